@@ -1,0 +1,6 @@
+// Placeholder until swapping lands.
+#include "level/swap.h"
+
+void ResetSwapSlots() {}
+void RequireObjects(std::initializer_list<ObjectKind> kinds) {}
+void EvictAllArrays() {}

@@ -1,0 +1,54 @@
+// The settings: plain globals named by their long option names, described by
+// one table that drives the configuration-file and command-line readers.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// A list of texts in the order they were added.
+struct StringList {
+  char** items;
+  int count;
+};
+
+enum OptionKind : int16_t {
+  FlagOption = 0,
+  NumberOption = 1,
+  TextOption = 2,
+  AppendTextOption = 3,
+  TextListOption = 4,
+  EndOfOptions = 5,
+};
+
+struct OptionEntry {
+  const char* shortName;   // command line only, or null
+  const char* longName;
+  OptionKind kind;
+  const char* onMessage;   // or null
+  const char* offMessage;  // or null
+  void* setting;           // int16_t*, char**, or StringList*
+};
+
+extern OptionEntry OptionTable[];
+
+extern int16_t debug, quiet, quieter, expert, swapbuttons;
+extern char* mainwad;  // the "main" setting (main cannot name a variable)
+extern StringList PatchWadList;  // the "file" and "pwad" settings
+extern char* config;
+extern int16_t zoom, video;
+extern char* bgi;
+extern int16_t fakecursor, cirruscursor, color2, infobar, addselbox, splitfactor;
+extern char* walltexture;
+extern char* lowertexture;
+extern char* uppertexture;
+extern char* floortexture;
+extern char* ceiltexture;
+extern int16_t floorheight, ceilheight, select0, reminder1;
+
+// Applies every line of the configuration file to the settings.
+void ReadConfigFile(const char* fileName);
+// Applies the command-line arguments (program name excluded) to the settings.
+void ReadCommandLine(int argc, char** argv);
+// Prints the usage text.
+void ShowUsage(FILE* out);
+// Appends a copy of a text to a list.
+void AppendString(StringList* list, const char* text);

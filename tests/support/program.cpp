@@ -1,0 +1,65 @@
+#include "support/program.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+std::string MakeTestDir(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  std::string base = std::filesystem::temp_directory_path().string() + "/quarv-tests";
+  std::filesystem::create_directories(base);
+  std::string dir = base + "/" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool HaveFreedoom() { return access(QUARV_FREEDOOM_WAD, R_OK) == 0; }
+
+ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
+                    const std::vector<std::string>& env) {
+  std::string inPath = dir + "/.stdin", outPath = dir + "/.stdout", errPath = dir + "/.stderr";
+  {
+    std::ofstream f(inPath, std::ios::binary);
+    f << input;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int in = open(inPath.c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("QUARV_DISPLAY", "headless", 0);
+    for (const auto& e : env) putenv(strdup(e.c_str()));
+    std::vector<char*> argv;
+    argv.push_back((char*)QUARV_PROGRAM);
+    for (const auto& a : args) argv.push_back((char*)a.c_str());
+    argv.push_back(nullptr);
+    execv(QUARV_PROGRAM, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ProgramRun r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadText(outPath);
+  r.err = ReadText(errPath);
+  return r;
+}

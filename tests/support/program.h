@@ -1,0 +1,20 @@
+// Runs the real program for end-to-end tests.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int status;       // exit status, or 128 + signal
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A fresh empty directory for one test (removed by nobody: it lives under the build tree).
+std::string MakeTestDir(const std::string& tag);
+// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE environment.
+ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
+                    const std::vector<std::string>& env = {});
+// Whether the Freedoom IWAD is installed.
+bool HaveFreedoom();
+// The whole text of a file (empty when missing).
+std::string ReadText(const std::string& path);
