@@ -1,8 +1,66 @@
-// The graphics layer (placeholder interface until the display lands).
+// The graphics layer: mode changes, the colour model, the map-to-screen
+// transform, drawing in map and screen coordinates, the pointer mark and the
+// numeric helpers.
 #pragma once
 #include <cstdint>
 
-// 0 while the screen is in text mode.
-extern int16_t GraphicsState;
-// Returns the screen to text mode.
+extern int16_t GraphicsState;  // 0 text mode, 2 16-colour VGA, negative in 256 colours (-1 picture mode)
+extern int16_t ScreenRight, ScreenBottom;  // largest x and y pixel coordinate
+extern int16_t ScreenMidX, ScreenMidY;
+extern int16_t ViewOriginX, ViewOriginY;  // the map point at the screen centre
+extern float ViewScale;                    // screen pixels per map unit
+extern int16_t CursorX, CursorY;           // the pointer in screen pixels
+
+// Switches to graphics mode (the first call settles driver and mode).
+void OpenGraphics();
+// Returns the screen to text mode if it is in graphics.
 void CloseGraphics();
+// Switches a 16-colour editor to the 320x200 picture mode; true if the display was re-initialised.
+bool EnterPictureMode();
+// Returns from the picture mode to the 16-colour mode; true if the display was re-initialised.
+bool LeavePictureMode();
+
+// Clears the whole screen to the background colour.
+void WipeScreen();
+// Makes colour number n the drawing colour.
+void PickColour(int16_t n);
+// The palette index of colour number n in the current mode.
+int16_t GameColourOf(int16_t n);
+// Loads palette n (0..13) of PLAYPAL into the display.
+void ApplyGamePalette(int16_t n);
+// Exclusive-or writing on (true) or plain copying (false).
+void SetXorMode(bool on);
+// Line width 1 or 3 pixels.
+void SetLineWidth(int16_t width);
+
+// The screen x and y of a map point.
+int16_t ScreenXOf(int16_t x);
+int16_t ScreenYOf(int16_t y);
+// The map x and y under a screen pixel.
+int16_t MapXOf(int16_t sx);
+int16_t MapYOf(int16_t sy);
+
+// Drawing in map coordinates.
+void PlotLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PlotCircle(int16_t x, int16_t y, int16_t r);
+void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PlotHeading(int16_t x, int16_t y, int16_t angle);
+
+// Drawing in screen coordinates.
+void PaintLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PaintCircle(int16_t x, int16_t y, int16_t r);
+void PaintFilledBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void PaintGauge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float fraction);
+// printf-style text at (x, y); a negative x or y continues below the previous text.
+void PaintText(int16_t x, int16_t y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// The program-drawn pointer at (CursorX, CursorY), in exclusive-or mode.
+void PaintPointerMark(bool rulers);
+
+// The 16-bit binary angle of a vector (65,536 to a turn).
+int16_t AngleOfVector(int16_t dx, int16_t dy);
+// The rounded length of a vector.
+int16_t LengthOfVector(int16_t dx, int16_t dy);
+// Rotates (x, y) about the origin by angle radians and scales its distance by factor.
+void TurnAndScalePoint(int16_t* x, int16_t* y, double angle, double factor);

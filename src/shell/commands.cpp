@@ -1,0 +1,4 @@
+// Placeholder until the shell lands.
+#include "shell/commands.h"
+
+void CommandShell() {}
