@@ -2,29 +2,8 @@
 #include <cstdlib>
 #include "level/level.h"
 #include "level/swap.h"
+#include "objects/references.h"
 #include "shell/memory.h"
-
-// The end points of a linedef; false when the linedef or one of its vertexes does not exist.
-// Needs LineDefs and Vertexes resident.
-static bool LineDefEnds(int16_t ld, int16_t* xs, int16_t* ys, int16_t* xe, int16_t* ye) {
-  if (ld < 0 || ld >= LineDefCount) return false;
-  int16_t s = LevelLineDefs[ld].startVertex, e = LevelLineDefs[ld].endVertex;
-  if (s < 0 || s >= VertexCount || e < 0 || e >= VertexCount) return false;
-  *xs = LevelVertexes[s].x;
-  *ys = LevelVertexes[s].y;
-  *xe = LevelVertexes[e].x;
-  *ye = LevelVertexes[e].y;
-  return true;
-}
-
-// The sector of a sidedef, or -1 when the sidedef or its sector does not exist.
-// Needs SideDefs resident.
-static int16_t SectorOfSideDef(int16_t sd) {
-  if (sd < 0 || sd >= SideDefCount) return -1;
-  int16_t sector = LevelSideDefs[sd].sector;
-  if (sector < 0 || sector >= SectorCount) return -1;
-  return sector;
-}
 
 // Where the line from (a0, b0) to (a1, b1) meets the line b = b: a0 + (a1 - a0) * (b - b0) / (b1 - b0),
 // with 16-bit differences and a 32-bit truncating quotient. The caller makes sure b0 != b1.
@@ -282,9 +261,7 @@ void ObjectPosition(ObjectKind kind, int16_t number, int16_t* x, int16_t* y) {
       if (number < 0 || number >= SectorCount) return;
       int32_t sumX = 0, sumY = 0, count = 0;
       for (int16_t n = 0; n < LineDefCount; n++) {
-        if (SectorOfSideDef(LevelLineDefs[n].firstSideDef) != number &&
-            SectorOfSideDef(LevelLineDefs[n].secondSideDef) != number)
-          continue;
+        if (!LineDefFacesSector(n, number)) continue;
         int16_t xs, ys, xe, ye;
         if (!LineDefEnds(n, &xs, &ys, &xe, &ye)) continue;
         sumX += xs + xe;
