@@ -1,6 +1,163 @@
-// Placeholder until swapping lands.
 #include "level/swap.h"
+#include <cstdio>
+#include <cstring>
+#include "level/level.h"
+#include "platform/files.h"
+#include "platform/temp_files.h"
+#include "shell/memory.h"
+#include "shell/startup.h"
 
-void ResetSwapSlots() {}
-void RequireObjects(std::initializer_list<ObjectKind> kinds) {}
-void EvictAllArrays() {}
+namespace {
+
+// The five swapped arrays, in the order they are read back.
+constexpr int SwappedKinds = 5;
+constexpr ObjectKind SwapOrder[SwappedKinds] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef,
+                                                ObjectKind::Vertex, ObjectKind::Sector};
+constexpr int32_t RecordSizes[SwappedKinds] = {sizeof(Thing), sizeof(LineDef), sizeof(SideDef), sizeof(Vertex),
+                                               sizeof(Sector)};
+constexpr int32_t PieceSize = 32768;
+constexpr char EmptySlot[] = "...";
+
+char SwapSlot[SwappedKinds][128] = {"...", "...", "...", "...", "..."};
+bool Required[SwappedKinds];
+
+// The slot index of a kind, or -1 for the kinds that are never swapped.
+int SlotIndex(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Thing: return 0;
+    case ObjectKind::LineDef: return 1;
+    case ObjectKind::SideDef: return 2;
+    case ObjectKind::Vertex: return 3;
+    case ObjectKind::Sector: return 4;
+    default: return -1;
+  }
+}
+
+void* ArrayOf(int i) {
+  switch (i) {
+    case 0: return LevelThings;
+    case 1: return LevelLineDefs;
+    case 2: return LevelSideDefs;
+    case 3: return LevelVertexes;
+    default: return LevelSectors;
+  }
+}
+
+void SetArrayOf(int i, void* array) {
+  switch (i) {
+    case 0: LevelThings = (Thing*)array; break;
+    case 1: LevelLineDefs = (LineDef*)array; break;
+    case 2: LevelSideDefs = (SideDef*)array; break;
+    case 3: LevelVertexes = (Vertex*)array; break;
+    default: LevelSectors = (Sector*)array; break;
+  }
+}
+
+int16_t CountOf(int i) {
+  switch (i) {
+    case 0: return ThingCount;
+    case 1: return LineDefCount;
+    case 2: return SideDefCount;
+    case 3: return VertexCount;
+    default: return SectorCount;
+  }
+}
+
+int32_t ByteSizeOf(int i) { return (int32_t)CountOf(i) * RecordSizes[i]; }
+
+}  // namespace
+
+void ResetSwapSlots() {
+  for (int i = 0; i < SwappedKinds; i++) {
+    strcpy(SwapSlot[i], EmptySlot);
+    Required[i] = false;
+  }
+}
+
+void RequireObjects(std::initializer_list<ObjectKind> kinds) {
+  for (int i = 0; i < SwappedKinds; i++) Required[i] = false;
+  for (ObjectKind kind : kinds) {
+    if ((int16_t)kind <= 0) break;
+    int i = SlotIndex(kind);
+    if (i >= 0) Required[i] = true;
+  }
+  RestoreRequired();
+}
+
+void RestoreRequired() {
+  for (int i = 0; i < SwappedKinds; i++) {
+    if (Required[i] && CountOf(i) > 0 && ArrayOf(i) == nullptr) {
+      void* array = ArrayFromDisk(SwapSlot[i], ByteSizeOf(i));
+      if (array != nullptr) SetArrayOf(i, array);
+    }
+  }
+}
+
+void ArrayToDisk(void* array, char* slot, int32_t byteSize) {
+  bool nameTooLong = false;
+  FILE* file = CreateUniqueTempFile("{QUARV}", slot, sizeof SwapSlot[0], &nameTooLong);
+  if (nameTooLong) AbortWithError("cannot create a temporary file name (out of memory)");
+  if (file == nullptr) AbortWithError("error creating temporary file \"%s\"", slot);
+  const uint8_t* bytes = (const uint8_t*)array;
+  int32_t left = byteSize;
+  while (left > 0) {
+    int32_t piece = left > PieceSize ? PieceSize : left;
+    if (fwrite(bytes, 1, (size_t)piece, file) != (size_t)piece) {
+      AbortWithError("error writing to temporary file \"%s\"", slot);
+    }
+    bytes += piece;
+    left -= piece;
+  }
+  if (fclose(file) != 0) AbortWithError("error writing to temporary file \"%s\"", slot);
+  ReleaseHugeBlock(array);
+}
+
+void* ArrayFromDisk(char* slot, int32_t byteSize) {
+  if (strcmp(slot, EmptySlot) == 0) return nullptr;
+  // The slot is emptied before the allocation: an eviction that the
+  // allocation sets off leaves this array alone, and the retry allocates it.
+  char name[sizeof SwapSlot[0]];
+  strcpy(name, slot);
+  strcpy(slot, EmptySlot);
+  uint8_t* array = (uint8_t*)AllocHugeBlock((size_t)byteSize);
+  FILE* file = OpenFile(name, "rb");
+  if (file == nullptr) AbortWithError("error opening temporary file \"%s\"", name);
+  uint8_t* bytes = array;
+  int32_t left = byteSize;
+  while (left > 0) {
+    int32_t piece = left > PieceSize ? PieceSize : left;
+    if (fread(bytes, 1, (size_t)piece, file) != (size_t)piece) {
+      AbortWithError("error reading from temporary file \"%s\"", name);
+    }
+    bytes += piece;
+    left -= piece;
+  }
+  fclose(file);
+  DeleteTempFile(name);
+  return array;
+}
+
+void EvictAllArrays() { EvictAllArraysExcept(nullptr); }
+
+void EvictAllArraysExcept(const void* block) {
+  for (int i = SwappedKinds - 1; i >= 0; i--) {
+    void* array = ArrayOf(i);
+    if (CountOf(i) > 0 && array != nullptr && array != block) {
+      ArrayToDisk(array, SwapSlot[i], ByteSizeOf(i));
+      SetArrayOf(i, nullptr);
+    }
+  }
+  RestoreRequired();
+}
+
+void DiscardSwappedArray(ObjectKind kind) {
+  int i = SlotIndex(kind);
+  if (i < 0 || strcmp(SwapSlot[i], EmptySlot) == 0) return;
+  DeleteTempFile(SwapSlot[i]);
+  strcpy(SwapSlot[i], EmptySlot);
+}
+
+const char* SwapSlotOf(ObjectKind kind) {
+  int i = SlotIndex(kind);
+  return i < 0 ? "" : SwapSlot[i];
+}
