@@ -1,5 +1,6 @@
 #include "objects/test_level.h"
 #include <cstring>
+#include "level/level.h"
 #include "shell/memory.h"
 
 template <typename T>
@@ -35,19 +36,7 @@ void InstallLevel(const FixtureLevel& level) {
   LevelModified = GeometryModified = false;
 }
 
-void ClearLevel() {
-  ReleaseHugeBlock(LevelThings);
-  ReleaseHugeBlock(LevelLineDefs);
-  ReleaseHugeBlock(LevelSideDefs);
-  ReleaseHugeBlock(LevelVertexes);
-  ReleaseHugeBlock(LevelSectors);
-  LevelThings = nullptr;
-  LevelLineDefs = nullptr;
-  LevelSideDefs = nullptr;
-  LevelVertexes = nullptr;
-  LevelSectors = nullptr;
-  ThingCount = LineDefCount = SideDefCount = VertexCount = SectorCount = 0;
-}
+void ClearLevel() { FreeLevel(); }
 
 FixtureLevel CurrentLevel() {
   FixtureLevel l;

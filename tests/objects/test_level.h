@@ -7,7 +7,7 @@
 // Replaces the level arrays with copies of the fixture's (blocks from AllocHugeBlock);
 // the bounds are set over its vertexes and both change flags are cleared.
 void InstallLevel(const FixtureLevel& level);
-// Frees the level arrays and sets every count to 0.
+// Frees the level arrays (also those on disk) and sets every count to 0.
 void ClearLevel();
 // The current level arrays as a fixture (for comparisons).
 FixtureLevel CurrentLevel();
