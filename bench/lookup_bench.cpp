@@ -2,11 +2,14 @@
 // the Freedoom IWAD: 6,951 linedefs), for each kind: a box that holds nothing
 // (a full scan) and a box in the middle of the map.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <string>
 #include <vector>
 #include "fixture_wad.h"
 #include "level/level.h"
+#include "level/level_records.h"
 #include "objects/lookup.h"
 #include "platform/bytes.h"
 #include "shell/memory.h"
@@ -22,19 +25,21 @@ bool LoadRealLevel(const char* path, const char* marker) {
   for (int i = 0; i < count; i++)
     if (strncmp((const char*)&wad[dir + 16 * i + 8], marker, 8) == 0) found = i;
   if (found < 0) return false;
-  auto entry = [&](int k, size_t recordSize, int16_t* n) -> void* {
+  // Decodes the records of the k-th entry after the marker into a new array.
+  auto entry = [&](int k, size_t recordSize, int16_t* n, auto decode, auto* array) {
     const uint8_t* d = &wad[dir + 16 * (found + k)];
     int32_t pos = GetLE32(d), size = GetLE32(d + 4);
     *n = (int16_t)(size / recordSize);
-    void* block = AllocHugeBlock(size + 1);
-    memcpy(block, &wad[pos], size);  // the records are little-endian like this machine
+    using Record = std::remove_pointer_t<std::remove_reference_t<decltype(array)>>;
+    Record* block = (Record*)AllocHugeBlock((size_t)*n * sizeof(Record) + 1);
+    for (int i = 0; i < *n; i++) decode(&wad[pos + i * recordSize], &block[i]);
     return block;
   };
-  LevelThings = (Thing*)entry(1, sizeof(Thing), &ThingCount);
-  LevelLineDefs = (LineDef*)entry(2, sizeof(LineDef), &LineDefCount);
-  LevelSideDefs = (SideDef*)entry(3, sizeof(SideDef), &SideDefCount);
-  LevelVertexes = (Vertex*)entry(4, sizeof(Vertex), &VertexCount);
-  LevelSectors = (Sector*)entry(8, sizeof(Sector), &SectorCount);
+  LevelThings = entry(1, 10, &ThingCount, DecodeThing, LevelThings);
+  LevelLineDefs = entry(2, 14, &LineDefCount, DecodeLineDef, LevelLineDefs);
+  LevelSideDefs = entry(3, 30, &SideDefCount, DecodeSideDef, LevelSideDefs);
+  LevelVertexes = entry(4, 4, &VertexCount, DecodeVertex, LevelVertexes);
+  LevelSectors = entry(8, 26, &SectorCount, DecodeSector, LevelSectors);
   LevelMinX = LevelMinY = 32767;
   LevelMaxX = LevelMaxY = -32767;
   for (int i = 0; i < VertexCount; i++) {
@@ -64,6 +69,8 @@ void FindInBox(benchmark::State& state, ObjectKind kind, bool empty) {
                                              (int16_t)(cy + 32)));
   }
   state.counters["linedefs"] = LineDefCount;
+  state.counters["things"] = ThingCount;
+  state.counters["vertexes"] = VertexCount;
 }
 
 }  // namespace
