@@ -258,7 +258,9 @@ void RemoveObjects(ObjectKind kind, SelectionChain* list) {
       for (SelectionEntry* cur = *list; cur != nullptr; cur = cur->next)
         if (cur->number > n) cur->number--;
   }
-  if (kind == ObjectKind::SideDef) GeometryModified = true;
+  // Removing a linedef, vertex or sector renumbers what the copied SEGS, BLOCKMAP and REJECT
+  // entries refer to, so these removals need a rebuild even when no sidedef went with them.
+  if (kind != ObjectKind::Thing) GeometryModified = true;
 }
 
 // A list of the distinct start and end vertexes of the listed linedefs, or of every linedef

@@ -286,6 +286,27 @@ TEST_F(EditObjects, RemovingAListKeepsNamingTheSameObjects) {
   }
 }
 
+TEST_F(EditObjects, RemovalsThatRenumberWhatTheNodesReferToNeedARebuild) {
+  // Nothing but the renumbering changes: an unused vertex, a linedef without sides, a sector
+  // that no side faces. The VERTEXES, SEGS and REJECT entries of the file would no longer fit.
+  struct Case {
+    ObjectKind kind;
+    int16_t number;
+    bool geometry;
+  } cases[] = {{ObjectKind::Vertex, 9, true},
+               {ObjectKind::LineDef, 0, true},
+               {ObjectKind::Sector, 1, true},
+               {ObjectKind::Thing, 0, false}};
+  for (const Case& c : cases) {
+    FixtureLevel l = Chain({MakeLineDef(0, 1, 1, 0, 0, -1, -1), MakeLineDef(1, 2, 1, 0, 0, 0, -1)}, 1, 2);
+    l.things = {MakeThing(0, 0, 0, 1)};
+    InstallLevel(l);
+    RemoveObject(c.kind, c.number);
+    EXPECT_TRUE(LevelModified);
+    EXPECT_EQ(GeometryModified, c.geometry) << (int)c.kind;
+  }
+}
+
 TEST_F(EditObjects, RemovingWithDamagedReferencesStaysInBounds) {
   // A linedef naming sidedefs that do not exist, a vertex number in the list that does not exist.
   InstallLevel(Chain({MakeLineDef(0, 1, 1, 0, 0, 40, -9), MakeLineDef(1, 2, 1, 0, 0, 0, -1)}, 1, 1));
