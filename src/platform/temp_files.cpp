@@ -20,7 +20,11 @@ FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool
   }
   // mkstemp makes the name and creates the file exclusively, mode 0600.
   int fd = mkstemp(name);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    // mkstemp may have filled in the pattern; report the pattern itself.
+    snprintf(name, nameSize, "%s%s%sXXXXXX", dir, separator, prefix);
+    return nullptr;
+  }
   FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     close(fd);
