@@ -1,0 +1,253 @@
+// The swapping protocol with real temporary files.
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include "level_test_support.h"
+
+namespace {
+
+// A level with records of every kind, written to the test directory, with
+// TMP naming that directory.
+class SwapTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    setenv("TMP", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    LevelTest::TearDown();
+    unsetenv("TMP");
+  }
+  void LoadRoom(FixtureLevel level = SquareRoom()) {
+    OpenWad(LevelEntries("E1M1", level));
+    LoadLevel(1, 1);
+    RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+    things.assign(LevelThings, LevelThings + ThingCount);
+    lineDefs.assign(LevelLineDefs, LevelLineDefs + LineDefCount);
+    sideDefs.assign((uint8_t*)LevelSideDefs, (uint8_t*)(LevelSideDefs + SideDefCount));
+    vertexes.assign(LevelVertexes, LevelVertexes + VertexCount);
+    sectors.assign((uint8_t*)LevelSectors, (uint8_t*)(LevelSectors + SectorCount));
+  }
+  // The swap files in a directory.
+  static std::vector<std::string> SwapFiles(const std::string& where) {
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(where)) {
+      std::string name = f.path().filename().string();
+      if (name.rfind("{QUARV}", 0) == 0) files.push_back(f.path().string());
+    }
+    return files;
+  }
+  static bool OnDisk(ObjectKind kind) { return strcmp(SwapSlotOf(kind), "...") != 0; }
+  // Whether the array of each kind still holds what was loaded.
+  void ExpectContentsKept() {
+    RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+    EXPECT_EQ(memcmp(LevelThings, things.data(), things.size() * sizeof(Thing)), 0);
+    EXPECT_EQ(memcmp(LevelLineDefs, lineDefs.data(), lineDefs.size() * sizeof(LineDef)), 0);
+    EXPECT_EQ(memcmp(LevelSideDefs, sideDefs.data(), sideDefs.size()), 0);
+    EXPECT_EQ(memcmp(LevelVertexes, vertexes.data(), vertexes.size() * sizeof(Vertex)), 0);
+    EXPECT_EQ(memcmp(LevelSectors, sectors.data(), sectors.size()), 0);
+  }
+  std::vector<Thing> things;
+  std::vector<LineDef> lineDefs;
+  std::vector<Vertex> vertexes;
+  std::vector<uint8_t> sideDefs, sectors;
+};
+
+const ObjectKind AllKinds[] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                               ObjectKind::Sector};
+
+}  // namespace
+
+TEST_F(SwapTest, EvictionKeepsOnlyTheRequiredArraysInMemory) {
+  LoadRoom();
+  RequireObjects({ObjectKind::Thing, ObjectKind::Sector});
+  EvictAllArrays();
+  EXPECT_NE(LevelThings, nullptr);
+  EXPECT_NE(LevelSectors, nullptr);
+  EXPECT_FALSE(OnDisk(ObjectKind::Thing));
+  EXPECT_FALSE(OnDisk(ObjectKind::Sector));
+  const struct {
+    ObjectKind kind;
+    void* array;
+    size_t bytes;
+  } swapped[] = {{ObjectKind::LineDef, LevelLineDefs, 4 * sizeof(LineDef)},
+                 {ObjectKind::SideDef, LevelSideDefs, 4 * sizeof(SideDef)},
+                 {ObjectKind::Vertex, LevelVertexes, 4 * sizeof(Vertex)}};
+  for (const auto& s : swapped) {
+    EXPECT_EQ(s.array, nullptr);
+    std::string slot = SwapSlotOf(s.kind);
+    EXPECT_EQ(slot.rfind(dir + "/{QUARV}", 0), 0u) << slot;
+    EXPECT_EQ(std::filesystem::file_size(slot), s.bytes);
+  }
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+
+  // Naming an array brings it back and deletes its file; the others stay.
+  std::string lineDefFile = SwapSlotOf(ObjectKind::LineDef);
+  RequireObjects({ObjectKind::LineDef});
+  EXPECT_NE(LevelLineDefs, nullptr);
+  EXPECT_FALSE(OnDisk(ObjectKind::LineDef));
+  EXPECT_FALSE(std::filesystem::exists(lineDefFile));
+  EXPECT_EQ(LevelSideDefs, nullptr);
+  EXPECT_NE(LevelThings, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 2u);
+
+  ExpectContentsKept();
+  EXPECT_TRUE(SwapFiles(dir).empty());
+}
+
+TEST_F(SwapTest, RequireObjectsReadsCodesUpToTheFirstZeroOrLessAndIgnoresUnswappedKinds) {
+  struct Case {
+    const char* what;
+    std::initializer_list<ObjectKind> codes;
+    std::vector<ObjectKind> resident;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"0 alone", {ObjectKind::None}, {}},
+      {"segs, sub-sectors and nodes", {ObjectKind::Segment, ObjectKind::SSector, ObjectKind::Node}, {}},
+      {"reject, blockmap and a larger code", {ObjectKind::Reject, ObjectKind::Blockmap, (ObjectKind)11}, {}},
+      {"stops at 0", {ObjectKind::Thing, ObjectKind::None, ObjectKind::LineDef}, {ObjectKind::Thing}},
+      {"stops below 0", {ObjectKind::Vertex, (ObjectKind)-1, ObjectKind::Sector}, {ObjectKind::Vertex}},
+      {"mixed", {ObjectKind::Node, ObjectKind::SideDef, ObjectKind::Sector}, {ObjectKind::SideDef, ObjectKind::Sector}},
+  };
+  LoadRoom();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectContentsKept();
+    RequireObjects(c.codes);
+    EvictAllArrays();
+    for (ObjectKind kind : AllKinds) {
+      bool resident = std::find(c.resident.begin(), c.resident.end(), kind) != c.resident.end();
+      EXPECT_EQ(OnDisk(kind), !resident) << (int)kind;
+    }
+  }
+  ExpectContentsKept();
+}
+
+TEST_F(SwapTest, AnEmptyArrayIsNeverWrittenOrReadBack) {
+  FixtureLevel level = SquareRoom();
+  level.things.clear();
+  level.sectors.clear();
+  LoadRoom(level);
+  RequireObjects({});
+  EvictAllArrays();
+  EXPECT_FALSE(OnDisk(ObjectKind::Thing));
+  EXPECT_FALSE(OnDisk(ObjectKind::Sector));
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+  RequireObjects({ObjectKind::Thing, ObjectKind::Sector});
+  EXPECT_EQ(LevelThings, nullptr);
+  EXPECT_EQ(LevelSectors, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+}
+
+TEST_F(SwapTest, ASecondEvictionLeavesArraysOnDiskAlone) {
+  LoadRoom();
+  RequireObjects({ObjectKind::Vertex});
+  EvictAllArrays();
+  std::string thingFile = SwapSlotOf(ObjectKind::Thing);
+  auto written = std::filesystem::last_write_time(thingFile);
+  EvictAllArrays();
+  EXPECT_EQ(SwapSlotOf(ObjectKind::Thing), thingFile);
+  EXPECT_EQ(std::filesystem::last_write_time(thingFile), written);
+  EXPECT_NE(LevelVertexes, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 4u);
+  ExpectContentsKept();
+}
+
+TEST_F(SwapTest, TheBlockBeingResizedStaysInMemory) {
+  LoadRoom();
+  RequireObjects({});
+  EvictAllArraysExcept(LevelSideDefs);
+  EXPECT_NE(LevelSideDefs, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 4u);
+  ExpectContentsKept();
+}
+
+TEST_F(SwapTest, FreeingTheLevelDeletesItsSwapFiles) {
+  LoadRoom();
+  RequireObjects({ObjectKind::Thing});
+  EvictAllArrays();
+  ASSERT_EQ(SwapFiles(dir).size(), 4u);
+  FreeLevel();
+  EXPECT_TRUE(SwapFiles(dir).empty());
+  for (ObjectKind kind : AllKinds) EXPECT_FALSE(OnDisk(kind));
+  EXPECT_EQ(LevelThings, nullptr);
+  EXPECT_EQ(ThingCount, 0);
+}
+
+TEST_F(SwapTest, WithoutTmpTheFilesGoToTheCurrentDirectory) {
+  LoadRoom();
+  std::string here = std::filesystem::current_path().string();
+  std::string work = dir + "/work";
+  std::filesystem::create_directory(work);
+  std::filesystem::current_path(work);
+  for (const char* tmp : {(const char*)nullptr, ""}) {
+    if (tmp == nullptr) unsetenv("TMP");
+    else setenv("TMP", tmp, 1);
+    RequireObjects({});
+    EvictAllArrays();
+    EXPECT_EQ(std::string(SwapSlotOf(ObjectKind::Thing)).rfind("{QUARV}", 0), 0u);
+    EXPECT_EQ(SwapFiles(work).size(), 5u);
+    ExpectContentsKept();
+    EXPECT_TRUE(SwapFiles(work).empty());
+  }
+  std::filesystem::current_path(here);
+}
+
+TEST_F(SwapTest, SwapFilesAreNewPrivateFiles) {
+  LoadRoom();
+  RequireObjects({});
+  EvictAllArrays();
+  std::vector<std::string> files = SwapFiles(dir);
+  ASSERT_EQ(files.size(), 5u);
+  for (const std::string& f : files) {
+    auto perms = std::filesystem::status(f).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none) << f;
+  }
+}
+
+using SwapDeathTest = SwapTest;
+
+TEST_F(SwapDeathTest, TemporaryFileFailuresAreFatal) {
+  LoadRoom();
+  RequireObjects({});
+  std::string missing = dir + "/missing";
+  EXPECT_FATAL(
+      {
+        setenv("TMP", missing.c_str(), 1);
+        EvictAllArrays();
+      },
+      "error creating temporary file \"" + missing + "/{QUARV}XXXXXX\"");
+  std::string longName(200, 'd');
+  EXPECT_FATAL(
+      {
+        setenv("TMP", longName.c_str(), 1);
+        EvictAllArrays();
+      },
+      "cannot create a temporary file name (out of memory)");
+
+  // A swap file lost or cut short while its array is on disk. Each child
+  // process swaps the level out itself.
+  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[A-Za-z0-9]{6}";
+  EXPECT_EXIT(
+      {
+        fflush(stdout);
+        dup2(2, 1);
+        EvictAllArrays();
+        std::filesystem::remove(SwapSlotOf(ObjectKind::Thing));
+        RequireObjects({ObjectKind::Thing});
+      },
+      ::testing::ExitedWithCode(5), FatalRegex("error opening temporary file \"" + swapFile + "\""));
+  EXPECT_EXIT(
+      {
+        fflush(stdout);
+        dup2(2, 1);
+        EvictAllArrays();
+        std::filesystem::resize_file(SwapSlotOf(ObjectKind::LineDef), 13);
+        RequireObjects({ObjectKind::LineDef});
+      },
+      ::testing::ExitedWithCode(5), FatalRegex("error reading from temporary file \"" + swapFile + "\""));
+  ExpectContentsKept();
+}
