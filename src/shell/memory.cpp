@@ -1,14 +1,70 @@
-// Placeholder until the allocation wrappers land.
 #include "shell/memory.h"
-#include <cstdlib>
 #include <cstring>
+#include "level/swap.h"
+#include "platform/heap.h"
 #include "shell/startup.h"
 
-size_t RoundedBlockSize(size_t size) { return size < 1024 ? size : (size + 4095) / 4096 * 4096; }
-void* AllocBlock(size_t size) { void* p = calloc(1, RoundedBlockSize(size) + 1); if (!p) AbortWithError("out of memory"); return p; }
-void* ReallocBlock(void* block, size_t size) { void* p = realloc(block, RoundedBlockSize(size) + 1); if (!p) AbortWithError("out of memory"); return p; }
-void ReleaseBlock(void* block) { free(block); }
-void* AllocHugeBlock(size_t size) { return AllocBlock(size); }
-void* ReallocHugeBlock(void* block, size_t size) { return ReallocBlock(block, size); }
-void ReleaseHugeBlock(void* block) { free(block); }
-char* CopyString(const char* text) { size_t n = strlen(text) + 1; char* p = (char*)AllocBlock(n); memcpy(p, text, n); return p; }
+size_t RoundedBlockSize(size_t size) {
+  if (size < 1024) return size;
+  if (size > SIZE_MAX - 4095) return SIZE_MAX;  // cannot be met: the allocation fails
+  return (size + 4095) / 4096 * 4096;
+}
+
+// Allocates the rounded size; on failure swaps the level out and tries once more.
+static void* AllocateOrRetry(size_t rounded) {
+  void* p = HeapAllocate(rounded);
+  if (!p) {
+    EvictAllArrays();
+    p = HeapAllocate(rounded);
+  }
+  return p;
+}
+
+// Resizes to the rounded size; on failure swaps the level out and tries once more.
+static void* ResizeOrRetry(void* block, size_t rounded) {
+  void* p = HeapResize(block, rounded);
+  if (!p) {
+    EvictAllArrays();
+    p = HeapResize(block, rounded);
+  }
+  return p;
+}
+
+void* AllocBlock(size_t size) {
+  size_t rounded = RoundedBlockSize(size);
+  void* p = AllocateOrRetry(rounded);
+  if (!p) AbortWithError("out of memory (cannot allocate %u bytes)", (unsigned)rounded);
+  return p;
+}
+
+void* ReallocBlock(void* block, size_t size) {
+  size_t rounded = RoundedBlockSize(size);
+  void* p = ResizeOrRetry(block, rounded);
+  if (!p) AbortWithError("out of memory (cannot reallocate %u bytes)", (unsigned)rounded);
+  return p;
+}
+
+void ReleaseBlock(void* block) { HeapRelease(block); }
+
+void* AllocHugeBlock(size_t size) {
+  size_t rounded = RoundedBlockSize(size);
+  void* p = AllocateOrRetry(rounded);
+  if (!p) AbortWithError("out of memory (cannot allocate %lu far bytes)", (unsigned long)rounded);
+  return p;
+}
+
+void* ReallocHugeBlock(void* block, size_t size) {
+  size_t rounded = RoundedBlockSize(size);
+  void* p = ResizeOrRetry(block, rounded);
+  if (!p) AbortWithError("out of memory (cannot reallocate %lu far bytes)", (unsigned long)rounded);
+  return p;
+}
+
+void ReleaseHugeBlock(void* block) { HeapRelease(block); }
+
+char* CopyString(const char* text) {
+  size_t n = strlen(text) + 1;
+  char* p = (char*)AllocBlock(n);
+  memcpy(p, text, n);
+  return p;
+}

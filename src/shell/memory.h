@@ -1,21 +1,24 @@
 // The allocation wrappers every other module uses instead of the raw
-// allocator. They never return null: on failure they swap the level out once
-// and retry, then end the program.
+// allocator. They never return null: on failure they swap the level arrays
+// out once and retry, then end the program. One family of sizes serves both
+// the small and the huge blocks; the huge ones differ only in their message.
+// New blocks and the grown part of a resized block are zero-filled.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-// The size actually asked of the system for a request (sizes of 1,024 and more rounded up to 4 KB).
+// The size actually asked of the system for a request: below 1,024 bytes
+// unchanged, from 1,024 on rounded up to the next multiple of 4,096.
 size_t RoundedBlockSize(size_t size);
 // A new block of at least size bytes (sizes up to 65,535).
 void* AllocBlock(size_t size);
-// The block resized, contents kept (possibly moved).
+// The block resized, contents kept (possibly moved); a null block is allocated.
 void* ReallocBlock(void* block, size_t size);
 // Frees a block of AllocBlock or ReallocBlock (null is ignored).
 void ReleaseBlock(void* block);
 // A new block of at least size bytes, for sizes that may pass 64 KB.
 void* AllocHugeBlock(size_t size);
-// A huge block resized, contents kept.
+// A huge block resized, contents kept; a null block is allocated.
 void* ReallocHugeBlock(void* block, size_t size);
 // Frees a huge block (null is ignored).
 void ReleaseHugeBlock(void* block);

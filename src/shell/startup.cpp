@@ -1,29 +1,154 @@
-// Placeholder until start-up lands.
 #include "shell/startup.h"
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
+#include "editor/graphics.h"
+#include "level/level.h"
+#include "level/swap.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/tones.h"
+#include "shell/commands.h"
+#include "shell/options.h"
+#include "wad/wadfile.h"
 
 const char* const ProgramVersion = "1.22";
+const char* const LogFileName = "QUARV.LOG";
 FILE* LogStream = nullptr;
 
-int ProgramMain(int argc, char** argv) {
-  ShowBanner(stdout);
-  return 0;
+void ShowBanner(FILE* out) { fprintf(out, "\nQUARV: Quarvel, ver %s.\n", ProgramVersion); }
+
+void ShowStartupHint(FILE* out) {
+  static const char* const lines[] = {
+      "\n",
+      "\n",
+      " Welcome to QUARV!  This is a poweful utility and, like all good tools, it  \n",
+      " comes with its user's manual.  Please print and read QUARV.TXT if you want \n",
+      " to discover all the features of this program. \n",
+      "\n",
+      "\n",
+      "If you are an experienced QUARV user and want to know what has changed since\n",
+      "the last version, you should read the revision history in README.1ST.       \n",
+      "\n",
+      " And if you have lots of suggestions for improvements, bug reports, or even \n",
+      " complaints about this program, be sure to read README.1ST first.           \n",
+      "\n",
+      " In case of an error you may want to read the documention.  Most aspects of \n",
+      " of the editor can be changed in QUARV.INI                                  \n",
+      "\n",
+      " WARNING: This Program requires a VESA compatable SVGA card.                \n",
+      "          In case you don't have one dont think I didn't tell you!!\n",
+  };
+  static const char rule[] = "----------------------------------------------------------------------------\n";
+  static_assert(sizeof rule == 76 + 2);
+  for (const char* line : lines) fputs(line, out);
+  fputs(rule, out);
+  fputs(" Hint: you can easily disable this message.  Read the docs carefully...     \n", out);
+  fputs(rule, out);
+}
+
+void ErrorTone() {
+  if (!quieter) PlaySpeakerTone(640, 100);
+}
+
+void SoundTone(int frequency, int milliseconds) {
+  if (!quiet) PlaySpeakerTone(frequency, milliseconds);
+}
+
+void WriteLog(const char* format, ...) {
+  if (!debug || !LogStream) return;
+  if (format[0] == ':') {
+    char when[25];
+    LocalTimeText(when);
+    fputs(when, LogStream);
+  }
+  va_list ap;
+  va_start(ap, format);
+  vfprintf(LogStream, format, ap);
+  va_end(ap);
+  fflush(LogStream);
 }
 
 void AbortWithError(const char* format, ...) {
+  // A fatal error raised while cleaning up after another one only ends the
+  // program: the first message has been shown already.
+  static bool aborting = false;
+  if (aborting) {
+    fflush(stdout);
+    _Exit(5);
+  }
+  aborting = true;
+  ErrorTone();
+  ErrorTone();
+  if (GraphicsState != 0) {
+    WaitMilliseconds(1000);
+    CloseGraphics();
+  }
   va_list ap;
   va_start(ap, format);
-  printf("\nProgram Error: *** ");
+  va_list again;
+  va_copy(again, ap);
+  fputs("\nProgram Error: *** ", stdout);
   vprintf(format, ap);
-  printf(" ***\n");
+  fputs(" ***\n", stdout);
+  fflush(stdout);
+  if (debug && LogStream) {
+    fputs("\nProgram Error: *** ", LogStream);
+    vfprintf(LogStream, format, again);
+    fputs(" ***\n", LogStream);
+    fflush(LogStream);
+  }
+  va_end(again);
   va_end(ap);
+  FreeLevel();
+  FreeWallTextureNames();
+  FreeFlatNames();
+  ReleaseAllWads();
   fflush(stdout);
   exit(5);
 }
 
-void WriteLog(const char* format, ...) {}
-void ErrorTone() {}
-void SoundTone(int frequency, int milliseconds) {}
-void ShowBanner(FILE* out) { fprintf(out, "\nQUARV: Quarvel, ver %s.\n", ProgramVersion); }
-void ShowStartupHint(FILE* out) {}
+// The configuration file named on the command line: the value after the
+// first argument that is exactly "-config" and has one after it.
+static const char* ConfigFileArgument(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; i++)
+    if (strcmp(argv[i], "-config") == 0) return argv[i + 1];
+  return nullptr;
+}
+
+static void UpperCase(char* text) {
+  for (char* p = text; *p; p++)
+    if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
+}
+
+int ProgramMain(int argc, char** argv) {
+  ShowBanner(stdout);
+  ResetSwapSlots();
+  if (const char* name = ConfigFileArgument(argc, argv)) config = (char*)name;
+  ReadConfigFile(config);
+  ReadCommandLine(argc - 1, argv + 1);
+  if (debug) {
+    LogStream = OpenFile(LogFileName, "a");
+    if (!LogStream) printf("Warning: Could not open log file \"%s\"", LogFileName);
+    WriteLog(": Welcome to QUARV!\n");
+  }
+  if (quieter) quiet = 1;
+  if (reminder1) ShowStartupHint(stdout);
+  fflush(stdout);
+  LoadMainWad(mainwad);
+  for (int i = 0; i < PatchWadList.count; i++) {
+    UpperCase(PatchWadList.items[i]);
+    LoadPatchWad(PatchWadList.items[i]);
+  }
+  ReleaseOrphanWads();
+  CommandShell();
+  ReleaseAllWads();
+  WriteLog(": The end!\n\n\n");
+  if (LogStream) {
+    fclose(LogStream);
+    LogStream = nullptr;
+  }
+  CloseSpeaker();
+  fflush(stdout);
+  return 0;
+}

@@ -6,6 +6,8 @@
 extern const char* const ProgramVersion;
 // The open log stream, or null.
 extern FILE* LogStream;
+// The fixed name of the log file, in the current directory.
+extern const char* const LogFileName;
 
 // The program entry: runs start-up, the command shell and shutdown; returns the exit status.
 int ProgramMain(int argc, char** argv);

@@ -1,0 +1,7 @@
+// Keys in text mode (the pauses of long listings).
+#pragma once
+
+// Waits for one key and returns its character: read unbuffered and without
+// echo from the terminal when standard input is one, else the next byte of
+// standard input. At the end of standard input it returns 'q'.
+int ReadTextKey();

@@ -1,0 +1,167 @@
+// The fatal-error routine, the log line, the tones and the allocation
+// wrappers, run in a child process where they end it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include "editor/graphics.h"
+#include "platform/heap.h"
+#include "shell/memory.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "shell/startup_run.h"
+
+namespace {
+
+std::string TempPath(const std::string& tag) {
+  return MakeTestDir(tag) + "/file";
+}
+
+TEST(AbortWithError, PrintsTheFramedMessageAndExitsWithStatusFive) {
+  ChildRun r = RunInChild([] {
+    const char* text = "%s and %d";  // user text is never the format
+    AbortWithError("error reading from \"%s\" (%d)", text, 7);
+  });
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out, "\nProgram Error: *** error reading from \"%s and %d\" (7) ***\n");
+}
+
+TEST(AbortWithError, LogsTheSameMessageOnlyInDebugMode) {
+  for (int mode : {0, 1}) {
+    std::string log = TempPath("abort-log");
+    ChildRun r = RunInChild([&] {
+      debug = (int16_t)mode;
+      LogStream = fopen(log.c_str(), "a");
+      AbortWithError("out of %s", "luck");
+    });
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(ReadText(log), mode ? "\nProgram Error: *** out of luck ***\n" : "");
+  }
+}
+
+TEST(AbortWithError, LeavesGraphicsModeBeforePrinting) {
+  ChildRun r = RunInChild([] {
+    GraphicsState = 2;
+    AbortWithError("BUG: %s", "drawn");
+  });
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out, "\nProgram Error: *** BUG: drawn ***\n");
+}
+
+TEST(WriteLog, WritesOnlyInDebugModeWithTheDateBeforeAColon) {
+  std::string log = TempPath("writelog");
+  ChildRun r = RunInChild([&] {
+    LogStream = fopen(log.c_str(), "a");
+    debug = 0;
+    WriteLog(": hidden\n");
+    debug = 1;
+    WriteLog(": seen %d\n", 1);
+    WriteLog("plain %s\n", "line");
+    fclose(LogStream);
+    LogStream = nullptr;
+    WriteLog(": after close\n");
+  });
+  EXPECT_EQ(r.status, 0);
+  std::string when = "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
+                     "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}";
+  std::string text = ReadText(log);
+  EXPECT_TRUE(std::regex_match(text, std::regex(when + ": seen 1\nplain line\n"))) << text;
+}
+
+TEST(Tones, QuietSilencesTheEditorToneAndQuieterTheErrorTone) {
+  struct Case {
+    int quiet, quieter;
+    std::string tones;
+  };
+  const Case cases[] = {
+      {0, 0, "640 100\n440 25\n"},
+      {1, 0, "640 100\n"},
+      {0, 1, "440 25\n"},  // start-up turns quiet on with quieter; alone it spares SoundTone
+      {1, 1, ""},
+  };
+  for (const auto& c : cases) {
+    std::string log = TempPath("tones");
+    ChildRun r = RunInChild([&] {
+      setenv("QUARV_TONE_LOG", log.c_str(), 1);
+      setenv("QUARV_DISPLAY", "headless", 1);
+      quiet = (int16_t)c.quiet;
+      quieter = (int16_t)c.quieter;
+      ErrorTone();
+      SoundTone(440, 25);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadText(log), c.tones) << c.quiet << c.quieter;
+  }
+}
+
+TEST(Startup, QuieterTurnsQuietOn) {
+  std::string dir = StartupDir("quieter");
+  std::string wad = dir + "/HERETIC.WAD";
+  ChildRun r = RunInChild([&] {
+    if (!freopen("/dev/null", "r", stdin)) _exit(90);
+    if (chdir(dir.c_str()) != 0) _exit(91);
+    const char* argv[] = {"quarv", "+reminder1", "-qq", "-w", wad.c_str()};
+    int status = ProgramMain(5, (char**)argv);
+    _exit(status == 0 && quiet == 1 ? 0 : 92);
+  });
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(Memory, RoundsSizesFromOneKilobyteUpToFourKilobytes) {
+  const std::pair<size_t, size_t> cases[] = {
+      {0, 0}, {1, 1}, {1023, 1023}, {1024, 4096}, {4096, 4096}, {4097, 8192}, {61441, 65536}, {65535, 65536},
+      {100000, 102400},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundedBlockSize(c.first), c.second) << c.first;
+  // And the rounded size is what the heap is asked for.
+  for (const auto& c : cases) {
+    uint64_t before = HeapUsedBytes();
+    void* p = AllocBlock(c.first);
+    EXPECT_EQ(HeapUsedBytes() - before, c.second) << c.first;
+    p = ReallocHugeBlock(p, c.first + 1);
+    EXPECT_EQ(HeapUsedBytes() - before, RoundedBlockSize(c.first + 1)) << c.first;
+    ReleaseHugeBlock(p);
+    EXPECT_EQ(HeapUsedBytes(), before);
+  }
+}
+
+TEST(Memory, BlocksAreZeroedAndKeepTheirContentsWhenResized) {
+  uint8_t* p = (uint8_t*)AllocBlock(100);
+  for (int i = 0; i < 100; i++) EXPECT_EQ(p[i], 0);
+  memset(p, 0xAB, 100);
+  p = (uint8_t*)ReallocBlock(p, 3000);
+  for (int i = 0; i < 100; i++) EXPECT_EQ(p[i], 0xAB);
+  for (int i = 100; i < 3000; i++) ASSERT_EQ(p[i], 0) << i;
+  ReleaseBlock(p);
+  ReleaseBlock(nullptr);
+  ReleaseHugeBlock(nullptr);
+  char* s = CopyString("E1M1");
+  EXPECT_STREQ(s, "E1M1");
+  ReleaseBlock(s);
+}
+
+TEST(Memory, FailedAllocationsEndTheProgramWithTheirMessages) {
+  struct Case {
+    std::function<void()> code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[] { AllocBlock(1000); }, "out of memory (cannot allocate 1000 bytes)"},
+      {[] { AllocBlock(61441); }, "out of memory (cannot allocate 65536 bytes)"},
+      {[] { ReallocBlock(AllocBlock(10), 2000); }, "out of memory (cannot reallocate 4096 bytes)"},
+      {[] { AllocHugeBlock(70000); }, "out of memory (cannot allocate 73728 far bytes)"},
+      {[] { ReallocHugeBlock(AllocHugeBlock(10), 500); }, "out of memory (cannot reallocate 500 far bytes)"},
+      {[] { ReallocHugeBlock(nullptr, 600); }, "out of memory (cannot reallocate 600 far bytes)"},
+  };
+  for (const auto& c : cases) {
+    ChildRun r = RunInChild([&] {
+      SetHeapBudget(HeapUsedBytes() + 100);
+      c.code();
+    });
+    EXPECT_EQ(r.status, 5) << c.message;
+    EXPECT_EQ(r.out, "\nProgram Error: *** " + c.message + " ***\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The frame of a run: the start-up texts, the log file, the tones of a fatal
+// error and the out-of-memory messages, through the real program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <regex>
+#include "shell/startup_run.h"
+
+namespace {
+
+TEST(Startup, PrintsBannerConfigWarningAndHintBeforeLoadingTheMainWad) {
+  std::string dir = StartupDir("hint");
+  ProgramRun r = RunQuarv(dir, {}, "");
+  EXPECT_EQ(r.out.rfind(BannerText, 0), 0u);
+  EXPECT_EQ(StartupText(r), NoConfigText + StartupHintText());
+}
+
+TEST(Startup, HintFollowsTheReportsAndCanBeTurnedOff) {
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    std::string startup;
+  };
+  const Case cases[] = {
+      {"", {"-e"}, NoConfigText + "Expert mode ON.\n" + StartupHintText()},
+      {"reminder1 = no\n", {}, ""},
+      {"reminder1 = no\n", {"-reminder1"}, StartupHintText()},
+      {"", {"+REMINDER1"}, NoConfigText},
+  };
+  for (const auto& c : cases) {
+    std::string dir = StartupDir("hint-choice", c.ini);
+    ProgramRun r = RunQuarv(dir, c.args, "");
+    EXPECT_EQ(StartupText(r), c.startup) << c.ini;
+  }
+}
+
+const std::string TimeForm = "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
+                             "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}";
+
+TEST(Startup, DebugModeAppendsWelcomeAndEndLinesToTheLog) {
+  std::string dir = StartupDir("log", "reminder1 = no\n");
+  ProgramRun first = RunQuarv(dir, {"-d"}, "");
+  ProgramRun second = RunQuarv(dir, {"-debug"}, "");
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(second.status, 0) << second.out;
+  std::string log = ReadText(dir + "/QUARV.LOG");
+  std::string run = TimeForm + ": Welcome to QUARV!\n" + TimeForm + ": The end!\n\n\n";
+  EXPECT_TRUE(std::regex_match(log, std::regex(run + run))) << log;
+}
+
+TEST(Startup, NoLogWithoutDebugMode) {
+  std::string dir = StartupDir("nolog", "reminder1 = no\n");
+  for (auto args : {std::vector<std::string>{}, {"+d"}, {"-d", "+d"}}) {
+    ProgramRun r = RunQuarv(dir, args, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  struct stat st;
+  EXPECT_NE(stat((dir + "/QUARV.LOG").c_str(), &st), 0);
+}
+
+TEST(Startup, UnwritableLogIsWarnedAboutAndTheRunGoesOn) {
+  std::string dir = StartupDir("badlog");
+  mkdir((dir + "/QUARV.LOG").c_str(), 0755);  // a directory cannot be opened for appending
+  ProgramRun r = RunQuarv(dir, {"-d"}, "");
+  EXPECT_EQ(r.status, 0);
+  // The warning has no line end of its own: the hint's first line end follows it.
+  EXPECT_EQ(StartupText(r),
+            NoConfigText + "Debug mode ON.\n" + "Warning: Could not open log file \"QUARV.LOG\"" + StartupHintText());
+}
+
+TEST(Startup, FatalErrorSoundsTheErrorToneTwiceUnlessQuieter) {
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    std::string tones;
+  };
+  const Case cases[] = {
+      {"", {"-x"}, "640 100\n640 100\n"},
+      {"", {"-q", "-x"}, "640 100\n640 100\n"},  // quiet silences only the editor's tones
+      {"", {"-qq", "-x"}, ""},
+      {"", {"-qq", "+qq", "-x"}, "640 100\n640 100\n"},
+      {"quieter = yes\n", {"-x"}, ""},
+      {"quieter = yes\nbogus = 1\n", {}, ""},
+      {"bogus = 1\n", {}, "640 100\n640 100\n"},
+  };
+  for (const auto& c : cases) {
+    std::string dir = StartupDir("tones", c.ini);
+    ProgramRun r = RunQuarv(dir, c.args, "", {"QUARV_TONE_LOG=" + dir + "/tones.txt"});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(ReadText(dir + "/tones.txt"), c.tones) << c.ini << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST(Startup, NormalRunSoundsNoTone) {
+  std::string dir = StartupDir("no-tones");
+  ProgramRun r = RunQuarv(dir, {}, "", {"QUARV_TONE_LOG=" + dir + "/tones.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadText(dir + "/tones.txt"), "");
+}
+
+TEST(Startup, AllocationBeyondTheHeapBudgetEndsWithTheRoundedSize) {
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    std::string budget;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The copy of a configuration value: "X" and its terminator.
+      {"main = X\n", {}, "1", "out of memory (cannot allocate 2 bytes)"},
+      // A name of 1,500 characters is asked for as 4,096 bytes.
+      {"", {"-pw", std::string(1500, 'A')}, "4095", "out of memory (cannot allocate 4096 bytes)"},
+      // The copy of a patch WAD name fits, growing the list by one name does not.
+      {"", {"-pw", "A.WAD"}, "6", "out of memory (cannot reallocate 8 bytes)"},
+  };
+  for (const auto& c : cases) {
+    std::string dir = StartupDir("heap", "reminder1 = no\n" + c.ini);
+    ProgramRun r = RunQuarv(dir, c.args, "", {"QUARV_HEAP_BUDGET=" + c.budget});
+    EXPECT_EQ(r.status, 5) << c.message;
+    std::string tail = FatalText(c.message);
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  }
+}
+
+}  // namespace
