@@ -20,11 +20,13 @@ static void* AllocateOrRetry(size_t rounded) {
   return p;
 }
 
-// Resizes to the rounded size; on failure swaps the level out and tries once more.
+// Resizes to the rounded size; on failure swaps the level out and tries once
+// more. The block being resized may itself be a level array: it stays where
+// it is, since writing it out would free it under the caller.
 static void* ResizeOrRetry(void* block, size_t rounded) {
   void* p = HeapResize(block, rounded);
   if (!p) {
-    EvictAllArrays();
+    EvictAllArraysExcept(block);
     p = HeapResize(block, rounded);
   }
   return p;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <regex>
 #include "editor/graphics.h"
+#include "level/level.h"
+#include "level/swap.h"
 #include "platform/heap.h"
 #include "shell/memory.h"
 #include "shell/options.h"
@@ -162,6 +164,46 @@ TEST(Memory, FailedAllocationsEndTheProgramWithTheirMessages) {
     EXPECT_EQ(r.status, 5) << c.message;
     EXPECT_EQ(r.out, "\nProgram Error: *** " + c.message + " ***\n");
   }
+}
+
+TEST(Memory, AFailedAllocationSwapsTheLevelOutAndTriesOnceMore) {
+  std::string dir = MakeTestDir("retry");
+  ChildRun r = RunInChild([&] {
+    setenv("TMP", dir.c_str(), 1);
+    ResetSwapSlots();
+    VertexCount = 2000;  // 8,000 bytes, asked for as 8,192
+    LevelVertexes = (Vertex*)AllocHugeBlock(VertexCount * sizeof(Vertex));
+    LevelVertexes[1999].x = 77;
+    RequireObjects({ObjectKind::None});
+    SetHeapBudget(HeapUsedBytes() + 4096);
+    void* p = AllocBlock(5000);  // 8,192 bytes: fits only once the vertexes are out
+    if (!p || LevelVertexes != nullptr || strcmp(SwapSlotOf(ObjectKind::Vertex), "...") == 0) _exit(90);
+    ReleaseBlock(p);
+    RequireObjects({ObjectKind::Vertex, ObjectKind::None});
+    if (!LevelVertexes || LevelVertexes[1999].x != 77) _exit(91);
+    _exit(0);
+  });
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(Memory, AFailedResizeOfALevelArrayKeepsThatArrayAndSwapsTheOthers) {
+  std::string dir = MakeTestDir("retry-resize");
+  ChildRun r = RunInChild([&] {
+    setenv("TMP", dir.c_str(), 1);
+    ResetSwapSlots();
+    ThingCount = 1000;  // 10,000 bytes, asked for as 12,288
+    LevelThings = (Thing*)AllocHugeBlock(ThingCount * sizeof(Thing));
+    VertexCount = 1000;
+    LevelVertexes = (Vertex*)AllocHugeBlock(VertexCount * sizeof(Vertex));
+    LevelVertexes[999].y = -5;
+    RequireObjects({ObjectKind::Vertex, ObjectKind::None});
+    SetHeapBudget(HeapUsedBytes() + 8192);
+    // Growing the vertexes by 12,288 bytes fits only once the things are out.
+    Vertex* grown = (Vertex*)ReallocHugeBlock(LevelVertexes, 4096 + 12288);
+    if (LevelThings != nullptr || grown == nullptr || grown[999].y != -5) _exit(90);
+    _exit(0);
+  });
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 }  // namespace
