@@ -1,0 +1,290 @@
+// The seg lists, the partition of a list at its node line and the
+// sub-sectors.
+#include "level/nodes.h"
+#include "editor/graphics.h"
+#include "level/level.h"
+#include "level/swap.h"
+#include "shell/memory.h"
+#include "shell/startup.h"
+
+Segment* SegList = nullptr;
+Segment* SegListTail = nullptr;
+int16_t SegCount = 0;
+SSector* SSectorList = nullptr;
+SSector* SSectorListTail = nullptr;
+int16_t SSectorCount = 0;
+Node* NodeTree = nullptr;
+int16_t NodeCount = 0;
+Segment* LastNodeLine = nullptr;
+int16_t StartVertexCount = 0;
+bool NodeBuilderOverflow = false;
+
+// Segs that exist (the initial ones and every split piece), to stop before the 32,768th.
+static int32_t SegsMade = 0;
+
+Segment* NewSegment() {
+  Segment* seg = (Segment*)AllocBlock(sizeof(Segment));
+  *seg = Segment{};
+  SegsMade++;
+  return seg;
+}
+
+Segment* MakeInitialSegList() {
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  Segment* head = nullptr;
+  Segment* tail = nullptr;
+  SegsMade = 0;
+  NodeBuilderOverflow = false;
+  LastNodeLine = nullptr;
+  for (int16_t n = 0; n < LineDefCount; n++) {
+    const LineDef& ld = LevelLineDefs[n];
+    int16_t s = ld.startVertex, e = ld.endVertex;
+    if (s < 0 || s >= VertexCount || e < 0 || e >= VertexCount) continue;
+    int16_t dx = (int16_t)(LevelVertexes[e].x - LevelVertexes[s].x);
+    int16_t dy = (int16_t)(LevelVertexes[e].y - LevelVertexes[s].y);
+    if (ld.firstSideDef >= 0) {
+      Segment* seg = NewSegment();
+      seg->startVertex = s;
+      seg->endVertex = e;
+      seg->angle = AngleOfVector(dx, dy);
+      seg->lineDef = n;
+      seg->side = 0;
+      AppendSeg(seg, &head, &tail);
+    }
+    if (ld.secondSideDef >= 0) {
+      Segment* seg = NewSegment();
+      seg->startVertex = e;
+      seg->endVertex = s;
+      seg->angle = AngleOfVector((int16_t)-dx, (int16_t)-dy);
+      seg->lineDef = n;
+      seg->side = 1;
+      AppendSeg(seg, &head, &tail);
+    }
+  }
+  return head;
+}
+
+int32_t CountSegs(const Segment* list) {
+  int32_t n = 0;
+  for (; list != nullptr; list = list->next) n++;
+  return n;
+}
+
+void AppendSeg(Segment* seg, Segment** head, Segment** tail) {
+  seg->next = nullptr;
+  if (*head == nullptr)
+    *head = seg;
+  else
+    (*tail)->next = seg;
+  *tail = seg;
+}
+
+void BoundSegList(const Segment* list, int16_t* minX, int16_t* maxX, int16_t* minY, int16_t* maxY) {
+  int16_t x0 = 32767, y0 = 32767, x1 = -32767, y1 = -32767;
+  for (; list != nullptr; list = list->next) {
+    const Vertex* ends[2] = {&LevelVertexes[list->startVertex], &LevelVertexes[list->endVertex]};
+    for (const Vertex* v : ends) {
+      if (v->x < x0) x0 = v->x;
+      if (v->x > x1) x1 = v->x;
+      if (v->y < y0) y0 = v->y;
+      if (v->y > y1) y1 = v->y;
+    }
+  }
+  *minX = x0;
+  *maxX = x1;
+  *minY = y0;
+  *maxY = y1;
+}
+
+int16_t MakeSSector(Segment* list) {
+  SSectorCount++;
+  SSector* ss = (SSector*)AllocBlock(sizeof(SSector));
+  ss->next = nullptr;
+  ss->firstSeg = SegCount;
+  if (SSectorList == nullptr)
+    SSectorList = ss;
+  else
+    SSectorListTail->next = ss;
+  SSectorListTail = ss;
+  while (list != nullptr) {
+    Segment* next = list->next;
+    AppendSeg(list, &SegList, &SegListTail);
+    SegCount++;
+    list = next;
+  }
+  ss->segCount = (int16_t)(SegCount - ss->firstSeg);
+  ShowNodeProgress(6);
+  return (int16_t)(SSectorCount - 1);
+}
+
+// Adds the vertex where a seg is split, at exactly (x, y), without marking the
+// geometry as changed; its number is VertexCount - 1.
+static void AddSplitVertex(int16_t x, int16_t y) {
+  RequireObjects({ObjectKind::Vertex});
+  LevelVertexes = (Vertex*)ReallocHugeBlock(LevelVertexes, ((size_t)VertexCount + 1) * sizeof(Vertex));
+  LevelVertexes[VertexCount].x = x;
+  LevelVertexes[VertexCount].y = y;
+  VertexCount++;
+  LevelModified = true;
+}
+
+// A list still to be built, with the places its subtree goes to.
+struct PendingList {
+  Node** nodePlace;
+  int16_t* childPlace;
+  Segment* list;
+};
+
+static PendingList* Pending;
+static int32_t PendingCount, PendingRoom;
+
+static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list) {
+  if (PendingCount == PendingRoom) {
+    PendingRoom = PendingRoom > 0 ? PendingRoom * 2 : 256;
+    Pending = (PendingList*)ReallocHugeBlock(Pending, PendingRoom * sizeof(PendingList));
+  }
+  Pending[PendingCount++] = PendingList{nodePlace, childPlace, list};
+}
+
+// Whether a seg from (xs, ys) to (xe, ye) runs the way (dx, dy) does.
+static bool RunsSameWay(int16_t xs, int16_t ys, int16_t xe, int16_t ye, int16_t dx, int16_t dy) {
+  return ((int16_t)(xe - xs) > 0) == (dx > 0) && ((int16_t)(ye - ys) > 0) == (dy > 0);
+}
+
+// Partitions the list at the line of seg a into the node's two lists, splitting
+// the segs that cross it.
+static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right, Segment** left) {
+  Segment* rightTail = nullptr;
+  Segment* leftTail = nullptr;
+  *right = nullptr;
+  *left = nullptr;
+  const int16_t x = node->x, y = node->y, dx = node->dx, dy = node->dy;
+  while (list != nullptr) {
+    Segment* s = list;
+    list = list->next;
+    int16_t xs = LevelVertexes[s->startVertex].x, ys = LevelVertexes[s->startVertex].y;
+    int16_t xe = LevelVertexes[s->endVertex].x, ye = LevelVertexes[s->endVertex].y;
+    int32_t p1 = (int32_t)(int16_t)(xs - x) * dy, p2 = (int32_t)(int16_t)(ys - y) * dx;
+    int32_t q1 = (int32_t)(int16_t)(xe - x) * dy, q2 = (int32_t)(int16_t)(ye - y) * dx;
+    bool goesRight = p1 > p2 || (p1 == p2 && q1 > q2) || (p1 == p2 && q1 == q2 && RunsSameWay(xs, ys, xe, ye, dx, dy));
+    if (goesRight)
+      AppendSeg(s, right, &rightTail);
+    else
+      AppendSeg(s, left, &leftTail);
+    if ((goesRight && q1 < q2) || (!goesRight && q1 > q2)) {
+      int16_t px, py;
+      if (!CrossingPoint(a, s, &px, &py)) continue;
+      if (VertexCount >= 32767 || SegsMade >= 32767) {
+        NodeBuilderOverflow = true;
+        continue;
+      }
+      AddSplitVertex(px, py);
+      int16_t v = (int16_t)(VertexCount - 1);
+      Segment* piece = NewSegment();
+      piece->startVertex = v;
+      piece->endVertex = s->endVertex;
+      piece->angle = s->angle;
+      piece->lineDef = s->lineDef;
+      piece->side = s->side;
+      piece->offset = (int16_t)(s->offset + LengthOfVector((int16_t)(px - xs), (int16_t)(py - ys)));
+      if (goesRight)
+        AppendSeg(piece, left, &leftTail);
+      else
+        AppendSeg(piece, right, &rightTail);
+      s->endVertex = v;
+      ShowNodeProgress(4);
+    }
+  }
+}
+
+// Builds one pending list: a sub-sector, or a node whose two lists become pending.
+static void BuildPending(const PendingList& job) {
+  Segment* a = ChooseNodeLine(job.list);
+  if (a == nullptr) {
+    *job.nodePlace = nullptr;
+    *job.childPlace = (int16_t)(MakeSSector(job.list) + 0x8000);
+    return;
+  }
+  Node* node = (Node*)AllocBlock(sizeof(Node));
+  *node = Node{};
+  const Vertex& as = LevelVertexes[a->startVertex];
+  const Vertex& ae = LevelVertexes[a->endVertex];
+  node->x = as.x;
+  node->y = as.y;
+  node->dx = (int16_t)(ae.x - as.x);
+  node->dy = (int16_t)(ae.y - as.y);
+  Segment* right;
+  Segment* left;
+  PartitionList(a, node, job.list, &right, &left);
+  *job.nodePlace = node;
+  *job.childPlace = 0;
+  if (NodeBuilderOverflow) {
+    FreeSegList(right);
+    FreeSegList(left);
+    return;
+  }
+  if (right == nullptr || left == nullptr) AbortWithError("could not split the Segs list (this is a BUG!)");
+  // The left list is bounded now, before the right subtree is built; that
+  // subtree only adds segs and vertexes of its own, so the box is the same.
+  BoundSegList(right, &node->rightBox[BoxMinX], &node->rightBox[BoxMaxX], &node->rightBox[BoxMinY],
+               &node->rightBox[BoxMaxY]);
+  BoundSegList(left, &node->leftBox[BoxMinX], &node->leftBox[BoxMaxX], &node->leftBox[BoxMinY],
+               &node->leftBox[BoxMaxY]);
+  PushPending(&node->leftNode, &node->leftChild, left);
+  PushPending(&node->rightNode, &node->rightChild, right);
+}
+
+int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
+  RequireObjects({ObjectKind::Vertex});
+  // The lists wait on a stack instead of the call stack, right before left,
+  // so that the subtrees are built in the same order as by recursion.
+  int32_t base = PendingCount;
+  PushPending(nodePlace, childPlace, list);
+  while (PendingCount > base) {
+    PendingList job = Pending[--PendingCount];
+    if (NodeBuilderOverflow) {
+      FreeSegList(job.list);
+      *job.nodePlace = nullptr;
+      *job.childPlace = 0;
+      continue;
+    }
+    BuildPending(job);
+  }
+  if (base == 0) {
+    ReleaseHugeBlock(Pending);
+    Pending = nullptr;
+    PendingRoom = 0;
+    ReleaseNodeChoiceScratch();
+  }
+  return *nodePlace != nullptr ? 1 : 0;
+}
+
+void FreeSegList(Segment* list) {
+  while (list != nullptr) {
+    Segment* next = list->next;
+    ReleaseBlock(list);
+    SegsMade--;
+    list = next;
+  }
+}
+
+void FreeSSectorList(SSector* list) {
+  while (list != nullptr) {
+    SSector* next = list->next;
+    ReleaseBlock(list);
+    list = next;
+  }
+}
+
+void ResetNodeBuilder() {
+  FreeSegList(SegList);
+  FreeSSectorList(SSectorList);
+  FreeNodeTree(NodeTree);
+  SegList = SegListTail = nullptr;
+  SSectorList = SSectorListTail = nullptr;
+  NodeTree = nullptr;
+  SegCount = SSectorCount = NodeCount = 0;
+  LastNodeLine = nullptr;
+  SegsMade = 0;
+  NodeBuilderOverflow = false;
+}
