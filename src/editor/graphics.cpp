@@ -1,5 +1,6 @@
 // Placeholder until the display lands.
 #include "editor/graphics.h"
+#include <cmath>
 
 int16_t GraphicsState = 0;
 int16_t ScreenRight = 639, ScreenBottom = 479, ScreenMidX = 319, ScreenMidY = 239;
@@ -33,6 +34,6 @@ void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
 void PaintGauge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float fraction) {}
 void PaintText(int16_t x, int16_t y, const char* format, ...) {}
 void PaintPointerMark(bool rulers) {}
-int16_t AngleOfVector(int16_t dx, int16_t dy) { return 0; }
-int16_t LengthOfVector(int16_t dx, int16_t dy) { return 0; }
+int16_t AngleOfVector(int16_t dx, int16_t dy) { return (int16_t)(int32_t)(atan2((double)dy, (double)dx) * 10430.378350470453 + 0.5); }
+int16_t LengthOfVector(int16_t dx, int16_t dy) { return (int16_t)(int32_t)(hypot((double)dx, (double)dy) + 0.5); }
 void TurnAndScalePoint(int16_t* x, int16_t* y, double angle, double factor) {}

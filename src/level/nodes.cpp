@@ -4,6 +4,7 @@
 #include "editor/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "objects/edit_objects.h"
 #include "shell/memory.h"
 #include "shell/startup.h"
 
@@ -37,7 +38,7 @@ Segment* MakeInitialSegList() {
   NodeBuilderOverflow = false;
   LastNodeLine = nullptr;
   for (int16_t n = 0; n < LineDefCount; n++) {
-    const LineDef& ld = LevelLineDefs[n];
+    const LineDef ld = LevelLineDefs[n];
     int16_t s = ld.startVertex, e = ld.endVertex;
     if (s < 0 || s >= VertexCount || e < 0 || e >= VertexCount) continue;
     int16_t dx = (int16_t)(LevelVertexes[e].x - LevelVertexes[s].x);
@@ -117,17 +118,6 @@ int16_t MakeSSector(Segment* list) {
   return (int16_t)(SSectorCount - 1);
 }
 
-// Adds the vertex where a seg is split, at exactly (x, y), without marking the
-// geometry as changed; its number is VertexCount - 1.
-static void AddSplitVertex(int16_t x, int16_t y) {
-  RequireObjects({ObjectKind::Vertex});
-  LevelVertexes = (Vertex*)ReallocHugeBlock(LevelVertexes, ((size_t)VertexCount + 1) * sizeof(Vertex));
-  LevelVertexes[VertexCount].x = x;
-  LevelVertexes[VertexCount].y = y;
-  VertexCount++;
-  LevelModified = true;
-}
-
 // A list still to be built, with the places its subtree goes to.
 struct PendingList {
   Node** nodePlace;
@@ -178,7 +168,7 @@ static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right
         NodeBuilderOverflow = true;
         continue;
       }
-      AddSplitVertex(px, py);
+      AddObject(ObjectKind::Vertex, -2, px, py);
       int16_t v = (int16_t)(VertexCount - 1);
       Segment* piece = NewSegment();
       piece->startVertex = v;

@@ -74,6 +74,8 @@ int32_t CountSegs(const Segment* list);
 int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list);
 // The seg whose line partitions the list best, or null when it is to be a sub-sector.
 Segment* ChooseNodeLine(Segment* list);
+// When set, ChooseNodeLine always examines one seg at a time (for checking the faster counting).
+extern bool NodeChoiceStepwise;
 // ChooseNodeLine examining one seg at a time (the same choice; used for a negative splitfactor).
 Segment* ChooseNodeLineStepwise(Segment* list);
 // Frees the arrays ChooseNodeLine keeps from one call to the next.

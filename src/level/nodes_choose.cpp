@@ -4,10 +4,20 @@
 // end points are first copied into flat arrays so that the inner loop reads
 // memory in order and can run on several segs at once; it counts a block of
 // segs at a time and stops a candidate at the end of the first block after
-// which its cost exceeds the best so far. Since with a splitfactor of 0 or
-// more the cost only grows while the segs are counted, this picks exactly the
-// seg that counting one seg at a time picks (ChooseNodeLineStepwise, which is
+// which its cost is sure to exceed the best so far: the larger side already
+// counted, or half of all the segs and splits, plus the splits found. Since
+// with a splitfactor of 0 or more a candidate is only stopped when its full
+// cost would exceed the best, this picks exactly the seg that counting one
+// seg at a time picks (ChooseNodeLineStepwise, which is
 // used as it stands for a negative splitfactor).
+//
+// A seg split at a crossing point that was truncated to whole units can keep
+// a piece that lies a fraction of a unit across the partition line, on the
+// side it was not sorted to. In the list of that side the partition seg then
+// has segs on both of its sides and would be chosen again (E1M2 of Freedoom
+// has such a case). The choice is then made again without that seg, so that
+// no line is picked twice in a row.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include "level/level.h"
@@ -61,7 +71,8 @@ static void PickedTwiceCheck(Segment* chosen) {
   LastNodeLine = chosen;
 }
 
-Segment* ChooseNodeLineStepwise(Segment* list) {
+// The stepwise choice among the segs of the list other than excluded.
+static Segment* ChooseStepwise(Segment* list, const Segment* excluded) {
   int32_t best = 32767;
   Segment* chosen = nullptr;
   for (Segment* a = list; a != nullptr; a = a->next) {
@@ -105,11 +116,17 @@ Segment* ChooseNodeLineStepwise(Segment* list) {
     }
     if (stopped) continue;
     int32_t cost = (right > left ? right : left) + (int32_t)splitfactor * splits;
-    if (right > 0 && left > 0 && cost < best) {
+    if (right > 0 && left > 0 && cost < best && a != excluded) {
       best = cost;
       chosen = a;
     }
   }
+  return chosen;
+}
+
+Segment* ChooseNodeLineStepwise(Segment* list) {
+  Segment* chosen = ChooseStepwise(list, nullptr);
+  if (chosen != nullptr && chosen == LastNodeLine) chosen = ChooseStepwise(list, LastNodeLine);
   PickedTwiceCheck(chosen);
   return chosen;
 }
@@ -122,6 +139,9 @@ static int32_t* ScratchEndY;
 static int32_t* ScratchCode;
 static Segment** ScratchSegs;
 static int32_t ScratchRoom;
+static uint32_t* SortedStartX;
+static uint32_t* SortedStartY;
+static int32_t SortedRoom;
 
 static void MakeScratchRoom(int32_t count) {
   if (count <= ScratchRoom) return;
@@ -146,37 +166,182 @@ void ReleaseNodeChoiceScratch() {
   ScratchStartX = ScratchStartY = ScratchEndX = ScratchEndY = ScratchCode = nullptr;
   ScratchSegs = nullptr;
   ScratchRoom = 0;
+  ReleaseHugeBlock(SortedStartX);
+  ReleaseHugeBlock(SortedStartY);
+  SortedStartX = SortedStartY = nullptr;
+  SortedRoom = 0;
 }
 
 // Segs counted between two checks of a candidate's cost.
-constexpr int32_t CountingBlock = 64;
+constexpr int32_t CountingBlock = 32;
 
-// Counts the segs from..to-1 against the line from (x0, y0) with extent (dx, dy):
-// how many go right by the side rule (their start's side, or on the line and
-// running the way code says), and how many have their two ends strictly on
-// opposite sides. dx and dy are never -32768 here, so p and q are exact.
-static void CountSides(int32_t from, int32_t to, int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t code,
-                       int32_t* rightCount, int32_t* crossCount) {
-  const int32_t* sx = ScratchStartX;
-  const int32_t* sy = ScratchStartY;
-  const int32_t* ex = ScratchEndX;
-  const int32_t* ey = ScratchEndY;
-  const int32_t* cd = ScratchCode;
-  int32_t rs = 0, cs = 0;
-  for (int32_t k = from; k < to; k++) {
-    int32_t p = dy * (int16_t)(sx[k] - x0) - dx * (int16_t)(sy[k] - y0);
-    int32_t q = dy * (int16_t)(ex[k] - x0) - dx * (int16_t)(ey[k] - y0);
-    int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
-    int32_t crosses = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
-    rs += onRight;
-    cs += crosses;
-  }
-  *rightCount = rs;
-  *crossCount = cs;
+// Whether the candidate is sure to cost more than best: the larger side
+// already counted, or half of all the segs and splits (every seg adds one to
+// a side and every split one more, so in the end right + left = n + splits),
+// plus the splits found.
+static bool SureToCostMore(int32_t right, int32_t left, int32_t splits, int32_t n, int32_t factor, int32_t best) {
+  int32_t larger = right > left ? right : left;
+  int32_t half = (n + splits + 1) / 2;
+  return (larger > half ? larger : half) + factor * splits > best;
 }
 
-Segment* ChooseNodeLine(Segment* list) {
-  if (splitfactor < 0) return ChooseNodeLineStepwise(list);
+// Counts the seg k against candidate a: its side, and a split when its ends lie strictly on
+// opposite sides of a's line and the crossing point is far enough from every end.
+static void CountOneSeg(int32_t a, int32_t k, int64_t p, int64_t q, int32_t* right, int32_t* left, int32_t* splits) {
+  bool onRight = p > 0 || (p == 0 && (q > 0 || (q == 0 && ScratchCode[k] == ScratchCode[a])));
+  if (onRight)
+    (*right)++;
+  else
+    (*left)++;
+  int16_t cx, cy;
+  if (((p > 0 && q < 0) || (p < 0 && q > 0)) &&
+      CrossingOfLines((int16_t)ScratchStartX[a], (int16_t)ScratchStartY[a], (int16_t)ScratchEndX[a],
+                      (int16_t)ScratchEndY[a], (int16_t)ScratchStartX[k], (int16_t)ScratchStartY[k],
+                      (int16_t)ScratchEndX[k], (int16_t)ScratchEndY[k], &cx, &cy)) {
+    (*splits)++;
+    if (onRight)
+      (*left)++;
+    else
+      (*right)++;
+  }
+}
+
+// The cost of candidate a over the n segs of the scratch arrays, or -1 when it
+// is sure to cost more than best; its side counts go to right and left.
+__attribute__((target_clones("avx2", "default"))) static int32_t CandidateCost(int32_t a, int32_t n, int32_t best,
+                                                                                int32_t factor, int32_t* rightOut,
+                                                                                int32_t* leftOut) {
+  const int32_t x0 = (int16_t)ScratchStartX[a], y0 = (int16_t)ScratchStartY[a];
+  const int32_t dx = (int16_t)(ScratchEndX[a] - x0), dy = (int16_t)(ScratchEndY[a] - y0);
+  const int32_t code = ScratchCode[a];
+  int32_t splits = (dx != 0 && dy != 0) ? 1 : 0;
+  int32_t right = 0, left = 0;
+  if (dx == -32768 || dy == -32768) {
+    // p and q could pass 32 bits: one seg at a time in 64 bits.
+    for (int32_t k = 0; k < n; k++) {
+      int64_t p = (int64_t)dy * (int16_t)(ScratchStartX[k] - x0) - (int64_t)dx * (int16_t)(ScratchStartY[k] - y0);
+      int64_t q = (int64_t)dy * (int16_t)(ScratchEndX[k] - x0) - (int64_t)dx * (int16_t)(ScratchEndY[k] - y0);
+      CountOneSeg(a, k, p, q, &right, &left, &splits);
+      if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+    }
+  } else {
+    const int32_t* sx = ScratchStartX;
+    const int32_t* sy = ScratchStartY;
+    const int32_t* ex = ScratchEndX;
+    const int32_t* ey = ScratchEndY;
+    const int32_t* cd = ScratchCode;
+    for (int32_t from = 0; from < n; from += CountingBlock) {
+      int32_t count = n - from < CountingBlock ? n - from : CountingBlock;
+      // With dx and dy never -32768, p and q are exact in 32 bits.
+      int32_t rs = 0, cs = 0;
+      int32_t crosses[CountingBlock];
+      for (int32_t j = 0; j < count; j++) {
+        int32_t k = from + j;
+        int32_t p = dy * (int16_t)(sx[k] - x0) - dx * (int16_t)(sy[k] - y0);
+        int32_t q = dy * (int16_t)(ex[k] - x0) - dx * (int16_t)(ey[k] - y0);
+        int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
+        int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
+        crosses[j] = c;
+        rs += onRight;
+        cs += c;
+      }
+      right += rs;
+      left += count - rs;
+      if (cs > 0) {
+        for (int32_t j = 0; j < count; j++) {
+          if (!crosses[j]) continue;
+          int32_t k = from + j;
+          int16_t cx, cy;
+          if (CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)ex[a], (int16_t)ey[a], (int16_t)sx[k],
+                              (int16_t)sy[k], (int16_t)ex[k], (int16_t)ey[k], &cx, &cy)) {
+            splits++;
+            int32_t p = dy * (int16_t)(sx[k] - x0) - dx * (int16_t)(sy[k] - y0);
+            if (p > 0)
+              left++;
+            else
+              right++;
+          }
+        }
+      }
+      if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+    }
+  }
+  *rightOut = right;
+  *leftOut = left;
+  return (right > left ? right : left) + factor * splits;
+}
+
+// For a partition line parallel to an axis the side of every seg follows from
+// comparing coordinates, so the number of segs that go right by the side of
+// their start can be counted in sorted arrays without looking at each seg.
+// A candidate whose larger side is already above the best cost needs no
+// further look. Each array entry packs a coordinate of a seg's start with a
+// class of the seg's own direction along that axis (0 growing, 1 shrinking,
+// 2 and 3 not moving along it, by its direction code), sorted ascending.
+
+// Lists shorter than this are counted seg by seg only.
+constexpr int32_t SortedCountMinimum = 128;
+
+static uint32_t PackKey(int32_t coordinate, int32_t klass) { return (uint32_t)((coordinate + 32768) << 2) | (uint32_t)klass; }
+
+// The number of entries below the key.
+static int32_t EntriesBelow(const uint32_t* sorted, int32_t n, uint32_t key) {
+  return (int32_t)(std::lower_bound(sorted, sorted + n, key) - sorted);
+}
+
+static int32_t EntriesEqual(const uint32_t* sorted, int32_t n, int32_t coordinate, int32_t klass) {
+  return EntriesBelow(sorted, n, PackKey(coordinate, klass) + 1) - EntriesBelow(sorted, n, PackKey(coordinate, klass));
+}
+
+// Fills the sorted arrays for the n segs of the scratch arrays; false when the
+// list spans more than 32,767 units on an axis (16-bit differences could wrap).
+static bool SortStarts(int32_t n) {
+  int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+  for (int32_t k = 0; k < n; k++) {
+    minX = std::min({minX, ScratchStartX[k], ScratchEndX[k]});
+    maxX = std::max({maxX, ScratchStartX[k], ScratchEndX[k]});
+    minY = std::min({minY, ScratchStartY[k], ScratchEndY[k]});
+    maxY = std::max({maxY, ScratchStartY[k], ScratchEndY[k]});
+  }
+  if (maxX - minX > 32767 || maxY - minY > 32767) return false;
+  if (n > SortedRoom) {
+    SortedRoom = std::max(n, 2 * SortedRoom);
+    SortedStartX = (uint32_t*)ReallocHugeBlock(SortedStartX, SortedRoom * sizeof(uint32_t));
+    SortedStartY = (uint32_t*)ReallocHugeBlock(SortedStartY, SortedRoom * sizeof(uint32_t));
+  }
+  for (int32_t k = 0; k < n; k++) {
+    int32_t dx = ScratchEndX[k] - ScratchStartX[k], dy = ScratchEndY[k] - ScratchStartY[k];
+    int32_t classX = dx > 0 ? 0 : dx < 0 ? 1 : (ScratchCode[k] == 2 ? 2 : 3);
+    int32_t classY = dy > 0 ? 0 : dy < 0 ? 1 : (ScratchCode[k] == 1 ? 2 : 3);
+    SortedStartX[k] = PackKey(ScratchStartX[k], classX);
+    SortedStartY[k] = PackKey(ScratchStartY[k], classY);
+  }
+  std::sort(SortedStartX, SortedStartX + n);
+  std::sort(SortedStartY, SortedStartY + n);
+  return true;
+}
+
+// For a candidate parallel to an axis: the number of segs that go right by the
+// side rule (counting a crossing seg by its start), from the sorted arrays.
+static int32_t RightByStart(int32_t a, int32_t n) {
+  int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
+  int32_t dx = ScratchEndX[a] - x0, dy = ScratchEndY[a] - y0;
+  if (dx == 0 && dy > 0)  // northward: right is east
+    return n - EntriesBelow(SortedStartX, n, PackKey(x0 + 1, 0)) + EntriesEqual(SortedStartX, n, x0, 0) +
+           EntriesEqual(SortedStartX, n, x0, 2);
+  if (dx == 0)  // southward: right is west
+    return EntriesBelow(SortedStartX, n, PackKey(x0, 0)) + EntriesEqual(SortedStartX, n, x0, 1) +
+           EntriesEqual(SortedStartX, n, x0, 3);
+  if (dx > 0)  // eastward: right is south
+    return EntriesBelow(SortedStartY, n, PackKey(y0, 0)) + EntriesEqual(SortedStartY, n, y0, 1) +
+           EntriesEqual(SortedStartY, n, y0, 2);
+  // westward: right is north
+  return n - EntriesBelow(SortedStartY, n, PackKey(y0 + 1, 0)) + EntriesEqual(SortedStartY, n, y0, 0) +
+         EntriesEqual(SortedStartY, n, y0, 3);
+}
+
+// The block-wise choice among the segs of the list other than excluded.
+static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   int32_t n = CountSegs(list);
   MakeScratchRoom(n);
   int32_t i = 0;
@@ -190,53 +355,35 @@ Segment* ChooseNodeLine(Segment* list) {
     ScratchCode[i] = DirectionCode((int16_t)(ve.x - vs.x), (int16_t)(ve.y - vs.y));
     ScratchSegs[i] = s;
   }
+  bool sorted = n >= SortedCountMinimum && SortStarts(n);
   const int32_t factor = splitfactor;
   int32_t best = 32767;
   int32_t chosen = -1;
   for (int32_t a = 0; a < n; a++) {
-    int16_t x0 = (int16_t)ScratchStartX[a], y0 = (int16_t)ScratchStartY[a];
-    int16_t dx = (int16_t)(ScratchEndX[a] - x0), dy = (int16_t)(ScratchEndY[a] - y0);
-    int32_t splits = (dx != 0 && dy != 0) ? 1 : 0;
-    int32_t right = 0, left = 0;
-    bool stopped = false;
-    bool wide = dx == -32768 || dy == -32768;  // p and q could pass 32 bits
-    for (int32_t from = 0; from < n && !stopped; from += CountingBlock) {
-      int32_t to = from + CountingBlock < n ? from + CountingBlock : n;
-      int32_t rs = 0, cs = 0;
-      if (!wide) CountSides(from, to, x0, y0, dx, dy, ScratchCode[a], &rs, &cs);
-      if (cs > 0 || wide) {
-        rs = 0;
-        for (int32_t k = from; k < to; k++) {
-          int64_t p = (int64_t)dy * (int16_t)(ScratchStartX[k] - x0) - (int64_t)dx * (int16_t)(ScratchStartY[k] - y0);
-          int64_t q = (int64_t)dy * (int16_t)(ScratchEndX[k] - x0) - (int64_t)dx * (int16_t)(ScratchEndY[k] - y0);
-          bool onRight = p > 0 || (p == 0 && (q > 0 || (q == 0 && ScratchCode[k] == ScratchCode[a])));
-          if (onRight) rs++;
-          if ((p > 0 && q < 0) || (p < 0 && q > 0)) {
-            int16_t cx, cy;
-            if (CrossingOfLines(x0, y0, (int16_t)ScratchEndX[a], (int16_t)ScratchEndY[a], (int16_t)ScratchStartX[k],
-                                (int16_t)ScratchStartY[k], (int16_t)ScratchEndX[k], (int16_t)ScratchEndY[k], &cx,
-                                &cy)) {
-              splits++;
-              if (onRight)
-                left++;
-              else
-                right++;
-            }
-          }
-        }
+    if (ScratchSegs[a] == excluded) continue;
+    if (sorted) {
+      bool vertical = ScratchEndX[a] == ScratchStartX[a], horizontal = ScratchEndY[a] == ScratchStartY[a];
+      if (vertical != horizontal) {
+        int32_t right = RightByStart(a, n);
+        if (std::max(right, n - right) > best) continue;
       }
-      right += rs;
-      left += (to - from) - rs;
-      if ((right > left ? right : left) + factor * splits > best) stopped = true;
     }
-    if (stopped) continue;
-    int32_t cost = (right > left ? right : left) + factor * splits;
-    if (right > 0 && left > 0 && cost < best) {
+    int32_t right, left;
+    int32_t cost = CandidateCost(a, n, best, factor, &right, &left);
+    if (cost >= 0 && right > 0 && left > 0 && cost < best) {
       best = cost;
       chosen = a;
     }
   }
-  Segment* pick = chosen >= 0 ? ScratchSegs[chosen] : nullptr;
-  PickedTwiceCheck(pick);
-  return pick;
+  return chosen >= 0 ? ScratchSegs[chosen] : nullptr;
+}
+
+bool NodeChoiceStepwise = false;
+
+Segment* ChooseNodeLine(Segment* list) {
+  if (splitfactor < 0 || NodeChoiceStepwise) return ChooseNodeLineStepwise(list);
+  Segment* chosen = ChooseBlockwise(list, nullptr);
+  if (chosen != nullptr && chosen == LastNodeLine) chosen = ChooseBlockwise(list, LastNodeLine);
+  PickedTwiceCheck(chosen);
+  return chosen;
 }

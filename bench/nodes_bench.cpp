@@ -1,0 +1,56 @@
+// How long the node builder takes on the real levels of the Freedoom IWAD:
+// E1M5 (the largest) alone, and all levels one after the other.
+#include <benchmark/benchmark.h>
+#include "level/nodes.h"
+#include "freedoom_fixtures.h"
+#include "shell/options.h"
+
+namespace {
+
+const std::vector<uint8_t>& Freedoom() {
+  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
+  return wad;
+}
+
+// Builds the nodes of the current level and throws them away again.
+void BuildAndDiscard() {
+  int16_t saved = VertexCount;
+  Segment* list = MakeInitialSegList();
+  int16_t child;
+  CreateNodes(&NodeTree, &child, list);
+  benchmark::DoNotOptimize(SegCount);
+  ResetNodeBuilder();
+  VertexCount = saved;
+}
+
+void BM_NodesE1M5(benchmark::State& state) {
+  splitfactor = 8;
+  if (Freedoom().empty() || !UseRealLevel(Freedoom(), "E1M5")) {
+    state.SkipWithError("no Freedoom IWAD");
+    return;
+  }
+  for (auto _ : state) BuildAndDiscard();
+  FreeLevel();
+}
+BENCHMARK(BM_NodesE1M5)->Unit(benchmark::kMillisecond);
+
+void BM_NodesAllLevels(benchmark::State& state) {
+  splitfactor = 8;
+  std::vector<std::string> names = LevelMarkersOf(Freedoom());
+  if (names.empty()) {
+    state.SkipWithError("no Freedoom IWAD");
+    return;
+  }
+  for (auto _ : state) {
+    for (const std::string& name : names) {
+      state.PauseTiming();
+      UseRealLevel(Freedoom(), name.c_str());
+      state.ResumeTiming();
+      BuildAndDiscard();
+    }
+  }
+  FreeLevel();
+}
+BENCHMARK(BM_NodesAllLevels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
