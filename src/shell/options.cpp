@@ -69,7 +69,7 @@ static bool IsBlank(char c) { return isspace((unsigned char)c) != 0; }
 
 // The text as the standard atoi reads it, kept in 16 bits (wrapping rather
 // than overflowing on long digit strings).
-int16_t TextToNumber(const char* text) {
+static int16_t TextToNumber(const char* text) {
   const char* p = text;
   while (IsBlank(*p)) p++;
   bool negative = false;

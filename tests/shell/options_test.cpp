@@ -94,6 +94,7 @@ TEST(CommandLine, StopsOnEveryKindOfBadArgument) {
       {{"x"}, "", "options must start with '-' or '+'"},
       {{""}, "", "options must start with '-' or '+'"},
       {{"-d", "HERETIC.WAD"}, "Debug mode ON.\n", "options must start with '-' or '+'"},
+      {{"-d", "-x"}, "Debug mode ON.\n", "invalid argument: \"-x\""},
       {{"-file", "a.wad", "+e", "b.wad"}, "Patch WAD file: a.wad.\nExpert mode OFF.\n", "options must start with '-' or '+'"},
       {{"-x"}, "", "invalid argument: \"-x\""},
       {{"-"}, "", "invalid argument: \"-\""},
@@ -115,6 +116,8 @@ TEST(CommandLine, StopsOnEveryKindOfBadArgument) {
     ProgramRun r = RunQuarv(dir, c.args, "");
     EXPECT_EQ(r.status, 5) << c.message;
     EXPECT_EQ(StartupText(r), NoConfigText + c.before + FatalText(c.message));
+    // The log is opened after the whole command line has been read.
+    EXPECT_EQ(ReadText(dir + "/QUARV.LOG"), "");
   }
 }
 
