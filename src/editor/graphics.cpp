@@ -1,6 +1,18 @@
-// Placeholder until the display lands.
+// The graphics layer on top of our display library. The display drivers are
+// the built-in 16-colour VGA driver and the user drivers "VESA" (256-colour
+// modes 2: 640x480, 3: 800x600, 4: 1024x768) and "VGA256" (mode 0: 320x200);
+// any other driver name cannot be loaded.
 #include "editor/graphics.h"
+#include <strings.h>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include "editor/mouse.h"
+#include "platform/display.h"
+#include "shell/memory.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "wad/wadfile.h"
 
 int16_t GraphicsState = 0;
 int16_t ScreenRight = 639, ScreenBottom = 479, ScreenMidX = 319, ScreenMidY = 239;
@@ -8,32 +20,329 @@ int16_t ViewOriginX = 0, ViewOriginY = 0;
 float ViewScale = 1.0f;
 int16_t CursorX = 0, CursorY = 0;
 
-void OpenGraphics() {}
-void CloseGraphics() { GraphicsState = 0; }
-bool EnterPictureMode() { return false; }
-bool LeavePictureMode() { return false; }
-void WipeScreen() {}
-void PickColour(int16_t n) {}
-int16_t GameColourOf(int16_t n) { return n; }
-void ApplyGamePalette(int16_t n) {}
-void SetXorMode(bool on) {}
-void SetLineWidth(int16_t width) {}
-int16_t ScreenXOf(int16_t x) { return 0; }
-int16_t ScreenYOf(int16_t y) { return 0; }
-int16_t MapXOf(int16_t sx) { return 0; }
-int16_t MapYOf(int16_t sy) { return 0; }
-void PlotLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
-void PlotCircle(int16_t x, int16_t y, int16_t r) {}
-void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
-void PlotHeading(int16_t x, int16_t y, int16_t angle) {}
-void PaintLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
-void PaintCircle(int16_t x, int16_t y, int16_t r) {}
-void PaintFilledBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
-void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
-void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {}
-void PaintGauge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float fraction) {}
-void PaintText(int16_t x, int16_t y, const char* format, ...) {}
-void PaintPointerMark(bool rulers) {}
-int16_t AngleOfVector(int16_t dx, int16_t dy) { return (int16_t)(int32_t)(atan2((double)dy, (double)dx) * 10430.378350470453 + 0.5); }
-int16_t LengthOfVector(int16_t dx, int16_t dy) { return (int16_t)(int32_t)(hypot((double)dx, (double)dy) + 0.5); }
-void TurnAndScalePoint(int16_t* x, int16_t* y, double angle, double factor) {}
+namespace {
+
+constexpr int16_t VgaDriver = 9;  // the built-in driver, mode 2 is 640x480 in 16 colours
+constexpr int16_t FirstUserDriver = 10;
+constexpr int MaxUserDrivers = 10;
+constexpr double UnitsPerRadian = 10430.378350470453;
+
+enum PictureDriverState : int16_t { PictureNotInstalled, PictureInstalled, PictureGivenUp };
+
+int16_t Driver = VgaDriver, Mode = 2;
+bool FirstTime = true;
+int16_t PictureDriver = 0;
+PictureDriverState PictureState = PictureNotInstalled;
+int16_t TextX = 0, TextY = 0;
+char UserDriverNames[MaxUserDrivers][9];
+int UserDriverCount = 0;
+
+const int16_t GameColours[16] = {0, 202, 118, 194, 183, 253, 144, 88, 96, 197, 112, 193, 176, 250, 231, 4};
+
+// Adds a user driver to the table (as the display library does; whether its
+// file can be loaded shows when it is started) and returns its number.
+int16_t InstallUserDriver(const char* name) {
+  for (int i = 0; i < UserDriverCount; i++)
+    if (strcasecmp(UserDriverNames[i], name) == 0) return (int16_t)(FirstUserDriver + i);
+  if (UserDriverCount == MaxUserDrivers) return -1;
+  snprintf(UserDriverNames[UserDriverCount], sizeof UserDriverNames[0], "%s", name);
+  return (int16_t)(FirstUserDriver + UserDriverCount++);
+}
+
+// Starts the display with a driver and mode; false if the driver cannot run that mode or the screen cannot be opened.
+bool InitDisplay(int16_t driver, int16_t mode) {
+  int16_t width = 0, height = 0, colours = 0;
+  if (driver == VgaDriver) {
+    if (mode == 2) {
+      width = 640;
+      height = 480;
+      colours = 16;
+    }
+  } else if (driver >= FirstUserDriver && driver < FirstUserDriver + UserDriverCount) {
+    const char* name = UserDriverNames[driver - FirstUserDriver];
+    if (strcasecmp(name, "VESA") == 0) {
+      static const int16_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}};
+      if (mode >= 2 && mode <= 4) {
+        width = sizes[mode - 2][0];
+        height = sizes[mode - 2][1];
+        colours = 256;
+      }
+    } else if (strcasecmp(name, "VGA256") == 0) {
+      if (mode == 0) {
+        width = 320;
+        height = 200;
+        colours = 256;
+      }
+    }
+  }
+  if (!colours) return false;
+  return DisplayOpen(width, height, colours);
+}
+
+void ReadScreenSize() {
+  ScreenRight = DisplayMaxX();
+  ScreenBottom = DisplayMaxY();
+  ScreenMidX = (int16_t)(ScreenRight / 2);
+  ScreenMidY = (int16_t)(ScreenBottom / 2);
+}
+
+// A float or double result truncated toward zero, kept within a range that
+// every drawing coordinate can take without overflow.
+int TruncToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v > 1e9) return 1000000000;
+  if (v < -1e9) return -1000000000;
+  return (int)v;
+}
+
+// The screen position of a map point, not cut to 16 bits.
+int ScreenX(int16_t x) { return ScreenMidX + TruncToInt((float)(int16_t)(x - ViewOriginX) * ViewScale); }
+int ScreenY(int16_t y) { return ScreenMidY + TruncToInt((float)(int16_t)(ViewOriginY - y) * ViewScale); }
+
+int16_t To16(int v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// The arrow between two screen points, its head at the second.
+void DrawArrow(int sx1, int sy1, int sx2, int sy2) {
+  int dx = sx1 - sx2, dy = sy1 - sy2;
+  double len = hypot((double)dx, (double)dy);
+  int hx = 0, hy = 0;
+  if (len >= 1) {
+    hx = TruncToInt(dx * 8.0 / len * ViewScale);
+    hy = TruncToInt(dy * 8.0 / len * ViewScale);
+  }
+  DisplayLine(sx1, sy1, sx2, sy2);
+  DisplayLine(sx2 + 2 * hx - hy, sy2 + 2 * hy + hx, sx2, sy2);
+  DisplayLine(sx2 + 2 * hx + hy, sy2 + 2 * hy - hx, sx2, sy2);
+}
+
+}  // namespace
+
+void OpenGraphics() {
+  printf("Switching to graphics mode...\n");
+  fflush(stdout);
+  bool started = false;
+  if (FirstTime) {
+    Driver = VgaDriver;
+    Mode = 2;
+    if (video > 0) {
+      int16_t d = InstallUserDriver(bgi ? bgi : "VESA");
+      if (d >= 0 && InitDisplay(d, video)) {
+        Driver = d;
+        Mode = video;
+        started = true;
+      }
+    }
+  }
+  if (!started && !InitDisplay(Driver, Mode)) AbortWithError("graphics error: %s", DisplayErrorText());
+  if (Driver == VgaDriver) {
+    GraphicsState = 2;
+  } else {
+    GraphicsState = (int16_t)-Mode;
+    ApplyGamePalette(0);
+  }
+  DisplaySetLineWidth(1);
+  DisplaySetXorMode(false);
+  DisplaySetBackground(GameColourOf(0));
+  FirstTime = false;
+  ReadScreenSize();
+}
+
+void ForgetGraphicsDriver() {
+  FirstTime = true;
+  Driver = VgaDriver;
+  Mode = 2;
+  PictureState = PictureNotInstalled;
+}
+
+void CloseGraphics() {
+  if (GraphicsState == 0) return;
+  DisplayClose();
+  GraphicsState = 0;
+}
+
+bool EnterPictureMode() {
+  if (GraphicsState <= 0 || PictureState == PictureGivenUp) return false;
+  if (PictureState == PictureNotInstalled) {
+    PictureDriver = InstallUserDriver("VGA256");
+    PictureState = PictureInstalled;
+  }
+  if (MousePresent) HideMouse();
+  DisplayClose();
+  bool started = PictureDriver >= 0 && InitDisplay(PictureDriver, 0);
+  if (!started) {
+    PictureState = PictureGivenUp;
+    if (!InitDisplay(VgaDriver, 2)) AbortWithError("graphics error: %s", DisplayErrorText());
+  }
+  if (MousePresent) ShowMouse();
+  if (started) {
+    GraphicsState = -1;
+    ApplyGamePalette(0);
+  } else {
+    GraphicsState = 2;
+  }
+  DisplaySetBackground(GameColourOf(0));
+  ReadScreenSize();
+  return true;
+}
+
+bool LeavePictureMode() {
+  if (GraphicsState != -1) return false;
+  if (MousePresent) HideMouse();
+  DisplayClose();
+  if (!InitDisplay(VgaDriver, 2)) AbortWithError("graphics error: %s", DisplayErrorText());
+  if (MousePresent) ShowMouse();
+  GraphicsState = 2;
+  DisplaySetBackground(GameColourOf(0));
+  ReadScreenSize();
+  return true;
+}
+
+void WipeScreen() { DisplayClear(); }
+
+void PickColour(int16_t n) { DisplaySetColour(GraphicsState < 0 ? GameColourOf(n) : n); }
+
+int16_t GameColourOf(int16_t n) {
+  if (GraphicsState < 0 && n >= 0 && n <= 15) return GameColours[n];
+  return n;
+}
+
+void ApplyGamePalette(int16_t n) {
+  if (n < 0 || n > 13) return;
+  MasterEntry* e = LookUpEntry(MasterDirectory, "PLAYPAL");
+  if (!e) return;
+  // A damaged entry too short for the palette asked for is treated as none.
+  if (e->entry.size < 768 * (int32_t)(n + 1)) return;
+  uint8_t* buffer = (uint8_t*)AllocBlock(768);
+  SeekWad(e->wad, e->entry.start);
+  for (int i = 0; i <= n; i++) ReadWadBytes(e->wad, buffer, 768);
+  for (int i = 0; i < 768; i++) buffer[i] = (uint8_t)(buffer[i] / 4);
+  DisplaySetColourRegisters(0, 256, buffer);
+  ReleaseBlock(buffer);
+}
+
+void SetXorMode(bool on) { DisplaySetXorMode(on); }
+void SetLineWidth(int16_t width) { DisplaySetLineWidth(width); }
+
+int16_t ScreenXOf(int16_t x) { return To16(ScreenX(x)); }
+int16_t ScreenYOf(int16_t y) { return To16(ScreenY(y)); }
+int16_t MapXOf(int16_t sx) { return (int16_t)(ViewOriginX + TruncToInt((float)(sx - ScreenMidX) / ViewScale)); }
+int16_t MapYOf(int16_t sy) { return (int16_t)(ViewOriginY + TruncToInt((float)(ScreenMidY - sy) / ViewScale)); }
+
+void PlotLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DisplayLine(ScreenX(x1), ScreenY(y1), ScreenX(x2), ScreenY(y2));
+}
+
+void PlotCircle(int16_t x, int16_t y, int16_t r) {
+  DisplayCircle(ScreenX(x), ScreenY(y), TruncToInt((float)r * ViewScale));
+}
+
+void PlotArrow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DrawArrow(ScreenX(x1), ScreenY(y1), ScreenX(x2), ScreenY(y2));
+}
+
+void PlotHeading(int16_t x, int16_t y, int16_t angle) {
+  double a = (uint16_t)angle / UnitsPerRadian;
+  int16_t ex = (int16_t)(x + (int)(cos(a) * 50.0)), ey = (int16_t)(y + (int)(sin(a) * 50.0));
+  PlotArrow(x, y, ex, ey);
+}
+
+void PaintLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplayLine(x1, y1, x2, y2); }
+void PaintCircle(int16_t x, int16_t y, int16_t r) { DisplayCircle(x, y, r); }
+void PaintFilledBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplayFillBox(x1, y1, x2, y2); }
+
+void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  PickColour(7);
+  DisplayFillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  PickColour(8);
+  DisplayLine(x1, y2, x2, y2);
+  DisplayLine(x2, y1, x2, y2);
+  if (x2 - x1 > 20 && y2 - y1 > 20) {
+    DisplayLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
+    DisplayLine(x2 - 1, y1 + 1, x2 - 1, y2 - 1);
+    PickColour(15);
+    DisplayLine(x1 + 1, y1 + 1, x1 + 1, y2 - 1);
+    DisplayLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1);
+  }
+  PickColour(15);
+  DisplayLine(x1, y1, x2, y1);
+  DisplayLine(x1, y1, x1, y2);
+  PickColour(0);
+}
+
+void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  PickColour(0);
+  DisplayFillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  PickColour(15);
+  DisplayLine(x1, y2, x2, y2);
+  DisplayLine(x2, y1, x2, y2);
+  if (x2 - x1 > 20 && y2 - y1 > 20) {
+    DisplayLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
+    DisplayLine(x2 - 1, y1 + 1, x2 - 1, y2 - 1);
+    PickColour(8);
+    DisplayLine(x1 + 1, y1 + 1, x1 + 1, y2 - 1);
+    DisplayLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1);
+  }
+  PickColour(8);
+  DisplayLine(x1, y1, x2, y1);
+  DisplayLine(x1, y1, x1, y2);
+  PickColour(15);
+}
+
+void PaintGauge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float fraction) {
+  if (!(fraction >= 0.0f)) fraction = 0.0f;
+  if (fraction > 1.0f) fraction = 1.0f;
+  int w = TruncToInt((float)(x2 - x1 - 2) * fraction);
+  PickColour(0);
+  DisplayFillBox(x1 + 1 + w, y1 + 1, x2 - 1, y2 - 1);
+  PickColour(122);
+  DisplayFillBox(x1 + 1, y1 + 1, x1 + 1 + w, y2 - 1);
+}
+
+void PaintText(int16_t x, int16_t y, const char* format, ...) {
+  char line[120];  // longer texts are cut at 119 characters
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(line, sizeof line, format, ap);
+  va_end(ap);
+  if (x < 0) x = TextX;
+  if (y < 0) y = TextY;
+  DisplayText(x, y, line);
+  TextX = x;
+  TextY = (int16_t)(y + 10);
+}
+
+void PaintPointerMark(bool rulers) {
+  DisplaySetXorMode(true);
+  if (!rulers) {
+    PickColour(255);
+    DisplayLine(CursorX - 15, CursorY - 13, CursorX + 15, CursorY + 13);
+    DisplayLine(CursorX - 15, CursorY + 13, CursorX + 15, CursorY - 13);
+  } else {
+    PickColour(9);
+    int r = TruncToInt(512.0 * ViewScale);
+    DisplayCircle(CursorX, CursorY, r);
+    DisplayCircle(CursorX, CursorY, r >> 1);
+    DisplayCircle(CursorX, CursorY, r >> 2);
+    DisplayCircle(CursorX, CursorY, r >> 3);
+    int s = TruncToInt(1024.0 * ViewScale);
+    DisplayLine(CursorX - s, CursorY, CursorX + s, CursorY);
+    DisplayLine(CursorX, CursorY - s, CursorX, CursorY + s);
+  }
+  DisplaySetXorMode(false);
+}
+
+int16_t AngleOfVector(int16_t dx, int16_t dy) {
+  return (int16_t)TruncToInt(atan2((double)dy, (double)dx) * UnitsPerRadian + 0.5);
+}
+
+int16_t LengthOfVector(int16_t dx, int16_t dy) {
+  // The longest vector (-32768, -32768) is 46,341 long; lengths stop at 32,767.
+  return To16(TruncToInt(hypot((double)dx, (double)dy) + 0.5));
+}
+
+void TurnAndScalePoint(int16_t* x, int16_t* y, double angle, double factor) {
+  double r = hypot((double)*x, (double)*y);
+  double a = atan2((double)*y, (double)*x) + angle;
+  *x = (int16_t)TruncToInt(cos(a) * r * factor + 0.5);
+  *y = (int16_t)TruncToInt(sin(a) * r * factor + 0.5);
+}

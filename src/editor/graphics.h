@@ -15,6 +15,8 @@ extern int16_t CursorX, CursorY;           // the pointer in screen pixels
 void OpenGraphics();
 // Returns the screen to text mode if it is in graphics.
 void CloseGraphics();
+// Forgets the driver and mode the first OpenGraphics settled, so that the next one reads the settings again (tests).
+void ForgetGraphicsDriver();
 // Switches a 16-colour editor to the 320x200 picture mode; true if the display was re-initialised.
 bool EnterPictureMode();
 // Returns from the picture mode to the 16-colour mode; true if the display was re-initialised.

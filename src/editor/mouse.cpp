@@ -1,14 +1,17 @@
-// Placeholder until the display lands.
+// The mouse operations are calls of our mouse driver.
 #include "editor/mouse.h"
+#include "editor/graphics.h"
+#include "platform/mouse_driver.h"
 
 int16_t MousePresent = 0;
-void DetectMouse() { MousePresent = 0; }
-void ShowMouse() {}
-void HideMouse() {}
-void ReadMouse(int16_t* x, int16_t* y, int16_t* buttons) {
-  if (x) *x = 0;
-  if (y) *y = 0;
-  if (buttons) *buttons = 0;
+
+void DetectMouse() { MousePresent = MouseDriverReset() ? 1 : 0; }
+void ShowMouse() { MouseDriverShow(); }
+void HideMouse() { MouseDriverHide(); }
+void ReadMouse(int16_t* x, int16_t* y, int16_t* buttons) { MouseDriverRead(x, y, buttons); }
+void PlaceMouse(int16_t x, int16_t y) { MouseDriverPlace(x, y); }
+
+void ConfineMouseToScreen() {
+  MouseDriverSetLimits(true, 0, ScreenRight);
+  MouseDriverSetLimits(false, 0, ScreenBottom);
 }
-void PlaceMouse(int16_t x, int16_t y) {}
-void ConfineMouseToScreen() {}

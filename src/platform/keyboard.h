@@ -1,5 +1,7 @@
 // The keyboard as the editor sees it: 16-bit key codes (scan code in the
-// high byte, character in the low byte) and the shift flags word.
+// high byte, character in the low byte) and the shift flags word. In graphics
+// mode the keys come from the window or the input script; in text mode from
+// the terminal.
 #pragma once
 #include <cstdint>
 
@@ -22,3 +24,23 @@ uint16_t WaitForKey();
 bool KeyIsWaiting();
 // The shift flags word.
 uint16_t ReadShiftFlags();
+
+// The code of a key that types a character, with the Shift, Ctrl and Alt bits of flags applied (US layout); 0 if none.
+uint16_t KeyCodeOfCharacter(char c, uint16_t flags);
+// The code of a key given by its scan code (function, cursor and editing keys, Enter, Esc, Tab, Backspace, Space) with flags applied.
+uint16_t KeyCodeOfScan(uint8_t scan, uint16_t flags);
+
+// For the backends: a key press joins the buffer, with the shift flags it was typed with.
+void KeyboardPush(uint16_t code, uint16_t flags);
+// For the backends: whether a key is in the buffer, without polling.
+bool KeyboardHasKey();
+// For the backends: the Shift, Ctrl and Alt bits held now.
+void KeyboardSetHeldFlags(uint16_t flags);
+// For the backends: Scroll Lock on or off.
+void KeyboardSetScrollLock(bool on);
+// Whether Scroll Lock is on.
+bool KeyboardScrollLock();
+// For the backends: forgets the flags of the key last read (the next input has come).
+void KeyboardEndKeyFlags();
+// Empties the buffer.
+void KeyboardFlush();

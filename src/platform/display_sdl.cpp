@@ -1,0 +1,264 @@
+// SDL2 does the window, the scaling and the events.
+#include "platform/display_sdl.h"
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The X and SDL libraries keep allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11\nleak:libSDL2\nleak:libxcb\nleak:libdbus\nleak:libXi\nleak:libXcursor\nleak:libXext\n"
+         "leak:libXrandr\nleak:libGLX\nleak:libGL\nleak:libEGL\nleak:libLLVM\nleak:dri\nleak:libgallium\n"
+         "leak:libwayland\nleak:libXss\n";
+}
+#endif
+
+namespace {
+
+SDL_Window* Window = nullptr;
+SDL_Renderer* Renderer = nullptr;
+SDL_Texture* Texture = nullptr;
+int Scale = 1, ScreenWidth = 0, ScreenHeight = 0;
+int16_t ButtonBits = 0;
+uint32_t LastShown = 0;
+
+uint16_t HeldFromSdl(SDL_Keymod m) {
+  uint16_t f = 0;
+  if (m & KMOD_LSHIFT) f |= ShiftLeft;
+  if (m & KMOD_RSHIFT) f |= ShiftRight;
+  if (m & KMOD_CTRL) f |= ShiftCtrl;
+  if (m & KMOD_ALT) f |= ShiftAlt;
+  return f;
+}
+
+// The scan codes of the keys that type no character, by SDL scancode.
+uint8_t ScanOfKey(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 0x1C;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_F1: return 0x3B;
+    case SDL_SCANCODE_F2: return 0x3C;
+    case SDL_SCANCODE_F3: return 0x3D;
+    case SDL_SCANCODE_F4: return 0x3E;
+    case SDL_SCANCODE_F5: return 0x3F;
+    case SDL_SCANCODE_F6: return 0x40;
+    case SDL_SCANCODE_F7: return 0x41;
+    case SDL_SCANCODE_F8: return 0x42;
+    case SDL_SCANCODE_F9: return 0x43;
+    case SDL_SCANCODE_F10: return 0x44;
+    case SDL_SCANCODE_HOME: return 0x47;
+    case SDL_SCANCODE_UP: return 0x48;
+    case SDL_SCANCODE_PAGEUP: return 0x49;
+    case SDL_SCANCODE_LEFT: return 0x4B;
+    case SDL_SCANCODE_RIGHT: return 0x4D;
+    case SDL_SCANCODE_END: return 0x4F;
+    case SDL_SCANCODE_DOWN: return 0x50;
+    case SDL_SCANCODE_PAGEDOWN: return 0x51;
+    case SDL_SCANCODE_INSERT: return 0x52;
+    case SDL_SCANCODE_DELETE: return 0x53;
+    default: return 0;
+  }
+}
+
+// The keypad keys without Num Lock.
+uint8_t ScanOfKeypad(SDL_Scancode s) {
+  switch (s) {
+    case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    default: return 0;
+  }
+}
+
+void HandleKey(const SDL_KeyboardEvent& e) {
+  SDL_Keymod mods = (SDL_Keymod)e.keysym.mod;
+  uint16_t flags = HeldFromSdl(mods);
+  SDL_Scancode s = e.keysym.scancode;
+  if (s == SDL_SCANCODE_SCROLLLOCK) {
+    KeyboardSetScrollLock(!KeyboardScrollLock());
+    return;
+  }
+  uint8_t scan = ScanOfKey(s);
+  if (!scan && !(mods & KMOD_NUM)) scan = ScanOfKeypad(s);
+  if (scan) {
+    KeyboardPush(KeyCodeOfScan(scan, flags), 0);
+    return;
+  }
+  SDL_Keycode k = e.keysym.sym;
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) {
+    // Num Lock on: the keypad types its digits.
+    static const char digits[] = "1234567890.";
+    k = digits[s - SDL_SCANCODE_KP_1];
+  } else if (s == SDL_SCANCODE_KP_PLUS) {
+    k = '+';
+  } else if (s == SDL_SCANCODE_KP_MINUS) {
+    k = '-';
+  } else if (s == SDL_SCANCODE_KP_MULTIPLY) {
+    k = '*';
+  } else if (s == SDL_SCANCODE_KP_DIVIDE) {
+    k = '/';
+  }
+  if (k < 32 || k > 126) return;
+  char c = (char)k;
+  uint16_t f = flags;
+  if ((mods & KMOD_CAPS) && c >= 'a' && c <= 'z') f ^= ShiftLeft;
+  uint16_t code = KeyCodeOfCharacter(c, f);
+  if (code) KeyboardPush(code, 0);
+}
+
+void MouseAt(int wx, int wy) { MouseDriverMoved(wx / Scale, wy / Scale); }
+
+}  // namespace
+
+// Starts SDL's video with a driver that shows a window: the ones that draw
+// nowhere (offscreen, dummy) only when SDL_VIDEODRIVER asks for them. The
+// reason given is the first driver's.
+bool StartVideo(char* error, size_t errorSize) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  const char* asked = getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    snprintf(error, errorSize, "%s", SDL_GetError());
+    return false;
+  }
+  error[0] = 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || strcmp(name, "offscreen") == 0 || strcmp(name, "dummy") == 0 || strcmp(name, "evdev") == 0) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!error[0]) snprintf(error, errorSize, "%s", SDL_GetError());
+  }
+  if (!error[0]) snprintf(error, errorSize, "no video driver");
+  return false;
+}
+
+bool SdlWindowOpen(int width, int height, char* error, size_t errorSize) {
+  if (!StartVideo(error, errorSize)) return false;
+  SDL_Rect usable;
+  Scale = 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // Room for the window's frame.
+    int sx = (usable.w - 16) / width, sy = (usable.h - 48) / height;
+    Scale = sx < sy ? sx : sy;
+    if (Scale < 1) Scale = 1;
+  }
+  Window = SDL_CreateWindow("QUARV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * Scale, height * Scale,
+                            SDL_WINDOW_SHOWN);
+  if (!Window) {
+    snprintf(error, errorSize, "%s", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  Renderer = SDL_CreateRenderer(Window, -1, 0);
+  if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+  if (Renderer) Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!Renderer || !Texture) {
+    snprintf(error, errorSize, "%s", SDL_GetError());
+    SdlWindowClose();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  ScreenWidth = width;
+  ScreenHeight = height;
+  ButtonBits = 0;
+  KeyboardFlush();
+  KeyboardSetHeldFlags(HeldFromSdl(SDL_GetModState()));
+  SDL_RaiseWindow(Window);
+  return true;
+}
+
+void SdlWindowClose() {
+  if (Texture) SDL_DestroyTexture(Texture);
+  if (Renderer) SDL_DestroyRenderer(Renderer);
+  if (Window) SDL_DestroyWindow(Window);
+  Texture = nullptr;
+  Renderer = nullptr;
+  Window = nullptr;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  KeyboardFlush();
+  KeyboardSetHeldFlags(0);
+}
+
+void SdlWindowShow(const uint32_t* argb, int width, int height) {
+  if (!Texture) return;
+  SDL_UpdateTexture(Texture, nullptr, argb, width * 4);
+  SDL_RenderClear(Renderer);
+  SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+  SDL_RenderPresent(Renderer);
+  LastShown = SDL_GetTicks();
+}
+
+void SdlWindowPoll(bool waiting) {
+  if (!Window) return;
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    switch (e.type) {
+      case SDL_QUIT:
+        KeyboardPush(KeyEsc, 0);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) KeyboardPush(KeyEsc, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) DisplayMarkDirty();
+        break;
+      case SDL_KEYDOWN:
+        HandleKey(e.key);
+        KeyboardSetHeldFlags(HeldFromSdl((SDL_Keymod)e.key.keysym.mod));
+        break;
+      case SDL_KEYUP:
+        KeyboardSetHeldFlags(HeldFromSdl(SDL_GetModState()));
+        break;
+      case SDL_MOUSEMOTION:
+        MouseAt(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN) ButtonBits |= bit;
+        else ButtonBits &= (int16_t)~bit;
+        MouseDriverSetButtons(ButtonBits);
+        MouseAt(e.button.x, e.button.y);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  uint32_t now = SDL_GetTicks();
+  if (DisplayIsDirty() && (waiting || now - LastShown >= 15)) DisplayPresent();
+  if (!any && (waiting || !KeyboardHasKey())) SDL_Delay(waiting ? 5 : 1);
+}
+
+void SdlWindowWarp(int x, int y) {
+  if (Window) SDL_WarpMouseInWindow(Window, x * Scale + Scale / 2, y * Scale + Scale / 2);
+}
+
+int SdlWindowScale() { return Scale; }
+
+bool SdlWindowReadBack(uint32_t* argb, int width, int height) {
+  if (!Renderer) return false;
+  std::vector<uint32_t> full((size_t)width * Scale * height * Scale);
+  if (SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full.data(), width * Scale * 4) != 0)
+    return false;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) argb[(size_t)y * width + x] = full[(size_t)(y * Scale) * width * Scale + x * Scale];
+  return true;
+}

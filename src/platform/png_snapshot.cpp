@@ -1,0 +1,33 @@
+// libpng's simplified interface does the encoding and decoding.
+#include "platform/png_snapshot.h"
+#include <png.h>
+#include <cstring>
+
+bool WritePngFile(const char* fileName, const uint8_t* rgb, int width, int height) {
+  FILE* f = fopen(fileName, "wb");
+  if (!f) return false;
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)width;
+  image.height = (png_uint_32)height;
+  image.format = PNG_FORMAT_RGB;
+  bool ok = png_image_write_to_stdio(&image, f, 0, rgb, width * 3, nullptr) != 0;
+  png_image_free(&image);
+  if (fclose(f) != 0) ok = false;
+  return ok;
+}
+
+bool ReadPngFile(const char* fileName, std::vector<uint8_t>* rgb, int* width, int* height) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, fileName)) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->assign(PNG_IMAGE_SIZE(image), 0);
+  bool ok = png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+  *width = (int)image.width;
+  *height = (int)image.height;
+  png_image_free(&image);
+  return ok;
+}

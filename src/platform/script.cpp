@@ -1,0 +1,314 @@
+// The headless input: the script's actions, taken one per poll.
+#include "platform/script.h"
+#include <strings.h>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "shell/startup.h"
+
+namespace {
+
+enum ActionKind : int16_t { KeyAction, MouseAction, ScrollLockAction, SnapAction, WaitAction };
+
+struct Action {
+  ActionKind kind;
+  uint16_t code;   // key
+  uint16_t flags;  // key, mouse: the shift flags
+  int16_t x, y, buttons;
+  int32_t count;  // wait; scroll lock on (1) or off (0)
+  std::string file;
+};
+
+std::vector<Action> Actions;
+size_t Next = 0;
+bool Loaded = false;
+bool MouseUnseen = false;  // the last mouse state has not been read yet
+int OtherPolls = 0;        // key polls since that mouse state came
+int WaitLeft = 0;
+std::string PendingSnap;
+int SnapHold = 0;
+
+// The scan codes of the named keys.
+struct KeyName {
+  const char* name;
+  uint8_t scan;
+};
+const KeyName KeyNames[] = {
+    {"F1", 0x3B},    {"F2", 0x3C},   {"F3", 0x3D},    {"F4", 0x3E},   {"F5", 0x3F},        {"F6", 0x40},
+    {"F7", 0x41},    {"F8", 0x42},   {"F9", 0x43},    {"F10", 0x44},  {"Enter", 0x1C},     {"Esc", 0x01},
+    {"Tab", 0x0F},   {"Backspace", 0x0E}, {"Space", 0x39}, {"Up", 0x48}, {"Down", 0x50},   {"Left", 0x4B},
+    {"Right", 0x4D}, {"PgUp", 0x49}, {"PgDn", 0x51},  {"Home", 0x47}, {"End", 0x4F},       {"Ins", 0x52},
+    {"Del", 0x53},
+};
+
+[[noreturn]] void BadLine(int line, const std::string& text) {
+  AbortWithError("bad input script line %d: \"%s\"", line, text.c_str());
+}
+
+// The next blank-separated word from p on; p moves past it.
+std::string Word(const char*& p) {
+  while (*p == ' ' || *p == '\t') p++;
+  const char* start = p;
+  while (*p && *p != ' ' && *p != '\t') p++;
+  return std::string(start, p);
+}
+
+bool RestIsEmpty(const char* p) {
+  while (*p == ' ' || *p == '\t') p++;
+  return *p == 0 || *p == '#';
+}
+
+bool ParseNumber(const std::string& w, int32_t* value) {
+  if (w.empty()) return false;
+  char* end = nullptr;
+  long v = strtol(w.c_str(), &end, 10);
+  if (*end || v < -32768 || v > 32767) return false;
+  *value = (int32_t)v;
+  return true;
+}
+
+bool ParseKey(std::string name, uint16_t* code, uint16_t* flags) {
+  *flags = 0;
+  for (;;) {
+    if (name.size() > 6 && strncasecmp(name.c_str(), "shift+", 6) == 0) {
+      *flags |= ShiftLeft;
+      name.erase(0, 6);
+    } else if (name.size() > 5 && strncasecmp(name.c_str(), "ctrl+", 5) == 0) {
+      *flags |= ShiftCtrl;
+      name.erase(0, 5);
+    } else if (name.size() > 4 && strncasecmp(name.c_str(), "alt+", 4) == 0) {
+      *flags |= ShiftAlt;
+      name.erase(0, 4);
+    } else {
+      break;
+    }
+  }
+  if (name.size() == 1) {
+    *code = KeyCodeOfCharacter(name[0], *flags);
+    return *code != 0;
+  }
+  for (const KeyName& k : KeyNames) {
+    if (strcasecmp(k.name, name.c_str()) == 0) {
+      *code = KeyCodeOfScan(k.scan, *flags);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseButtons(const std::string& w, int16_t* buttons) {
+  *buttons = 0;
+  if (strcasecmp(w.c_str(), "none") == 0) return true;
+  size_t start = 0;
+  while (start <= w.size()) {
+    size_t plus = w.find('+', start);
+    std::string part = w.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    if (strcasecmp(part.c_str(), "left") == 0) *buttons |= 1;
+    else if (strcasecmp(part.c_str(), "right") == 0) *buttons |= 2;
+    else if (strcasecmp(part.c_str(), "middle") == 0) *buttons |= 4;
+    else return false;
+    if (plus == std::string::npos) break;
+    start = plus + 1;
+  }
+  return true;
+}
+
+bool ParseModifiers(const std::string& w, uint16_t* flags) {
+  *flags = 0;
+  size_t start = 0;
+  while (start <= w.size()) {
+    size_t plus = w.find('+', start);
+    std::string part = w.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    if (strcasecmp(part.c_str(), "shift") == 0) *flags |= ShiftLeft;
+    else if (strcasecmp(part.c_str(), "alt") == 0) *flags |= ShiftAlt;
+    else if (strcasecmp(part.c_str(), "ctrl") == 0) *flags |= ShiftCtrl;
+    else return false;
+    if (plus == std::string::npos) break;
+    start = plus + 1;
+  }
+  return true;
+}
+
+void ParseLine(const std::string& text, int line) {
+  const char* p = text.c_str();
+  std::string verb = Word(p);
+  if (verb.empty() || verb[0] == '#') return;
+  Action a = {};
+  if (verb == "key") {
+    std::string name = Word(p);
+    a.kind = KeyAction;
+    if (!ParseKey(name, &a.code, &a.flags) || !RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else if (verb == "type") {
+    if (*p == ' ' || *p == '\t') p++;
+    for (; *p; p++) {
+      a.kind = KeyAction;
+      a.code = KeyCodeOfCharacter(*p, 0);
+      if (!a.code) BadLine(line, text);
+      a.flags = 0;
+      if (isupper((unsigned char)*p) || strchr("!@#$%^&*()_+{}:\"~|<>?", *p)) a.flags = ShiftLeft;
+      Actions.push_back(a);
+    }
+  } else if (verb == "mouse") {
+    int32_t x, y;
+    if (!ParseNumber(Word(p), &x) || !ParseNumber(Word(p), &y)) BadLine(line, text);
+    a.kind = MouseAction;
+    a.x = (int16_t)x;
+    a.y = (int16_t)y;
+    std::string w = Word(p);
+    if (!w.empty() && w[0] != '#') {
+      if (!ParseButtons(w, &a.buttons)) {
+        if (!ParseModifiers(w, &a.flags)) BadLine(line, text);
+      } else {
+        w = Word(p);
+        if (!w.empty() && w[0] != '#' && !ParseModifiers(w, &a.flags)) BadLine(line, text);
+      }
+    }
+    if (!RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else if (verb == "scrolllock") {
+    std::string w = Word(p);
+    a.kind = ScrollLockAction;
+    if (strcasecmp(w.c_str(), "on") == 0) a.count = 1;
+    else if (strcasecmp(w.c_str(), "off") == 0) a.count = 0;
+    else BadLine(line, text);
+    if (!RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else if (verb == "snap") {
+    a.kind = SnapAction;
+    a.file = Word(p);
+    if (a.file.empty() || !RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else if (verb == "wait") {
+    a.kind = WaitAction;
+    if (!ParseNumber(Word(p), &a.count) || a.count < 0 || !RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else {
+    BadLine(line, text);
+  }
+}
+
+void Reset() {
+  Actions.clear();
+  Next = 0;
+  MouseUnseen = false;
+  OtherPolls = 0;
+  WaitLeft = 0;
+  PendingSnap.clear();
+  SnapHold = 0;
+}
+
+void ParseText(const char* text) {
+  int line = 0;
+  const char* p = text;
+  while (*p) {
+    const char* end = strchr(p, '\n');
+    if (!end) end = p + strlen(p);
+    std::string s(p, end);
+    while (!s.empty() && (s.back() == '\r')) s.pop_back();
+    ParseLine(s, ++line);
+    p = *end ? end + 1 : end;
+  }
+}
+
+void WritePendingSnap() {
+  if (PendingSnap.empty()) return;
+  std::string file = PendingSnap;
+  PendingSnap.clear();
+  if (!DisplayWriteSnapshot(file.c_str())) AbortWithError("could not write snapshot \"%s\"", file.c_str());
+}
+
+}  // namespace
+
+void ScriptStart() {
+  if (Loaded) return;
+  Loaded = true;
+  Reset();
+  const char* name = getenv("QUARV_SCRIPT");
+  if (!name || !*name) return;
+  FILE* f = fopen(name, "rb");
+  if (!f) AbortWithError("could not open input script \"%s\"", name);
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  fclose(f);
+  ParseText(text.c_str());
+}
+
+void ScriptRestart() {
+  Loaded = false;
+  Reset();
+}
+
+void ScriptLoadText(const char* text) {
+  Loaded = true;
+  Reset();
+  ParseText(text);
+}
+
+int ScriptActionsLeft() { return (int)(Actions.size() - Next); }
+
+void ScriptPoll(DisplayPoll kind) {
+  if (KeyboardHasKey()) return;  // a key waits until it is read
+  if (MouseUnseen) {
+    if (kind == PollForMouse) {
+      MouseUnseen = false;
+      return;
+    }
+    if (++OtherPolls < 2) return;
+    MouseUnseen = false;
+  }
+  if (WaitLeft > 0) {
+    WaitLeft--;
+    return;
+  }
+  if (!PendingSnap.empty()) {
+    // The snapshot is taken after the program has had a few quiet polls to
+    // finish drawing, just before the next action arrives.
+    if (SnapHold > 0) {
+      SnapHold--;
+      return;
+    }
+    WritePendingSnap();
+  }
+  for (;;) {
+    if (Next >= Actions.size()) AbortWithError("input script ended");
+    const Action& a = Actions[Next++];
+    switch (a.kind) {
+      case SnapAction:
+        PendingSnap = a.file;
+        SnapHold = 2;
+        return;
+      case KeyAction:
+        KeyboardEndKeyFlags();
+        KeyboardPush(a.code, a.flags);
+        return;
+      case MouseAction:
+        KeyboardEndKeyFlags();
+        MouseDriverMoved(a.x, a.y);
+        MouseDriverSetButtons(a.buttons);
+        KeyboardSetHeldFlags(a.flags);
+        MouseUnseen = kind != PollForMouse;
+        OtherPolls = 0;
+        return;
+      case ScrollLockAction:
+        KeyboardEndKeyFlags();
+        KeyboardSetScrollLock(a.count != 0);
+        return;
+      case WaitAction:
+        if (a.count == 0) continue;
+        KeyboardEndKeyFlags();
+        WaitLeft = a.count - 1;
+        return;
+    }
+  }
+}
+
+void ScriptScreenClosing() { WritePendingSnap(); }

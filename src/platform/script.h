@@ -1,0 +1,30 @@
+// The input script of the headless display: one action a line, '#' starts a
+// comment.
+//   key [Shift+|Ctrl+|Alt+]NAME   one key press (NAME: one character, F1..F10,
+//                                 Enter, Esc, Tab, Backspace, Space, Up, Down,
+//                                 Left, Right, PgUp, PgDn, Home, End, Ins, Del)
+//   type TEXT                     one key press per character of the rest of the line
+//   mouse X Y [none|left|right|middle|left+right] [shift|alt]
+//                                 the pointer state from now on
+//   scrolllock on|off
+//   snap FILE.png                 the screen once the program waits for the next action
+//   wait N                        N polls of the input with nothing new
+// A key stays waiting until it is read; a mouse state is seen by at least one
+// poll before the next action. The program ends with "input script ended"
+// when it waits for input after the last action.
+#pragma once
+#include <cstdint>
+#include "platform/display.h"
+
+// Reads the script named by QUARV_SCRIPT on the first call (none: an empty script).
+void ScriptStart();
+// One poll of the input: takes the next action when the last one has been seen.
+void ScriptPoll(DisplayPoll kind);
+// The screen is about to close: a snapshot still waiting is written now.
+void ScriptScreenClosing();
+// Forgets the script: the next ScriptStart reads QUARV_SCRIPT again.
+void ScriptRestart();
+// Reads a script from text (for tests); the position goes back to its start.
+void ScriptLoadText(const char* text);
+// The number of actions not yet taken.
+int ScriptActionsLeft();
