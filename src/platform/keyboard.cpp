@@ -1,11 +1,11 @@
 // The key buffer, the shift flags and the translation of keys into codes.
 #include "platform/keyboard.h"
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include "platform/display.h"
+#include "platform/textkeys.h"
 
 namespace {
 
@@ -35,25 +35,14 @@ const ScanChars CharTable[] = {
 
 bool Shifted(uint16_t flags) { return (flags & (ShiftLeft | ShiftRight)) != 0; }
 
-// Text mode: one key from the terminal, unbuffered and not echoed when it is one.
+// Text mode: one key from the terminal.
 uint16_t ReadTerminalKey() {
   fflush(stdout);
-  unsigned char c = 0;
-  termios saved;
-  bool tty = isatty(0) && tcgetattr(0, &saved) == 0;
-  if (tty) {
-    termios raw = saved;
-    raw.c_lflag &= (tcflag_t) ~(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(0, TCSANOW, &raw);
-  }
-  ssize_t n = read(0, &c, 1);
-  if (tty) tcsetattr(0, TCSANOW, &saved);
-  if (n != 1) return KeyEsc;  // no more input
+  int c = ReadTextKey();
   if (c == '\n' || c == '\r') return KeyEnter;
+  if (c == 27) return KeyEsc;
   uint16_t code = KeyCodeOfCharacter((char)c, 0);
-  return code ? code : c;
+  return code ? code : (uint16_t)(c & 0xFF);
 }
 
 }  // namespace
