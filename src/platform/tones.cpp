@@ -107,6 +107,9 @@ void PlaySpeakerTone(int frequency, int milliseconds) {
 }
 
 void CloseSpeaker() {
-  if (SpeakerDevice != 0 && SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudioDevice(SpeakerDevice);
+  if (SpeakerDevice != 0 && SDL_WasInit(SDL_INIT_AUDIO)) {
+    SDL_CloseAudioDevice(SpeakerDevice);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   SpeakerDevice = 0;
 }
