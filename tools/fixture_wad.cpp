@@ -174,3 +174,38 @@ FixtureLevel SquareRoom(int x0, int y0, int size) {
   l.things.push_back(MakeThing(x0 + size / 2, y0 + size / 2, 90, 1, 7));
   return l;
 }
+
+int32_t WadEntryCount(const std::vector<uint8_t>& image) { return GetLE32(&image[4]); }
+int32_t WadDirectoryOffset(const std::vector<uint8_t>& image) { return GetLE32(&image[8]); }
+
+void SetWadHeader(std::vector<uint8_t>& image, int32_t entryCount, int32_t directoryOffset) {
+  PutLE32(&image[4], entryCount);
+  PutLE32(&image[8], directoryOffset);
+}
+
+static uint8_t* DirRecord(std::vector<uint8_t>& image, int32_t index) {
+  return &image.at((size_t)WadDirectoryOffset(image) + (size_t)index * 16);
+}
+
+void SetWadDirEntry(std::vector<uint8_t>& image, int32_t index, int32_t start, int32_t size) {
+  uint8_t* p = DirRecord(image, index);
+  PutLE32(p, start);
+  PutLE32(p + 4, size);
+}
+
+int32_t WadEntryStart(const std::vector<uint8_t>& image, int32_t index) {
+  return GetLE32(&image.at((size_t)WadDirectoryOffset(image) + (size_t)index * 16));
+}
+
+int32_t WadEntrySize(const std::vector<uint8_t>& image, int32_t index) {
+  return GetLE32(&image.at((size_t)WadDirectoryOffset(image) + (size_t)index * 16 + 4));
+}
+
+int32_t FindWadDirEntry(const std::vector<uint8_t>& image, const char* name) {
+  int32_t count = WadEntryCount(image);
+  for (int32_t i = 0; i < count; i++) {
+    const uint8_t* p = &image.at((size_t)WadDirectoryOffset(image) + (size_t)i * 16 + 8);
+    if (strncmp((const char*)p, name, 8) == 0) return i;
+  }
+  return -1;
+}

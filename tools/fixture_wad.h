@@ -47,3 +47,17 @@ SideDef MakeSideDef(int xOff, int yOff, const char* upper, const char* lower, co
 Sector MakeSector(int floorH, int ceilH, const char* floorTex, const char* ceilTex, int light, int type, int tag);
 // A square room of side size at (x0, y0): 4 vertexes, 4 one-sided lines, 4 sides, 1 sector, a player 1 start.
 FixtureLevel SquareRoom(int x0 = 0, int y0 = 0, int size = 256);
+
+// Damaged WADs: helpers that rewrite parts of a WAD image so that it lies.
+// The header's entry count and directory offset.
+int32_t WadEntryCount(const std::vector<uint8_t>& image);
+int32_t WadDirectoryOffset(const std::vector<uint8_t>& image);
+// Rewrites the header's entry count and directory offset.
+void SetWadHeader(std::vector<uint8_t>& image, int32_t entryCount, int32_t directoryOffset);
+// Rewrites the start and size of directory record index.
+void SetWadDirEntry(std::vector<uint8_t>& image, int32_t index, int32_t start, int32_t size);
+// The start and size of directory record index.
+int32_t WadEntryStart(const std::vector<uint8_t>& image, int32_t index);
+int32_t WadEntrySize(const std::vector<uint8_t>& image, int32_t index);
+// The index of the first directory record named name, or -1.
+int32_t FindWadDirEntry(const std::vector<uint8_t>& image, const char* name);

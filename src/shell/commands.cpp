@@ -1,4 +1,176 @@
-// Placeholder until the shell lands.
+// The command shell: the text prompt loop, help, W, R, Q, E and C; the
+// listing, dumping and writing commands are run by RunFileCommand.
 #include "shell/commands.h"
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "editor/editor.h"
+#include "editor/graphics.h"
+#include "shell/file_commands.h"
+#include "wad/wadfile.h"
 
-void CommandShell() {}
+namespace {
+
+// A line of at most MaxCommandLine characters cuts into at most this many tokens.
+constexpr int MaxTokens = MaxCommandLine / 2 + 2;
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads one line of standard input into line (without its line end; a
+// carriage return before the line end is dropped). A line longer than
+// MaxCommandLine characters is read to its end and reported as too long.
+LineRead ReadCommandLine(char line[MaxCommandLine + 2]) {
+  int stored = 0;
+  long total = 0;
+  int c = getchar();
+  if (c == EOF) return LineRead::End;
+  while (c != EOF && c != '\n') {
+    if (stored <= MaxCommandLine) line[stored++] = (char)c;
+    total++;
+    c = getchar();
+  }
+  if (total == stored && stored > 0 && line[stored - 1] == '\r') {
+    stored--;
+    total--;
+  }
+  line[stored] = '\0';
+  return total > MaxCommandLine ? LineRead::TooLong : LineRead::Line;
+}
+
+// Cuts the line at blanks into tokens (tabs belong to the tokens); returns their count.
+int CutTokens(char* line, char* tokens[MaxTokens]) {
+  int count = 0;
+  char* p = line;
+  while (*p != '\0') {
+    while (*p == ' ') p++;
+    if (*p == '\0') break;
+    if (count < MaxTokens) tokens[count++] = p;
+    while (*p != '\0' && *p != ' ') p++;
+    if (*p == ' ') *p++ = '\0';
+  }
+  return count;
+}
+
+// A number from a token, converted like atoi (clamped instead of overflowing).
+int TokenNumber(const char* token) {
+  long n = strtol(token, nullptr, 10);
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return (int)n;
+}
+
+void ShowHelp() {
+  static const char* const lines[] = {
+      "?                                 -- to display this text\n",
+      "B[uild] <WadFile>                 -- to build a new main WAD file\n",
+      "C[reate] [episode [level]]        -- to create and edit a new (empty) level\n",
+      "D[ump] <DirEntry> [outfile]       -- to dump a directory entry in hex\n",
+      "E[dit] [episode [level]]          -- to edit a game level saving results to\n",
+      "                                          a patch wad file\n",
+      "G[roup] <WadFile>                 -- to group all patch wads in a file\n",
+      "I[nsert] <RawFile> <DirEntry>     -- to insert a raw file in a patch wad file\n",
+      "L[ist] <WadFile> [outfile]        -- to list the directory of a wadfile\n",
+      "M[aster] [outfile]                -- to list the master directory\n",
+      "Q[uit]                            -- to quit\n",
+      "R[ead] <WadFile>                  -- to read a new wad patch file\n",
+      "S[ave] <DirEntry> <WadFile>       -- to save one object to a separate file\n",
+      "V[iew] [SpriteName]               -- to display the sprites\n",
+      "W[ads]                            -- to display the open wads\n",
+      "X[tract] <DirEntry> <RawFile>     -- to save (extract) one object to a raw file\n",
+  };
+  for (const char* line : lines) fputs(line, stdout);
+}
+
+void ShowOpenWads() {
+  WadFile* wad = OpenWadFiles;
+  if (wad == nullptr) return;
+  printf("%-20s  IWAD  (Main wad file)\n", wad->fileName);
+  for (wad = wad->next; wad != nullptr; wad = wad->next) {
+    char name[9] = "";
+    if (wad->entryCount > 0) EntryNameText(wad->directory[0].name, name);
+    if (name[0] == 'E' && name[2] == 'M') {
+      printf("%-20s  PWAD  (Patch wad file for episode %c level %c)\n", wad->fileName, name[1], name[3]);
+    } else {
+      printf("%-20s  PWAD  (Patch wad file for %s)\n", wad->fileName, name);
+    }
+  }
+}
+
+void ReadPatchWad(char* const* tokens, int count) {
+  if (count < 2) {
+    printf("[Wad file name argument missing.]\n");
+    return;
+  }
+  // The WAD layer keeps its own copy of the name while the file stays open.
+  LoadPatchWad(tokens[1]);
+  ReleaseOrphanWads();
+}
+
+void EditLevel(char* const* tokens, int count, bool newLevel) {
+  int episode = 0, mission = 0;
+  if (count >= 2) {
+    episode = TokenNumber(tokens[1]);
+    if (episode < 1 || episode > 3) {
+      printf("[Invalid game episode number (%s).]\n", tokens[1]);
+      return;
+    }
+  }
+  if (count >= 3) {
+    mission = TokenNumber(tokens[2]);
+    if (mission < 1 || mission > 9) {
+      printf("[Invalid game level number (%s).]\n", tokens[2]);
+      return;
+    }
+  }
+  EnterLevelEditor((int16_t)episode, (int16_t)mission, newLevel);
+}
+
+bool Is(const char* token, const char* longWord, const char* shortWord) {
+  return strcmp(token, longWord) == 0 || strcmp(token, shortWord) == 0;
+}
+
+}  // namespace
+
+void CommandShell() {
+  char line[MaxCommandLine + 2];
+  char* tokens[MaxTokens];
+  for (;;) {
+    printf("\n[? for help]> ");
+    fflush(stdout);
+    LineRead got = ReadCommandLine(line);
+    printf("\n");
+    if (got == LineRead::End) break;
+    if (got == LineRead::TooLong) {
+      printf("[Command line too long (more than %d characters); ignored.]\n", MaxCommandLine);
+      continue;
+    }
+    for (char* p = line; *p != '\0'; p++) *p = (char)toupper((unsigned char)*p);
+    int count = CutTokens(line, tokens);
+    if (count == 0) {
+      printf("[Please enter a command or ? for help.]\n");
+      continue;
+    }
+    const char* word = tokens[0];
+    if (strcmp(word, "?") == 0) {
+      ShowHelp();
+    } else if (Is(word, "QUIT", "Q")) {
+      break;
+    } else if (Is(word, "WADS", "W")) {
+      ShowOpenWads();
+    } else if (Is(word, "READ", "R")) {
+      ReadPatchWad(tokens, count);
+    } else if (Is(word, "EDIT", "E")) {
+      EditLevel(tokens, count, false);
+    } else if (Is(word, "CREATE", "C")) {
+      EditLevel(tokens, count, true);
+    } else if (!RunFileCommand(tokens, count)) {
+      printf("[Unknown command \"%s\"!]\n", word);
+    }
+    fflush(stdout);
+  }
+  if (GraphicsState != 0) CloseGraphics();
+  printf("Goodbye...\n");
+  fflush(stdout);
+}

@@ -1,17 +1,290 @@
-// Placeholder until the WAD layer lands.
+// WAD files, the list of open WAD files and the Master Directory.
 #include "wad/wadfile.h"
+#include <cstdint>
+#include <cstring>
+#include "platform/bytes.h"
+#include "platform/files.h"
+#include "shell/memory.h"
+#include "shell/startup.h"
 
 WadFile* OpenWadFiles = nullptr;
 MasterEntry* MasterDirectory = nullptr;
 
-void LoadMainWad(const char* fileName) {}
-void LoadPatchWad(const char* fileName) {}
-WadFile* AttachWadFile(const char* fileName) { return nullptr; }
-void ReleaseOrphanWads() {}
-void ReleaseAllWads() {}
-MasterEntry* LookUpEntry(MasterEntry* start, const char* name) { return nullptr; }
-void SeekWad(WadFile* wad, int32_t offset) {}
-void ReadWadBytes(WadFile* wad, void* buffer, int32_t count) {}
-bool FileIsPresent(const char* fileName) { return false; }
-void WriteBlock(FILE* out, const void* buffer, int32_t count) {}
-void CopyBlock(FILE* out, FILE* in, int32_t count) {}
+namespace {
+
+// The largest piece read with one call; larger reads are done in pieces.
+constexpr int32_t MaxReadPiece = 65535;
+// Directory records decoded per piece (4,095 records are 65,520 bytes).
+constexpr int32_t DirectoryPieceRecords = MaxReadPiece / WadDirEntrySize;
+// Copies and large writes go through pieces of this size.
+constexpr int32_t BlockPiece = 32768;
+
+// Closes a record's file and frees its directory (the record itself stays).
+void CloseWadRecord(WadFile* wad) {
+  if (wad->handle != nullptr) fclose(wad->handle);
+  wad->handle = nullptr;
+  ReleaseHugeBlock(wad->directory);
+  wad->directory = nullptr;
+  wad->entryCount = 0;
+}
+
+// Closes a record's file and frees everything it owns, the record last.
+void FreeWadRecord(WadFile* wad) {
+  CloseWadRecord(wad);
+  ReleaseBlock(wad->fileName);
+  ReleaseBlock(wad);
+}
+
+// The length of an open file in bytes; a file whose length cannot be told
+// counts as unreadable.
+int64_t WadFileLength(WadFile* wad) {
+  if (fseek(wad->handle, 0, SEEK_END) != 0) AbortWithError("error reading from \"%s\"", wad->fileName);
+  long length = ftell(wad->handle);
+  if (length < 0) AbortWithError("error reading from \"%s\"", wad->fileName);
+  return length;
+}
+
+// Reads the directory of entryCount records at directoryOffset, decoding
+// the records in pieces.
+void ReadDirectory(WadFile* wad) {
+  int64_t length = WadFileLength(wad);
+  if (wad->entryCount > 0 &&
+      (int64_t)wad->directoryOffset + (int64_t)wad->entryCount * WadDirEntrySize > length) {
+    AbortWithError("error reading from \"%s\"", wad->fileName);
+  }
+  SeekWad(wad, wad->directoryOffset);
+  size_t total = (size_t)wad->entryCount * sizeof(WadDirEntry);
+  wad->directory = (WadDirEntry*)AllocHugeBlock(total > 0 ? total : 1);
+  uint8_t* piece = (uint8_t*)AllocBlock(DirectoryPieceRecords * WadDirEntrySize);
+  for (int32_t done = 0; done < wad->entryCount;) {
+    int32_t records = wad->entryCount - done;
+    if (records > DirectoryPieceRecords) records = DirectoryPieceRecords;
+    ReadWadBytes(wad, piece, records * WadDirEntrySize);
+    for (int32_t i = 0; i < records; i++) {
+      const uint8_t* p = piece + i * WadDirEntrySize;
+      WadDirEntry* d = &wad->directory[done + i];
+      d->start = GetLE32(p);
+      d->size = GetLE32(p + 4);
+      GetName8(p + 8, d->name);
+    }
+    done += records;
+  }
+  ReleaseBlock(piece);
+}
+
+// Appends a node at the end of the Master Directory, after tail (the last
+// node, or null when the directory is empty), and returns it.
+MasterEntry* AppendMasterEntry(MasterEntry* tail, WadFile* wad, const WadDirEntry& entry) {
+  MasterEntry* node = (MasterEntry*)AllocBlock(sizeof(MasterEntry));
+  node->next = nullptr;
+  node->wad = wad;
+  node->entry = entry;
+  if (tail == nullptr) MasterDirectory = node;
+  else tail->next = node;
+  return node;
+}
+
+// The last node of the Master Directory, or null.
+MasterEntry* LastMasterEntry() {
+  MasterEntry* tail = MasterDirectory;
+  while (tail != nullptr && tail->next != nullptr) tail = tail->next;
+  return tail;
+}
+
+// Whether the name is a level marker: "E", any, "M", any, and nothing after.
+bool IsLevelMarkerName(const char name[8]) { return name[0] == 'E' && name[2] == 'M' && name[4] == '\0'; }
+
+}  // namespace
+
+void EntryNameText(const char name[8], char out[9]) {
+  memcpy(out, name, 8);
+  out[8] = '\0';
+}
+
+WadFile* AttachWadFile(const char* fileName) {
+  WadFile* wad = nullptr;
+  if (OpenWadFiles != nullptr) {
+    for (WadFile* w = OpenWadFiles->next; w != nullptr; w = w->next) {
+      if (strcmp(w->fileName, fileName) == 0) {
+        wad = w;
+        break;
+      }
+    }
+  }
+  if (wad != nullptr) {
+    CloseWadRecord(wad);
+  } else {
+    wad = (WadFile*)AllocBlock(sizeof(WadFile));
+    memset(wad, 0, sizeof(WadFile));
+    if (OpenWadFiles == nullptr) {
+      OpenWadFiles = wad;
+    } else {
+      WadFile* last = OpenWadFiles;
+      while (last->next != nullptr) last = last->next;
+      last->next = wad;
+    }
+  }
+  if (wad->fileName != fileName) {
+    char* copy = CopyString(fileName);
+    ReleaseBlock(wad->fileName);
+    wad->fileName = copy;
+  }
+
+  wad->handle = OpenFile(wad->fileName, "rb");
+  if (wad->handle == nullptr) AbortWithError("error opening \"%s\"", wad->fileName);
+  uint8_t header[WadHeaderSize];
+  ReadWadBytes(wad, header, 4);
+  memcpy(wad->ident, header, 4);
+  if (memcmp(wad->ident, "IWAD", 4) != 0 && memcmp(wad->ident, "PWAD", 4) != 0) {
+    AbortWithError("\"%s\" is not a valid WAD file", wad->fileName);
+  }
+  ReadWadBytes(wad, header + 4, 8);
+  wad->entryCount = GetLE32(header + 4);
+  wad->directoryOffset = GetLE32(header + 8);
+  if (wad->entryCount < 0) {
+    wad->entryCount = 0;
+    AbortWithError("\"%s\" is not a valid WAD file", wad->fileName);
+  }
+  ReadDirectory(wad);
+  return wad;
+}
+
+void LoadMainWad(const char* fileName) {
+  printf("\nLoading main WAD file: %s...\n", fileName);
+  WadFile* wad = AttachWadFile(fileName);
+  if (memcmp(wad->ident, "IWAD", 4) != 0) AbortWithError("\"%s\" is not the main WAD file", fileName);
+  MasterEntry* tail = LastMasterEntry();
+  for (int32_t i = 0; i < wad->entryCount; i++) tail = AppendMasterEntry(tail, wad, wad->directory[i]);
+}
+
+void LoadPatchWad(const char* fileName) {
+  if (!FileIsPresent(fileName)) {
+    printf("Warning: patch WAD file \"%s\" doesn't exist.  Ignored.\n", fileName);
+    return;
+  }
+  printf("Loading patch WAD file: %s...\n", fileName);
+  WadFile* wad = AttachWadFile(fileName);
+  if (memcmp(wad->ident, "PWAD", 4) != 0) AbortWithError("\"%s\" is not a patch WAD file", fileName);
+
+  MasterEntry* tail = LastMasterEntry();
+  int levelCounter = 0;
+  MasterEntry* current = nullptr;
+  for (int32_t i = 0; i < wad->entryCount; i++) {
+    const WadDirEntry& patch = wad->directory[i];
+    char name[9];
+    EntryNameText(patch.name, name);
+    if (levelCounter == 0) {
+      MasterEntry* found = LookUpEntry(MasterDirectory, name);
+      if (found == nullptr) {
+        printf("   [Adding new entry %s]\n", name);
+        tail = AppendMasterEntry(tail, wad, patch);
+        current = tail;
+      } else if (IsLevelMarkerName(patch.name)) {
+        printf("   [Updating level %s]\n", name);
+        levelCounter = 10;
+        current = found;
+      } else {
+        printf("   [Updating entry %s]\n", name);
+        current = found;
+      }
+    } else {
+      current = current->next;
+      if (current == nullptr || strncmp(current->entry.name, patch.name, 8) != 0) {
+        AbortWithError("%s\" is not an understandable PWAD file (error with %s)", fileName, name);
+      }
+      levelCounter--;
+    }
+    current->wad = wad;
+    current->entry = patch;
+  }
+}
+
+void ReleaseOrphanWads() {
+  WadFile** link = &OpenWadFiles;
+  while (*link != nullptr) {
+    WadFile* wad = *link;
+    bool used = false;
+    for (MasterEntry* e = MasterDirectory; e != nullptr && !used; e = e->next) used = e->wad == wad;
+    if (used) {
+      link = &wad->next;
+    } else {
+      *link = wad->next;
+      FreeWadRecord(wad);
+    }
+  }
+}
+
+void ReleaseAllWads() {
+  while (OpenWadFiles != nullptr) {
+    WadFile* wad = OpenWadFiles;
+    OpenWadFiles = wad->next;
+    FreeWadRecord(wad);
+  }
+  while (MasterDirectory != nullptr) {
+    MasterEntry* e = MasterDirectory;
+    MasterDirectory = e->next;
+    ReleaseBlock(e);
+  }
+}
+
+MasterEntry* LookUpEntry(MasterEntry* start, const char* name) {
+  for (MasterEntry* e = start; e != nullptr; e = e->next) {
+    if (strncmp(e->entry.name, name, 8) == 0) return e;
+  }
+  return nullptr;
+}
+
+void SeekWad(WadFile* wad, int32_t offset) {
+  if (wad->handle == nullptr || offset < 0 || fseek(wad->handle, offset, SEEK_SET) != 0) {
+    AbortWithError("error reading from \"%s\"", wad->fileName);
+  }
+}
+
+void ReadWadBytes(WadFile* wad, void* buffer, int32_t count) {
+  if (wad->handle == nullptr || count < 0) AbortWithError("error reading from \"%s\"", wad->fileName);
+  uint8_t* p = (uint8_t*)buffer;
+  while (count > 0) {
+    int32_t piece = count > MaxReadPiece ? MaxReadPiece : count;
+    if (fread(p, 1, (size_t)piece, wad->handle) != (size_t)piece) {
+      AbortWithError("error reading from \"%s\"", wad->fileName);
+    }
+    p += piece;
+    count -= piece;
+  }
+}
+
+bool FileIsPresent(const char* fileName) {
+  FILE* f = OpenFile(fileName, "rb");
+  if (f == nullptr) return false;
+  fclose(f);
+  return true;
+}
+
+void WriteBlock(FILE* out, const void* buffer, int32_t count) {
+  if (count < 0) AbortWithError("error writing to file");
+  const uint8_t* p = (const uint8_t*)buffer;
+  while (count > BlockPiece) {
+    if (fwrite(p, 1, BlockPiece, out) != (size_t)BlockPiece) AbortWithError("error writing to file");
+    p += BlockPiece;
+    count -= BlockPiece;
+  }
+  if (count > 0 && fwrite(p, 1, (size_t)count, out) != (size_t)count) AbortWithError("error writing to file");
+}
+
+void CopyBlock(FILE* out, FILE* in, int32_t count) {
+  if (count < 0) AbortWithError("error reading from file");
+  uint8_t* buffer = (uint8_t*)AllocHugeBlock(BlockPiece + 2);
+  while (count > 0) {
+    int32_t piece = count > BlockPiece ? BlockPiece : count;
+    if (fread(buffer, 1, (size_t)piece, in) != (size_t)piece) {
+      ReleaseHugeBlock(buffer);
+      AbortWithError("error reading from file");
+    }
+    if (fwrite(buffer, 1, (size_t)piece, out) != (size_t)piece) {
+      ReleaseHugeBlock(buffer);
+      AbortWithError("error writing to file");
+    }
+    count -= piece;
+  }
+  ReleaseHugeBlock(buffer);
+}

@@ -1,4 +1,10 @@
 // WAD files, the list of open WAD files and the Master Directory.
+//
+// A WAD file starts with a 12-byte header (4 identification bytes "IWAD" or
+// "PWAD", the entry count and the directory offset, both 32-bit
+// little-endian); its directory is entryCount records of 16 bytes. Every
+// damaged file (short header, impossible count, directory or data beyond the
+// end of the file) ends the program through AbortWithError when it is read.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +17,15 @@ struct WadDirEntry {
 };
 static_assert(sizeof(WadDirEntry) == 16);
 
+// The sizes of the on-disk records.
+constexpr int32_t WadHeaderSize = 12;
+constexpr int32_t WadDirEntrySize = 16;
+
 // One open WAD file.
 struct WadFile {
   WadFile* next;
-  char* fileName;        // the name the file was opened under
+  char* fileName;        // the name the file was opened under; owned by the record (a CopyString
+                         // block: whoever replaces it frees the old one with ReleaseBlock)
   FILE* handle;          // open for binary reading while in the list
   char ident[4];         // "IWAD" or "PWAD"
   int32_t entryCount;
@@ -47,7 +58,7 @@ void ReleaseAllWads();
 MasterEntry* LookUpEntry(MasterEntry* start, const char* name);
 // Sets the file's read position.
 void SeekWad(WadFile* wad, int32_t offset);
-// Reads count bytes at the file's current position.
+// Reads count bytes at the file's current position (in pieces when large).
 void ReadWadBytes(WadFile* wad, void* buffer, int32_t count);
 // Whether the file can be opened for reading.
 bool FileIsPresent(const char* fileName);
@@ -55,3 +66,5 @@ bool FileIsPresent(const char* fileName);
 void WriteBlock(FILE* out, const void* buffer, int32_t count);
 // Copies count bytes from the input file's position to the output file's.
 void CopyBlock(FILE* out, FILE* in, int32_t count);
+// An 8-byte entry name as a terminated text of at most 8 characters.
+void EntryNameText(const char name[8], char out[9]);
