@@ -8,6 +8,7 @@
 #include "editor/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "platform/display.h"
 #include "platform/heap.h"
 #include "shell/memory.h"
 #include "shell/options.h"
@@ -42,13 +43,17 @@ TEST(AbortWithError, LogsTheSameMessageOnlyInDebugMode) {
   }
 }
 
-TEST(AbortWithError, LeavesGraphicsModeBeforePrinting) {
+TEST(AbortWithError, LeavesGraphicsModeAndPrintsOnTheTextScreen) {
   ChildRun r = RunInChild([] {
-    GraphicsState = 2;
+    setenv("QUARV_DISPLAY", "headless", 1);
+    OpenGraphics();
+    if (GraphicsState == 0 || !DisplayIsOpen()) _exit(90);
+    // Runs at the end of the process, after the fatal-error routine.
+    atexit([] { printf(DisplayIsOpen() || GraphicsState != 0 ? "[still in graphics]" : "[text mode]"); });
     AbortWithError("BUG: %s", "drawn");
   });
   EXPECT_EQ(r.status, 5);
-  EXPECT_EQ(r.out, "\nProgram Error: *** BUG: drawn ***\n");
+  EXPECT_EQ(r.out, "Switching to graphics mode...\n\nProgram Error: *** BUG: drawn ***\n[text mode]");
 }
 
 TEST(WriteLog, WritesOnlyInDebugModeWithTheDateBeforeAColon) {
