@@ -190,7 +190,7 @@ void SdlWindowClose() {
   Texture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up: its libraries stay loaded for the next window.
   KeyboardFlush();
   KeyboardSetHeldFlags(0);
 }

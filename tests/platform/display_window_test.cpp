@@ -1,0 +1,254 @@
+// The SDL2 window under a virtual X server: the screen shown scaled, keys and
+// the mouse from the X server reaching the program (sent with xdotool).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "editor/graphics.h"
+#include "editor/mouse.h"
+#include "platform/display.h"
+#include "platform/display_sdl.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "shell/options.h"
+
+namespace {
+
+bool OnPath(const char* program) {
+  std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return system(cmd.c_str()) == 0;
+}
+
+// Output and status of a shell command.
+int Shell(const std::string& cmd, std::string* out = nullptr) {
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[256];
+  std::string text;
+  while (fgets(buf, sizeof buf, p)) text += buf;
+  int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static pid_t server;
+  static std::string display;
+
+  static void SetUpTestSuite() {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server = fork();
+    if (server == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
+             (char*)nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    pollfd p = {fds[0], POLLIN, 0};
+    std::string number;
+    while (poll(&p, 1, 10000) == 1) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display = ":" + number;
+  }
+
+  static void TearDownTestSuite() {
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+      server = 0;
+    }
+  }
+
+  void SetUp() override {
+    if (display.empty()) GTEST_SKIP() << "no Xvfb or xdotool";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("QUARV_DISPLAY");
+    unsetenv("QUARV_MOUSE");
+    unsetenv("SDL_VIDEODRIVER");
+    video = 2;
+    bgi = (char*)"VESA";
+    ForgetGraphicsDriver();
+    testing::internal::CaptureStdout();
+    OpenGraphics();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(GraphicsState, -2);
+    ASSERT_EQ(Shell("xdotool search --sync --name '^QUARV$' | head -1", &window), 0);
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+    ASSERT_FALSE(window.empty());
+    Shell("xdotool windowfocus " + window);
+  }
+
+  void TearDown() override {
+    CloseGraphics();
+    unsetenv("DISPLAY");
+    ForgetGraphicsDriver();
+  }
+
+  // The keys that arrive within a time (milliseconds), up to count of them.
+  static std::vector<uint16_t> Keys(size_t count, uint32_t within = 5000) {
+    std::vector<uint16_t> keys;
+    uint32_t until = SDL_GetTicks() + within;
+    while (keys.size() < count && SDL_GetTicks() < until)
+      if (KeyIsWaiting()) keys.push_back(WaitForKey());
+    return keys;
+  }
+
+  // Reads the mouse until it shows the state (or a few seconds pass).
+  static bool MouseBecomes(int16_t x, int16_t y, int16_t buttons) {
+    uint32_t until = SDL_GetTicks() + 5000;
+    int16_t mx, my, mb;
+    do {
+      ReadMouse(&mx, &my, &mb);
+      if (mx == x && my == y && mb == buttons) return true;
+    } while (SDL_GetTicks() < until);
+    ADD_FAILURE() << "mouse at " << mx << "," << my << " buttons " << mb;
+    return false;
+  }
+
+  std::string window;
+};
+
+pid_t WindowTest::server = 0;
+std::string WindowTest::display;
+
+TEST_F(WindowTest, ShowsTheFramebufferScaledByAWholeNumber) {
+  EXPECT_EQ(SdlWindowScale(), 2);  // 1920x1200 holds 640x480 twice
+  std::string geometry;
+  Shell("xdotool getwindowgeometry --shell " + window, &geometry);
+  EXPECT_NE(geometry.find("WIDTH=1280"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=960"), std::string::npos) << geometry;
+
+  WipeScreen();
+  PaintRaisedPanel(100, 100, 300, 200);
+  PickColour(14);
+  PaintText(120, 150, "Window");
+  PickColour(12);
+  PaintLine(0, 479, 639, 0);
+  DisplayPresent();
+  std::vector<uint32_t> shown(640 * 480);
+  ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
+  int wrong = 0;
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) {
+      uint8_t rgb[3];
+      DisplayColourOf(DisplayPixelAt((int16_t)x, (int16_t)y), rgb);
+      uint32_t want = (uint32_t)(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+      if ((shown[(size_t)y * 640 + x] & 0xFFFFFF) != want) wrong++;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(WindowTest, KeysArriveAsBiosCodes) {
+  ASSERT_EQ(Shell("xdotool key --delay 30 a A shift+Tab F2 alt+x Up Next Delete Return Escape BackSpace 7"), 0);
+  std::vector<uint16_t> want = {0x1E61, 0x1E41, KeyShiftTab, KeyF2, 0x2D00, KeyUp,
+                                KeyPgDn, KeyDel, KeyEnter, KeyEsc, KeyBackspace, 0x0837};
+  EXPECT_EQ(Keys(want.size()), want);
+
+  // The shift flags follow the keys held.
+  ASSERT_EQ(Shell("xdotool keydown Shift_L keydown Alt_L"), 0);
+  uint32_t until = SDL_GetTicks() + 5000;
+  while ((ReadShiftFlags() & (ShiftLeft | ShiftAlt)) != (ShiftLeft | ShiftAlt) && SDL_GetTicks() < until)
+    KeyIsWaiting();
+  EXPECT_EQ(ReadShiftFlags() & (ShiftLeft | ShiftAlt), ShiftLeft | ShiftAlt);
+  ASSERT_EQ(Shell("xdotool keyup Alt_L keyup Shift_L key Scroll_Lock"), 0);
+  until = SDL_GetTicks() + 5000;
+  while (ReadShiftFlags() != ShiftScrollLock && SDL_GetTicks() < until) KeyIsWaiting();
+  EXPECT_EQ(ReadShiftFlags(), ShiftScrollLock);
+  Shell("xdotool key Scroll_Lock");
+  EXPECT_TRUE(Keys(1, 300).empty());  // Scroll Lock itself is no key
+  EXPECT_EQ(ReadShiftFlags(), 0);
+}
+
+TEST_F(WindowTest, MouseInFramebufferPixelsWithThreeButtons) {
+  DetectMouse();
+  ASSERT_EQ(MousePresent, 1);
+  ConfineMouseToScreen();
+  ShowMouse();
+  ASSERT_EQ(Shell("xdotool mousemove --window " + window + " 201 101"), 0);
+  EXPECT_TRUE(MouseBecomes(100, 50, 0));
+  Shell("xdotool mousedown 1");
+  EXPECT_TRUE(MouseBecomes(100, 50, 1));
+  Shell("xdotool mousedown 3");
+  EXPECT_TRUE(MouseBecomes(100, 50, 3));
+  Shell("xdotool mouseup 1 mouseup 3 mousedown 2");
+  EXPECT_TRUE(MouseBecomes(100, 50, 4));
+  Shell("xdotool mouseup 2");
+  EXPECT_TRUE(MouseBecomes(100, 50, 0));
+
+  // The pointer is drawn over the screen while it is shown.
+  WipeScreen();
+  DisplayPresent();
+  std::vector<uint32_t> shown(640 * 480);
+  ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
+  EXPECT_EQ(shown[50 * 640 + 100] & 0xFFFFFF, 0x000000u);   // the outline at the tip
+  EXPECT_EQ(shown[52 * 640 + 101] & 0xFFFFFF, 0xFFFFFFu);   // the body
+  EXPECT_EQ(shown[50 * 640 + 130] & 0xFFFFFF, 0x000000u);
+  HideMouse();
+  DisplayPresent();
+  ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
+  EXPECT_EQ(shown[52 * 640 + 101] & 0xFFFFFF, 0x000000u);
+  EXPECT_FALSE(DisplayPixelAt(101, 52));  // never in the framebuffer
+
+  // Placing the pointer moves the window system's pointer too.
+  PlaceMouse(300, 200);
+  EXPECT_TRUE(MouseBecomes(300, 200, 0));
+  std::string where;
+  Shell("xdotool getmouselocation --shell", &where);
+  std::string geometry;
+  Shell("xdotool getwindowgeometry --shell " + window, &geometry);
+  int mx = atoi(where.substr(where.find("X=") + 2).c_str()), my = atoi(where.substr(where.find("Y=") + 2).c_str());
+  int wx = atoi(geometry.substr(geometry.find("X=") + 2).c_str()), wy = atoi(geometry.substr(geometry.find("Y=") + 2).c_str());
+  EXPECT_EQ((mx - wx) / 2, 300) << where << geometry;
+  EXPECT_EQ((my - wy) / 2, 200) << where << geometry;
+
+  // Outside the window the pointer stays within the limits.
+  MouseDriverSetLimits(true, 0, 400);
+  Shell("xdotool mousemove --window " + window + " 1000 20");
+  EXPECT_TRUE(MouseBecomes(400, 10, 0));
+}
+
+TEST_F(WindowTest, ClosingTheWindowIsEsc) {
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(Keys(1), std::vector<uint16_t>{KeyEsc});
+  e = {};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(Keys(1), std::vector<uint16_t>{KeyEsc});
+}
+
+TEST_F(WindowTest, CloseGraphicsTakesTheWindowAway) {
+  CloseGraphics();
+  EXPECT_EQ(GraphicsState, 0);
+  std::string found;
+  EXPECT_NE(Shell("xdotool search --name '^QUARV$'", &found), 0) << found;
+  // And a later editing run opens it again, in the mode settled first.
+  testing::internal::CaptureStdout();
+  OpenGraphics();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(GraphicsState, -2);
+  EXPECT_EQ(Shell("xdotool search --sync --name '^QUARV$'", &found), 0);
+}
+
+}  // namespace
