@@ -19,20 +19,6 @@ class LevelTest : public ::testing::Test {
   void SetUp() override {
     dir = MakeTestDir("level");
     ResetSwapSlots();
-    if (!WadLayerReady()) GTEST_SKIP() << "the WAD layer is not there yet";
-  }
-  // Whether LoadMainWad builds a Master Directory (the WAD layer may still be a placeholder).
-  bool WadLayerReady() {
-    static int ready = -1;
-    if (ready < 0) {
-      std::string path = dir + "/PROBE.WAD";
-      WriteWadFile(path, "IWAD", {{"PROBE", {1}}});
-      fflush(stdout);
-      LoadMainWad(path.c_str());
-      ready = MasterDirectory != nullptr;
-      ReleaseAllWads();
-    }
-    return ready;
   }
   void TearDown() override {
     FreeLevel();
