@@ -53,6 +53,12 @@ class Shell : public ::testing::Test {
     WriteWadFile(dir + "/LUMP2.WAD", "PWAD", {{"TEXTURE1", EncodeTextureList({"C"})}});
     WriteWadFile(dir + "/LONGLUMP.WAD", "PWAD", {{"ABCDEFGH", {1, 2, 3}}});
   }
+  // Runs the program on MAIN.WAD with the input; the output starts after the main WAD's loading line.
+  ChildRun RunProgram(const std::string& input) {
+    ProgramRun r = RunQuarv(dir, {"-w", "MAIN.WAD"}, input);
+    EXPECT_NE(r.out.find("\nLoading main WAD file: MAIN.WAD...\n"), std::string::npos);
+    return ChildRun{r.status, AfterMainWadLine(r.out, "MAIN.WAD")};
+  }
   // Runs the shell on MAIN.WAD with the input; the output starts after the main WAD's loading line.
   ChildRun Run(const std::string& input) {
     ChildRun r = RunInChild(dir, input, [] {
@@ -73,7 +79,7 @@ struct ShellCase {
   std::vector<std::string> replies;  // one per line before the final q
 };
 
-TEST_F(Shell, RepliesOfThePromptLoop) {
+std::vector<ShellCase> PromptLoopCases() {
   std::string w = "MAIN.WAD              IWAD  (Main wad file)\n";
   std::vector<ShellCase> cases = {
       {"help", "?\n", {HelpText}},
@@ -117,8 +123,20 @@ TEST_F(Shell, RepliesOfThePromptLoop) {
       {"create with a bad level", "CREATE 2 x9\n", {"[Invalid game level number (X9).]\n"}},
       {"the episode is read like atoi", "e 1x 0\n", {"[Invalid game level number (0).]\n"}},
   };
-  for (const auto& c : cases) {
+  return cases;
+}
+
+TEST_F(Shell, RepliesOfThePromptLoop) {
+  for (const auto& c : PromptLoopCases()) {
     ChildRun r = Run(c.input + "q\n");
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, Transcript(c.replies)) << c.what;
+  }
+}
+
+TEST_F(Shell, RepliesOfThePromptLoopThroughTheProgram) {
+  for (const auto& c : PromptLoopCases()) {
+    ChildRun r = RunProgram(c.input + "q\n");
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, Transcript(c.replies)) << c.what;
   }
@@ -141,10 +159,12 @@ TEST_F(Shell, QuitEndsTheLoopAndEndOfInputEndsItInOrder) {
       {"QUITTING is no quit word", "quitting\n",
        std::string(Prompt) + "\n[Unknown command \"QUITTING\"!]\n" + bye},
   };
-  for (const auto& c : cases) {
-    ChildRun r = Run(c.input);
-    EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.out, c.out) << c.what;
+  for (bool program : {false, true}) {
+    for (const auto& c : cases) {
+      ChildRun r = program ? RunProgram(c.input) : Run(c.input);
+      EXPECT_EQ(r.status, 0) << c.what << (program ? " (program)" : "");
+      EXPECT_EQ(r.out, c.out) << c.what << (program ? " (program)" : "");
+    }
   }
 }
 
@@ -163,18 +183,31 @@ TEST_F(Shell, LongLinesAreRefusedWhole) {
       {"a long file name is not cut", "r " + std::string(200, 'a') + ".wad", tooLong},
       {"a very long line", std::string(100000, 'q'), tooLong},
   };
-  for (const auto& c : cases) {
-    ChildRun r = Run(c.line + "\nw\nq\n");
-    EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.out, Transcript({c.reply, w})) << c.what;
+  for (bool program : {false, true}) {
+    for (const auto& c : cases) {
+      ChildRun r = program ? RunProgram(c.line + "\nw\nq\n") : Run(c.line + "\nw\nq\n");
+      EXPECT_EQ(r.status, 0) << c.what << (program ? " (program)" : "");
+      EXPECT_EQ(r.out, Transcript({c.reply, w})) << c.what << (program ? " (program)" : "");
+    }
   }
 }
 
 TEST_F(Shell, ReadingTheMainWadEndsTheProgram) {
-  ChildRun r = Run("r main.wad\nq\n");
-  EXPECT_EQ(r.status, 5);
-  EXPECT_EQ(r.out, std::string(Prompt) + "\nLoading patch WAD file: MAIN.WAD...\n" +
-                       FatalText("\"MAIN.WAD\" is not a patch WAD file"));
+  for (bool program : {false, true}) {
+    ChildRun r = program ? RunProgram("r main.wad\nq\n") : Run("r main.wad\nq\n");
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.out, std::string(Prompt) + "\nLoading patch WAD file: MAIN.WAD...\n" +
+                         FatalText("\"MAIN.WAD\" is not a patch WAD file"));
+  }
+}
+
+TEST_F(Shell, NamesTypedInAnyCaseFindFilesInAnyCase) {
+  WriteWadFile(dir + "/mixed.Wad", "PWAD", {{"MIXEDNEW", {1}}});
+  ChildRun r = RunProgram("r MiXeD.wAd\nw\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Transcript({"Loading patch WAD file: MIXED.WAD...\n   [Adding new entry MIXEDNEW]\n",
+                               "MAIN.WAD              IWAD  (Main wad file)\n"
+                               "MIXED.WAD             PWAD  (Patch wad file for MIXEDNEW)\n"}));
 }
 
 }  // namespace

@@ -46,3 +46,11 @@ inline ChildRun RunInChild(const std::string& dir, const std::string& input, con
 
 // The framed message of a fatal error.
 inline std::string FatalText(const std::string& message) { return "\nProgram Error: *** " + message + " ***\n"; }
+
+// The output of a program run from the main WAD's loading line on (what
+// follows the start-up texts); the whole output when that line is missing.
+inline std::string AfterMainWadLine(const std::string& out, const std::string& mainName) {
+  std::string line = "\nLoading main WAD file: " + mainName + "...\n";
+  size_t at = out.find(line);
+  return at == std::string::npos ? out : out.substr(at + line.size());
+}

@@ -473,6 +473,11 @@ class FreedoomWad : public WadLayer {
     if (!HaveFreedoom()) GTEST_SKIP() << "freedoom1.wad is not installed";
     image = ReadBytes(QUARV_FREEDOOM_WAD);
   }
+  // The damaged copies are large: none is left behind.
+  void TearDown() override {
+    WadLayer::TearDown();
+    remove(Path("X.WAD").c_str());
+  }
 };
 
 TEST_F(FreedoomWad, LoadsWholeAndAPatchReplacesE1M1) {
