@@ -466,3 +466,32 @@ TEST_F(EditObjects, TurningOneVertexAboutItselfRoundsItToTheNearestMultipleOf8) 
   EXPECT_EQ(LevelVertexes[1].y, -24);
   EXPECT_TRUE(GeometryModified);
 }
+
+TEST_F(EditObjects, TurningAndScalingAboutTheCentre) {
+  FixtureLevel l;
+  l.things = {MakeThing(0, 0, 0, 1), MakeThing(100, 0, 0, 1), MakeThing(7, 7, 0, 1)};
+  l.vertexes = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1), MakeLineDef(1, 2, 1, 0, 0, -1, -1),
+                MakeLineDef(2, 3, 1, 0, 0, -1, -1)};
+  InstallLevel(l);
+  // A quarter turn about (50, 0): each offset becomes r cos, r sin of the new angle plus 0.5, truncated.
+  SelectionChain things = List({0, 1});
+  TurnAndScaleObjects(ObjectKind::Thing, things, M_PI / 2, 1.0);
+  EXPECT_EQ(LevelThings[0].x, 50);
+  EXPECT_EQ(LevelThings[0].y, -49);
+  EXPECT_EQ(LevelThings[1].x, 50);
+  EXPECT_EQ(LevelThings[1].y, 50);
+  EXPECT_EQ(LevelThings[2].x, 7) << "not listed";
+  EXPECT_FALSE(GeometryModified);
+  // Halving about (50, 50), then the nearest multiple of 8.
+  SelectionChain lines = List({0, 2});
+  TurnAndScaleObjects(ObjectKind::LineDef, lines, 0.0, 0.5);
+  int16_t expect[4][2] = {{24, 24}, {72, 24}, {72, 72}, {24, 72}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(LevelVertexes[i].x, expect[i][0]) << i;
+    EXPECT_EQ(LevelVertexes[i].y, expect[i][1]) << i;
+  }
+  EXPECT_TRUE(GeometryModified);
+  ClearSelection(&things);
+  ClearSelection(&lines);
+}
