@@ -7,6 +7,7 @@
 #include "level/name_lists.h"
 #include "platform/bytes.h"
 #include "shell/memory.h"
+#include "shell/startup.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -15,7 +16,9 @@ constexpr int32_t MaxNames = 32767;
 
 // Reads count bytes at offset within an entry, in pieces.
 void ReadEntryBytes(MasterEntry* e, int32_t offset, uint8_t* buffer, int32_t count) {
-  SeekWad(e->wad, e->entry.start + offset);
+  int64_t position = (int64_t)e->entry.start + offset;
+  if (position < 0 || position > INT32_MAX) AbortWithError("error reading from \"%s\"", e->wad->fileName);
+  SeekWad(e->wad, (int32_t)position);
   while (count > 0) {
     int32_t piece = count > 32768 ? 32768 : count;
     ReadWadBytes(e->wad, buffer, piece);

@@ -190,3 +190,22 @@ TEST_F(LevelTest, FreedoomNameLists) {
   EXPECT_EQ(WallTextures(), ByteSorted(textures));
   EXPECT_EQ(Flats(), ByteSorted(flats));
 }
+
+using NameListDeathTest = LevelTest;
+
+TEST_F(NameListDeathTest, ATextureListOutsideTheFileIsAReadError) {
+  struct Case {
+    int32_t start, size;
+  } cases[] = {{0x7FFFFFF0, 64}, {100000, 64}, {-5, 64}};
+  for (const Case& c : cases) {
+    std::string path = dir + "/TEST.WAD";
+    std::vector<uint8_t> image = BuildWadImage("IWAD", {{"TEXTURE1", EncodeTextureList({"AAA", "BBB"})}});
+    int32_t directory = GetLE32(&image[8]);
+    PutLE32(&image[directory], c.start);
+    PutLE32(&image[directory + 4], c.size);
+    WriteBytes(path, image);
+    OpenWadFile(path);
+    EXPECT_FATAL(LoadWallTextureNames(), "error reading from \"" + path + "\"");
+    ReleaseAllWads();
+  }
+}
