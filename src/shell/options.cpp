@@ -122,6 +122,18 @@ static void SetText(int row, const char* value, bool copy) {
   ReportText(o, *setting);
 }
 
+void ReplaceTextSetting(char** setting, const char* value) {
+  for (int row = 0; OptionTable[row].kind != EndOfOptions; row++) {
+    if (OptionTable[row].kind != TextOption || OptionTable[row].setting != (void*)setting) continue;
+    char* old = *setting;
+    *setting = CopyString(value);
+    if (TextIsCopy[row]) ReleaseBlock(old);
+    TextIsCopy[row] = true;
+    return;
+  }
+  AbortWithError("BUG: ReplaceTextSetting on a text that is no setting");
+}
+
 static void AddText(const OptionEntry& o, const char* value) {
   AppendString((StringList*)o.setting, value);
   ReportText(o, value);

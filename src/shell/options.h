@@ -52,3 +52,7 @@ void ReadCommandLine(int argc, char** argv);
 void ShowUsage(FILE* out);
 // Appends a copy of a text to a list.
 void AppendString(StringList* list, const char* text);
+// Gives a text setting (one of the char* settings above) a copy of value,
+// freeing the previous value when it was such a copy. Text settings may point
+// to constant texts: never write through them, replace them with this.
+void ReplaceTextSetting(char** setting, const char* value);

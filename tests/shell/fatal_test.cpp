@@ -212,3 +212,22 @@ TEST(Memory, AFailedResizeOfALevelArrayKeepsThatArrayAndSwapsTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, ATextSettingCanBeReplacedAgainAndAgain) {
+  ChildRun r = RunInChild([] {
+    const char* before = walltexture;  // the default, a constant text
+    ReplaceTextSetting(&walltexture, "STARTAN3");
+    if (strcmp(walltexture, "STARTAN3") != 0 || walltexture == before) _exit(90);
+    uint64_t used = HeapUsedBytes();
+    ReplaceTextSetting(&walltexture, "BRICK1");  // the first copy is freed
+    if (strcmp(walltexture, "BRICK1") != 0 || HeapUsedBytes() != used - 9 + 7) _exit(91);
+    char* notASetting = nullptr;
+    ReplaceTextSetting(&notASetting, "X");
+  });
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out, "\nProgram Error: *** BUG: ReplaceTextSetting on a text that is no setting ***\n");
+}
+
+}  // namespace
