@@ -71,10 +71,26 @@ TEST_F(SwapMemoryTest, LoadingAndGrowingALevelInASmallHeapSwapsItsArrays) {
   EXPECT_FALSE(SwapFiles().empty()) << "loading did not swap";
   ExpectFilesMatchSlots();
 
+  // Each array, brought back on its own, holds what a load without swapping read.
+  RequireObjects({ObjectKind::Thing});
+  EXPECT_EQ(memcmp(LevelThings, loaded.things.data(), loaded.things.size()), 0);
+  RequireObjects({ObjectKind::LineDef});
+  EXPECT_EQ(memcmp(LevelLineDefs, loaded.lineDefs.data(), loaded.lineDefs.size()), 0);
+  RequireObjects({ObjectKind::SideDef});
+  EXPECT_EQ(memcmp(LevelSideDefs, loaded.sideDefs.data(), loaded.sideDefs.size()), 0);
+  RequireObjects({ObjectKind::Vertex});
+  EXPECT_EQ(memcmp(LevelVertexes, loaded.vertexes.data(), loaded.vertexes.size()), 0);
+  RequireObjects({ObjectKind::Sector});
+  EXPECT_EQ(memcmp(LevelSectors, loaded.sectors.data(), loaded.sectors.size()), 0);
+  ExpectFilesMatchSlots();
+
+  // Freeing the level deletes the files of the arrays still on disk.
+  FreeLevel();
+  EXPECT_TRUE(SwapFiles().empty());
+
   // Now room for the sidedefs, linedefs and sectors with little to spare.
   // Grow the sidedefs one record at a time, as inserting does, with only the
   // sidedefs required, until a growth has to swap the others out.
-  FreeLevel();
   SetHeapBudget(base + RoundedBlockSize(loaded.sideDefs.size()) + RoundedBlockSize(loaded.lineDefs.size()) +
                 RoundedBlockSize(loaded.sectors.size()) + 16 * 1024);
   LoadLevel(1, 5);
