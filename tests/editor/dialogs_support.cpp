@@ -20,7 +20,14 @@ std::string DialogTestDir() {
   return dir;
 }
 
+namespace {
+std::string ToneLog;
+}
+
 void StartHeadless(const std::string& script, bool mouse) {
+  static int serial = 0;
+  ToneLog = DialogTestDir() + "/tones" + std::to_string(++serial);
+  setenv("QUARV_TONE_LOG", ToneLog.c_str(), 1);
   setenv("QUARV_DISPLAY", "headless", 1);
   if (mouse)
     unsetenv("QUARV_MOUSE");
@@ -37,7 +44,17 @@ void StartHeadless(const std::string& script, bool mouse) {
   DetectMouse();
 }
 
-void StopHeadless() { CloseGraphics(); }
+int BeepCount() {
+  std::string tones = ReadText(ToneLog);
+  int count = 0;
+  for (size_t at = tones.find("640 100\n"); at != std::string::npos; at = tones.find("640 100\n", at + 1)) count++;
+  return count;
+}
+
+void StopHeadless() {
+  CloseGraphics();
+  unsetenv("QUARV_TONE_LOG");
+}
 
 int16_t PixelAt(int x, int y) { return DisplayPixelAt(int16_t(x), int16_t(y)); }
 

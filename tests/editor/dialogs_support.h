@@ -9,6 +9,8 @@ namespace dialogtest {
 
 // Opens the headless display (with or without a mouse) driven by the given script lines.
 void StartHeadless(const std::string& script, bool mouse = true);
+// How many error tones sounded since StartHeadless.
+int BeepCount();
 // Closes the display again.
 void StopHeadless();
 // The palette index at a screen pixel.

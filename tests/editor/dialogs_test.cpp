@@ -24,6 +24,7 @@ struct NumberCase {
   const char* script;
   int16_t value;
   uint16_t key;
+  int beeps = 0;  // error tones expected
 };
 
 TEST(EditNumberField, KeysEditTheValue) {
@@ -37,11 +38,11 @@ TEST(EditNumberField, KeysEditTheValue) {
        KeyEnter},
       {"\"-\" first starts a negative number", 8, -10, 10, "key -\nkey 4\nkey Down\n", -4, KeyDown},
       {"Enter outside the range beeps and goes on", 50, 0, 10,
-       "key Enter\nkey Backspace\nkey Backspace\nkey 5\nkey Enter\n", 5, KeyEnter},
-      {"at most 32749 can be typed", 0, -32767, 32767, "type 327499\nkey Left\n", 32749, KeyLeft},
-      {"a digit past 3275 beeps", 0, -32767, 32767, "type 32759\nkey Right\n", 3275, KeyRight},
+       "key Enter\nkey Backspace\nkey Backspace\nkey 5\nkey Enter\n", 5, KeyEnter, 1},
+      {"at most 32749 can be typed", 0, -32767, 32767, "type 327499\nkey Left\n", 32749, KeyLeft, 1},
+      {"a digit past 3275 beeps", 0, -32767, 32767, "type 32759\nkey Right\n", 3275, KeyRight, 1},
       {"Shift+Tab ends", 3, 0, 10, "key Shift+Tab\n", 3, KeyShiftTab},
-      {"other keys beep", 3, 0, 10, "key x\nkey Space\nkey Enter\n", 0, KeyEnter},
+      {"other keys beep", 3, 0, 10, "key x\nkey Space\nkey Enter\n", 0, KeyEnter, 2},
   };
   for (const NumberCase& c : cases) {
     StartHeadless(c.script);
@@ -52,6 +53,7 @@ TEST(EditNumberField, KeysEditTheValue) {
     if ((c.key & 0xFF) == 0) {
       EXPECT_EQ(key, c.key) << c.what;
     }
+    EXPECT_EQ(BeepCount(), c.beeps) << c.what;
     StopHeadless();
   }
 }
@@ -79,15 +81,17 @@ TEST(AskNumber, AcceptsOnlyANumberInTheRange) {
     const char* what;
     const char* script;
     int16_t result;
+    int beeps = 0;
   } cases[] = {
       {"Enter outside the range keeps the dialog open",
-       "key Enter\nkey Backspace\nkey Backspace\nkey 7\nkey Enter\n", 7},
-      {"an arrow beeps and the field starts again", "key Tab\nkey 5\nkey Enter\n", 5},
+       "key Enter\nkey Backspace\nkey Backspace\nkey 7\nkey Enter\n", 7, 1},
+      {"an arrow beeps and the field starts again", "key Tab\nkey 5\nkey Enter\n", 5, 1},
       {"Esc", "key 3\nkey Esc\n", -32767},
   };
   for (const Case& c : cases) {
     StartHeadless(c.script);
     EXPECT_EQ(AskNumber(-1, -1, 0, 10, 50), c.result) << c.what;
+    EXPECT_EQ(BeepCount(), c.beeps) << c.what;
     StopHeadless();
   }
 }
@@ -134,6 +138,7 @@ TEST(ChooseNameWithPreview, NearestMatchAndCompletion) {
   char name[8] = "FLOOR10";
   ChooseNameWithPreview(-1, -1, "Pick a flat:", 3, FloorNames, 5, name, 64, 64, RecordPreview);
   EXPECT_STREQ(name, "FLOOR03");
+  EXPECT_EQ(BeepCount(), 1);
   // The first pass, the seven typed characters, the refused Enter and the completion.
   ASSERT_EQ(Seen.size(), 10u);
   EXPECT_EQ(Seen[0].name, "FLOOR10");
@@ -174,23 +179,24 @@ TEST(ChooseName, KeysMoveThroughTheList) {
     const char* start;
     const char* script;
     const char* result;
+    int beeps = 0;
   } cases[] = {
       {"Enter on a listed name", "FLAT4", "key Enter\n", "FLAT4"},
       {"Down", "FLAT4", "key Down\nkey Enter\n", "FLAT5"},
       {"Up", "FLAT4", "key Up\nkey Enter\n", "FLAT3"},
-      {"Down on the last beeps", "FLAT9", "key Down\nkey Enter\n", "FLAT9"},
-      {"Up on the first beeps", "FLAT0", "key Up\nkey Enter\n", "FLAT0"},
+      {"Down on the last beeps", "FLAT9", "key Down\nkey Enter\n", "FLAT9", 1},
+      {"Up on the first beeps", "FLAT0", "key Up\nkey Enter\n", "FLAT0", 1},
       {"PgDn by the list lines", "FLAT4", "key PgDn\nkey Enter\n", "FLAT9"},
-      {"PgDn near the end beeps", "FLAT7", "key PgDn\nkey Enter\n", "FLAT7"},
+      {"PgDn near the end beeps", "FLAT7", "key PgDn\nkey Enter\n", "FLAT7", 1},
       {"PgUp near the start goes to the first", "FLAT4", "key PgUp\nkey Enter\n", "FLAT0"},
       {"PgUp by the list lines", "FLAT8", "key PgUp\nkey Enter\n", "FLAT3"},
       {"End", "FLAT4", "key End\nkey Enter\n", "FLAT9"},
       {"Home", "FLAT4", "key Home\nkey Enter\n", "FLAT0"},
       {"typing replaces the name, in upper case", "FLAT4", "type flat2\nkey Enter\n", "FLAT2"},
       {"Backspace first edits the name", "FLAT4", "key Backspace\nkey 1\nkey Enter\n", "FLAT1"},
-      {"no more characters than the longest entry", "FLAT4", "type FLAT12\nkey Enter\n", "FLAT1"},
-      {"spaces cannot be typed", "FLAT4", "key Backspace\nkey Space\nkey 6\nkey Enter\n", "FLAT6"},
-      {"Tab completes the nearest match", "", "type FLAT\nkey Enter\nkey Tab\nkey Enter\n", "FLAT0"},
+      {"no more characters than the longest entry", "FLAT4", "type FLAT12\nkey Enter\n", "FLAT1", 1},
+      {"spaces cannot be typed", "FLAT4", "key Backspace\nkey Space\nkey 6\nkey Enter\n", "FLAT6", 1},
+      {"Tab completes the nearest match", "", "type FLAT\nkey Enter\nkey Tab\nkey Enter\n", "FLAT0", 1},
       {"Esc empties the name", "FLAT4", "key Down\nkey Esc\n", ""},
   };
   for (const Case& c : cases) {
@@ -199,6 +205,7 @@ TEST(ChooseName, KeysMoveThroughTheList) {
     strcpy(name, c.start);
     ChooseName(-1, -1, "Flat:", 10, FlatNames10, name);
     EXPECT_STREQ(name, c.result) << c.what;
+    EXPECT_EQ(BeepCount(), c.beeps) << c.what;
     StopHeadless();
   }
 }
@@ -233,6 +240,7 @@ TEST(ChooseName, EmptyListRefusesEverythingButEsc) {
   char name[2] = "";
   ChooseName(-1, -1, "Flat:", 0, nullptr, name);
   EXPECT_STREQ(name, "");
+  EXPECT_EQ(BeepCount(), 5);
   StopHeadless();
 }
 
@@ -263,15 +271,16 @@ TEST(AskFileName, TypingAndTheValidity) {
     const char* start;
     const char* script;
     const char* result;
+    int beeps = 0;
   } cases[] = {
       {"Enter keeps the proposed name", "E1M1.WAD", "key Enter\n", "E1M1.WAD"},
       {"typing replaces it, in upper case", "E1M1.WAD", "type c:\\lv\\my.wad\nkey Enter\n", "C:\\LV\\MY.WAD"},
       {"Backspace first edits it", "E1M1.WAD", "key Backspace\nkey Backspace\nkey Enter\n", "E1M1.W"},
-      {"Enter on an invalid name beeps", "", "type ABCDEFGHI.WAD\nkey Enter\nkey Esc\n", ""},
+      {"Enter on an invalid name beeps", "", "type ABCDEFGHI.WAD\nkey Enter\nkey Esc\n", "", 2},
       {"Enter after mending it", "", "type ABCDEFGHI\nkey Enter\nkey Backspace\ntype .WAD\nkey Enter\n",
-       "ABCDEFGH.WAD"},
-      {"no more than the maximum", "", "type MYLEVEL1.WADX\nkey Enter\n", "MYLEVEL1.WAD"},
-      {"spaces cannot be typed", "", "type A B.WAD\nkey Enter\n", "AB.WAD"},
+       "ABCDEFGH.WAD", 1},
+      {"no more than the maximum", "", "type MYLEVEL1.WADX\nkey Enter\n", "MYLEVEL1.WAD", 1},
+      {"spaces cannot be typed", "", "type A B.WAD\nkey Enter\n", "AB.WAD", 1},
   };
   for (const Case& c : cases) {
     StartHeadless(c.script);
@@ -279,6 +288,7 @@ TEST(AskFileName, TypingAndTheValidity) {
     strcpy(name, c.start);
     AskFileName(-1, -1, "Save as:", 12, name);
     EXPECT_STREQ(name, c.result) << c.what;
+    EXPECT_EQ(BeepCount(), c.beeps) << c.what;
     StopHeadless();
   }
 }
@@ -398,6 +408,7 @@ TEST(ShowBusyNotice, DoesNothingInTextMode) {
 TEST(ShowNotReady, ShowsItsBoxAndWaits) {
   StartHeadless("snap " + DialogTestDir() + "/not_ready.png\nkey Enter\n");
   ShowNotReady();
+  EXPECT_EQ(BeepCount(), 1);
   EXPECT_TRUE(PixelIs(140, 220, 15));
   EXPECT_TRUE(PixelIs(500, 260, 8));
   EXPECT_TRUE(TextShownAt(150, 230, "This function is not implemented... Yet!", 192));

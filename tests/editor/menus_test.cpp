@@ -31,6 +31,7 @@ struct KeyCase {
   const char* what;
   const char* script;
   int16_t expected;
+  int beeps = 0;  // error tones expected
 };
 
 TEST(NumberedMenu, KeysPickTheEntries) {
@@ -39,7 +40,7 @@ TEST(NumberedMenu, KeysPickTheEntries) {
       {"a digit picks at once", "key 3\n", 3},
       {"letters go on after 9", "key b\n", 11},
       {"upper case letters too", "key C\n", 12},
-      {"a letter past the end beeps", "key d\nkey Enter\n", 1},
+      {"a letter past the end beeps", "key d\nkey Enter\n", 1, 1},
       {"a digit is tried before anything else", "key Down\nkey 9\n", 9},
       {"Esc cancels", "key Down\nkey Esc\n", 0},
       {"Up on the first wraps to the last", "key Up\nkey Enter\n", 12},
@@ -49,10 +50,11 @@ TEST(NumberedMenu, KeysPickTheEntries) {
       {"PgDn moves by five", "key PgDn\nkey Enter\n", 6},
       {"PgUp moves by five", "key End\nkey PgUp\nkey Enter\n", 7},
       {"PgUp stops at the first entry", "key Down\nkey Down\nkey PgUp\nkey Enter\n", 1},
-      {"a function key beeps", "key F1\nkey Down\nkey Enter\n", 2},
+      {"a function key beeps", "key F1\nkey Down\nkey Enter\n", 2, 1},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(RunTwelve(c.script), c.expected) << c.what;
+    EXPECT_EQ(BeepCount(), c.beeps) << c.what;
     StopHeadless();
   }
 }
@@ -104,12 +106,13 @@ TEST(HotKeyMenu, KeysPickTheEntries) {
       {"a hot key", "key q\n", 3},
       {"a hot key in upper case", "key Q\n", 3},
       {"a hot key on an entry that shows none", "key x\n", 4},
-      {"a letter that is no hot key beeps and keeps the highlight", "key Down\nkey Z\nkey Enter\n", 2},
-      {"a digit past the end is tried as a hot key", "key 9\nkey Up\nkey Enter\n", 4},
+      {"a letter that is no hot key beeps and keeps the highlight", "key Down\nkey Z\nkey Enter\n", 2, 1},
+      {"a digit past the end is tried as a hot key", "key 9\nkey Up\nkey Enter\n", 4, 1},
       {"Esc", "key Esc\n", 0},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(RunHotKeys(c.script), c.expected) << c.what;
+    EXPECT_EQ(BeepCount(), c.beeps) << c.what;
     StopHeadless();
   }
 }
