@@ -200,7 +200,9 @@ void LoadPatchWad(const char* fileName) {
 }
 
 void ReleaseOrphanWads() {
-  WadFile** link = &OpenWadFiles;
+  // The main WAD stays first in the list even when patches replaced all of it.
+  if (OpenWadFiles == nullptr) return;
+  WadFile** link = &OpenWadFiles->next;
   while (*link != nullptr) {
     WadFile* wad = *link;
     bool used = false;

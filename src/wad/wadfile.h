@@ -50,7 +50,7 @@ void LoadMainWad(const char* fileName);
 void LoadPatchWad(const char* fileName);
 // Opens a WAD file (reusing a patch WAD's record of the same name) and returns it.
 WadFile* AttachWadFile(const char* fileName);
-// Closes every open WAD file that no Master Directory entry refers to.
+// Closes every open patch WAD file that no Master Directory entry refers to (the main WAD stays).
 void ReleaseOrphanWads();
 // Closes every WAD file and frees the Master Directory.
 void ReleaseAllWads();

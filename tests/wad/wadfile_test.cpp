@@ -195,6 +195,17 @@ TEST_F(WadLayer, LaterPatchWinsAndTheEarlierIsReleased) {
   EXPECT_EQ(LookUpEntry(MasterDirectory, "ABCDEFGH")->entry.size, 5);
 }
 
+TEST_F(WadLayer, MainWadStaysFirstWhenPatchesReplacedAllOfIt) {
+  WriteWadFile(Path("ONE.WAD"), "IWAD", Only({{"PLAYPAL", Bytes(768, 1)}}));
+  WriteWadFile(Path("P.WAD"), "PWAD", Only({{"PLAYPAL", Bytes(768, 2)}}));
+  LoadMainWad(Path("ONE.WAD").c_str());
+  LoadPatchWad(Path("P.WAD").c_str());
+  ReleaseOrphanWads();
+  ASSERT_EQ(OpenWadCount(), 2);
+  EXPECT_EQ(std::string(OpenWadFiles->fileName), Path("ONE.WAD"));
+  EXPECT_EQ(LookUpEntry(MasterDirectory, "PLAYPAL")->wad, OpenWadFiles->next);
+}
+
 TEST_F(WadLayer, ReadingTheSamePatchTwiceReusesItsRecord) {
   WriteWadFile(Path("P.WAD"), "PWAD", Only({{"NEWLUMP", Bytes(10, 3)}}));
   ChildRun r = RunInChild(dir, "", [] {
