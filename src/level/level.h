@@ -55,6 +55,10 @@ extern Sector* LevelSectors;
 extern int16_t ThingCount, LineDefCount, SideDefCount, VertexCount, SectorCount;
 extern int16_t LevelMinX, LevelMaxX, LevelMinY, LevelMaxY;
 extern bool LevelModified, GeometryModified;
+// Set by LoadLevel when dropping unused vertexes changed the number of a used one; the level's
+// old VERTEXES and SEGS then no longer match its LINEDEFS, so saving treats the geometry as
+// changed until a save has rebuilt the nodes.
+extern bool LevelVertexesRenumbered;
 
 extern char** WallTextureNames;
 extern int16_t WallTextureCount;

@@ -76,6 +76,7 @@ void LoadLevel(int16_t episode, int16_t mission) {
   char levelName[16];
   snprintf(levelName, sizeof levelName, "E%dM%d", episode, mission);
   ShowBusyNotice(-1, -1, "Reading data for level %s...", levelName);
+  LevelVertexesRenumbered = false;
   LevelEntry = LookUpEntry(MasterDirectory, levelName);
   if (LevelEntry == nullptr) AbortWithError("level data not found");
 
@@ -158,8 +159,12 @@ void LoadLevel(int16_t episode, int16_t mission) {
   if (usedSize > 0) {
     int16_t next = 0;
     for (int32_t v = 0; v < usedSize; v++) {
-      if (used[v]) used[v] = next++;
-      else used[v] = -1;
+      if (used[v]) {
+        if (next != v) LevelVertexesRenumbered = true;
+        used[v] = next++;
+      } else {
+        used[v] = -1;
+      }
     }
     RequireObjects({ObjectKind::LineDef});
     for (int32_t l = 0; l < LineDefCount; l++) {

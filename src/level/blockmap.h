@@ -1,0 +1,22 @@
+// The BLOCKMAP: the map cut into blocks of 128 by 128 units, with the list
+// of the linedefs that touch each block.
+#pragma once
+#include <cstdint>
+
+// A built BLOCKMAP entry.
+struct BlockMapData {
+  uint8_t* bytes;    // the entry as written (AllocHugeBlock)
+  int32_t size;      // its length in bytes
+  bool shared;       // blocks with equal lists point at one copy of it
+  bool tooLarge;     // some list position passes 32,767, the largest the game reads
+};
+
+// The header words for the current map bounds: origin x and y, columns and rows.
+void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows);
+// Builds the BLOCKMAP of the current level, setting the third panel's gauge once per row.
+// The blocks lie row by row from the bottom; each list is 0, the touching linedefs in
+// ascending order, -1. When the last list would start beyond word 32,767, each distinct
+// list is written once and every block with that list points at it.
+BlockMapData BuildBlockMap();
+// Frees the entry's bytes.
+void FreeBlockMap(BlockMapData* data);

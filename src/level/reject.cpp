@@ -1,0 +1,24 @@
+// Writing the REJECT table.
+#include "level/reject.h"
+#include <cstring>
+#include "editor/graphics.h"
+#include "editor/mouse.h"
+#include "level/level.h"
+#include "shell/memory.h"
+#include "wad/wadfile.h"
+
+int32_t RejectSize() { return (int32_t)(((int64_t)SectorCount * SectorCount + 7) / 8); }
+
+void WriteReject(FILE* out) {
+  for (int16_t i = 0; i < SectorCount; i++) {
+    if (MousePresent) HideMouse();
+    PaintGauge(225, 108, (int16_t)(ScreenRight - 10), 128, (float)i / (float)SectorCount);
+    if (MousePresent) ShowMouse();
+  }
+  // The table is written in pieces of zeros, whatever its size.
+  const int32_t piece = 32768;
+  uint8_t* zeros = (uint8_t*)AllocHugeBlock(piece);
+  memset(zeros, 0, piece);
+  for (int32_t left = RejectSize(); left > 0; left -= piece) WriteBlock(out, zeros, left < piece ? left : piece);
+  ReleaseHugeBlock(zeros);
+}

@@ -1,0 +1,252 @@
+// The BLOCKMAP and REJECT builders on small levels worked out by hand, the
+// shared layout of big maps, and real levels checked block by block.
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+#include "freedoom_fixtures.h"
+#include "level/blockmap.h"
+#include "level/level.h"
+#include "level/nodes_fixtures.h"
+#include "level/reject.h"
+#include "objects/lookup.h"
+#include "platform/bytes.h"
+
+namespace {
+
+std::vector<int> Words(const BlockMapData& data) {
+  std::vector<int> words;
+  for (int32_t i = 0; i + 1 < data.size; i += 2) words.push_back(GetLE16(data.bytes + i));
+  return words;
+}
+
+std::vector<int> BuildWords() {
+  BlockMapData data = BuildBlockMap();
+  std::vector<int> words = Words(data);
+  EXPECT_FALSE(data.shared);
+  EXPECT_FALSE(data.tooLarge);
+  FreeBlockMap(&data);
+  return words;
+}
+
+// The entry from the header and the block lists (row by row from the bottom), in the plain layout.
+std::vector<int> PlainLayout(std::vector<int> header, const std::vector<std::vector<int>>& lists) {
+  std::vector<int> words = header;
+  int position = 4 + (int)lists.size();
+  for (const auto& l : lists) {
+    words.push_back(position);
+    position += 2 + (int)l.size();
+  }
+  for (const auto& l : lists) {
+    words.push_back(0);
+    words.insert(words.end(), l.begin(), l.end());
+    words.push_back(-1);
+  }
+  return words;
+}
+
+TEST(BlockMap, HeaderFromTheMapBounds) {
+  LevelMinX = -9;
+  LevelMinY = 0;
+  LevelMaxX = 1000;
+  LevelMaxY = 127;
+  int16_t ox, oy, columns, rows;
+  BlockMapHeader(&ox, &oy, &columns, &rows);
+  EXPECT_EQ(ox, -72);
+  EXPECT_EQ(oy, -64);
+  EXPECT_EQ(columns, 9);
+  EXPECT_EQ(rows, 2);
+}
+
+TEST(BlockMap, SquareRoomByHand) {
+  UseFixtureLevel(SquareRoom(0, 0, 256));
+  // Columns and rows cover -64..63, 64..191, 192..319, 320..447.
+  EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 4, 4}, {{0, 3}, {3}, {2, 3}, {},  //
+                                                          {0}, {}, {2}, {},        //
+                                                          {0, 1}, {1}, {1, 2}, {}, //
+                                                          {}, {}, {}, {}}));
+  FreeLevel();
+}
+
+TEST(BlockMap, TwoRoomsByHand) {
+  UseFixtureLevel(TwoRoomsLevel());
+  std::vector<int> expected =
+      PlainLayout({-64, -64, 6, 4}, {{0, 2}, {2}, {2, 3, 6}, {6}, {5, 6}, {},  //
+                                     {0}, {}, {3}, {}, {5}, {},                //
+                                     {0, 1}, {1}, {1, 3, 4}, {4}, {4, 5}, {},  //
+                                     {}, {}, {}, {}, {}, {}});
+  EXPECT_EQ(expected.size(), 97u);
+  EXPECT_EQ(expected[4], 28);
+  EXPECT_EQ(expected[4 + 23], 95);
+  EXPECT_EQ(BuildWords(), expected);
+  FreeLevel();
+}
+
+TEST(BlockMap, PillarLedgeAndDiagonalLevelsByHand) {
+  UseFixtureLevel(PillarRoomLevel());
+  // Six columns and rows from -64 on; the pillar (192..320) reaches into columns and rows 2 and 3.
+  EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 6, 6}, {{0, 3}, {3}, {3}, {3}, {2, 3}, {},          //
+                                                          {0}, {}, {}, {}, {2}, {},                  //
+                                                          {0}, {}, {4, 7}, {4, 5}, {2}, {},          //
+                                                          {0}, {}, {6, 7}, {5, 6}, {2}, {},          //
+                                                          {0, 1}, {1}, {1}, {1}, {1, 2}, {},         //
+                                                          {}, {}, {}, {}, {}, {}}));
+  UseFixtureLevel(LedgeRoomsLevel());
+  // The two rooms, with the ledge (200..261 at y = 128) in block (2, 1).
+  EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 6, 4}, {{0, 2}, {2}, {2, 3, 6}, {6}, {5, 6}, {},  //
+                                                          {0}, {}, {3, 7}, {}, {5}, {},            //
+                                                          {0, 1}, {1}, {1, 3, 4}, {4}, {4, 5}, {}, //
+                                                          {}, {}, {}, {}, {}, {}}));
+  UseFixtureLevel(DiagonalWallLevel());
+  // The diagonal passes (63, 63) and (64, 64) but no point of the blocks (1, 0) and (0, 1).
+  EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 4, 4}, {{0, 2, 4}, {4}, {3, 4}, {},     //
+                                                          {0}, {2}, {3}, {},             //
+                                                          {0, 1}, {1}, {1, 2, 3}, {},    //
+                                                          {}, {}, {}, {}}));
+  FreeLevel();
+}
+
+// A line through a block's corner is listed there; a vertical line on a block edge belongs to
+// the block on its right only.
+TEST(BlockMap, CornersAndEdges) {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {64, 64}, {200, 200}, {64, -40}, {64, 40}, {23, -17}, {103, 63}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1), MakeLineDef(1, 2, 1, 0, 0, -1, -1),
+                MakeLineDef(3, 4, 1, 0, 0, -1, -1), MakeLineDef(5, 6, 1, 0, 0, -1, -1)};
+  UseFixtureLevel(l);
+  // Bounds 0..200 by -40..200: origin (-64, -104), 3 columns (x -64..63, 64..191, 192..319),
+  // 3 rows (y -104..23, 24..151, 152..279). Linedef 2 lies on x = 64, the left edge of column 1.
+  // Linedef 3 (y = x - 40) passes through (63, 23) and (64, 24), the touching corners of the
+  // blocks (0, 0) and (1, 1), and through no other point of the blocks (1, 0) and (0, 1).
+  std::vector<int> words = BuildWords();
+  ASSERT_GE(words.size(), 4u);
+  EXPECT_EQ(std::vector<int>(words.begin(), words.begin() + 4), (std::vector<int>{-64, -104, 3, 3}));
+  EXPECT_EQ(words, PlainLayout({-64, -104, 3, 3}, {{0, 3}, {2}, {},  //
+                                                   {0}, {0, 1, 2, 3}, {},  //
+                                                   {}, {1}, {1}}));
+  FreeLevel();
+}
+
+// A big map whose plain layout would put lists beyond word 32,767: every block points at the
+// one copy of its list.
+TEST(BlockMap, BigMapsShareEqualLists) {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {14000, 0}, {0, 14000}, {14000, 14000}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1), MakeLineDef(2, 3, 1, 0, 0, -1, -1),
+                MakeLineDef(0, 3, 1, 0, 0, -1, -1)};
+  UseFixtureLevel(l);
+  BlockMapData data = BuildBlockMap();
+  EXPECT_TRUE(data.shared);
+  EXPECT_FALSE(data.tooLarge);
+  std::vector<int> words = Words(data);
+  int columns = words[2], rows = words[3];
+  std::map<std::vector<int>, int> firstPosition;
+  int written = 0;
+  for (int b = 0; b < columns * rows; b++) {
+    int at = words[4 + b];
+    ASSERT_GT(at, 3 + columns * rows);
+    ASSERT_LE(at, 32767);
+    ASSERT_EQ(words[at], 0);
+    std::vector<int> listed;
+    for (at++; words[at] != -1; at++) listed.push_back(words[at]);
+    int16_t x0 = (int16_t)(words[0] + 128 * (b % columns)), y0 = (int16_t)(words[1] + 128 * (b / columns));
+    std::vector<int> touching;
+    for (int16_t k = 0; k < LineDefCount; k++)
+      if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127))) touching.push_back(k);
+    ASSERT_EQ(listed, touching) << "block " << b;
+    auto found = firstPosition.find(listed);
+    if (found == firstPosition.end()) {
+      firstPosition[listed] = words[4 + b];
+      written += 2 + (int)listed.size();
+    } else {
+      EXPECT_EQ(found->second, words[4 + b]);
+    }
+  }
+  EXPECT_EQ((int)words.size(), 4 + columns * rows + written);
+  FreeBlockMap(&data);
+  FreeLevel();
+}
+
+TEST(BlockMap, MapsTooBigEvenWhenSharedAreMarked) {
+  FixtureLevel l;
+  l.vertexes = {{-12000, -12000}, {12000, 12000}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1)};
+  UseFixtureLevel(l);
+  BlockMapData data = BuildBlockMap();
+  EXPECT_TRUE(data.shared);
+  EXPECT_TRUE(data.tooLarge);
+  std::vector<int> words = Words(data);
+  EXPECT_EQ(words[2], 12000 / 128 - (-12064 / 128) + 2);
+  FreeBlockMap(&data);
+  FreeLevel();
+}
+
+// An exact test, independent of LineDefTouchesBox: whether the segment meets the box.
+bool SegmentMeetsBox(long xs, long ys, long xe, long ye, long x0, long y0, long x1, long y1) {
+  // Clip the segment's parameter range against the box in exact rational steps.
+  double t0 = 0, t1 = 1;
+  long d[2] = {xe - xs, ye - ys}, p[2] = {xs, ys}, lo[2] = {x0, y0}, hi[2] = {x1, y1};
+  for (int a = 0; a < 2; a++) {
+    if (d[a] == 0) {
+      if (p[a] < lo[a] || p[a] > hi[a]) return false;
+      continue;
+    }
+    double ta = (double)(lo[a] - p[a]) / d[a], tb = (double)(hi[a] - p[a]) / d[a];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  }
+  return t0 <= t1;
+}
+
+// On real levels every block lists exactly the linedefs that touch it (checked for every block
+// of each linedef's bounding box; a linedef cannot touch a block outside it), and REJECT has
+// the full size.
+TEST(BlockMap, RealLevelsListTheTouchingLineDefs) {
+  std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
+  if (wad.empty()) GTEST_SKIP() << "no Freedoom IWAD";
+  for (const char* name : {"E1M1", "E2M8", "E1M5"}) {
+    ASSERT_TRUE(UseRealLevel(wad, name));
+    BlockMapData data = BuildBlockMap();
+    EXPECT_FALSE(data.tooLarge);
+    std::vector<int> words = Words(data);
+    int ox = words[0], oy = words[1], columns = words[2], rows = words[3];
+    std::vector<std::vector<int>> lists(columns * rows);
+    for (int b = 0; b < columns * rows; b++) {
+      int at = words[4 + b];
+      ASSERT_EQ(words[at], 0);
+      for (at++; words[at] != -1; at++) lists[b].push_back(words[at]);
+      for (size_t i = 1; i < lists[b].size(); i++) ASSERT_LT(lists[b][i - 1], lists[b][i]);
+    }
+    std::vector<std::vector<int>> expected(columns * rows);
+    for (int k = 0; k < LineDefCount; k++) {
+      const Vertex& s = LevelVertexes[LevelLineDefs[k].startVertex];
+      const Vertex& e = LevelVertexes[LevelLineDefs[k].endVertex];
+      for (int i = 0; i < rows; i++)
+        for (int j = 0; j < columns; j++) {
+          long x0 = ox + 128 * j, y0 = oy + 128 * i;
+          if (std::max(s.x, e.x) < x0 || std::min(s.x, e.x) > x0 + 127 || std::max(s.y, e.y) < y0 ||
+              std::min(s.y, e.y) > y0 + 127)
+            continue;
+          if (SegmentMeetsBox(s.x, s.y, e.x, e.y, x0, y0, x0 + 127, y0 + 127)) expected[i * columns + j].push_back(k);
+        }
+    }
+    int differing = 0;
+    for (int b = 0; b < columns * rows; b++) differing += lists[b] != expected[b];
+    EXPECT_EQ(differing, 0) << name;
+    FreeBlockMap(&data);
+    EXPECT_EQ(RejectSize(), (SectorCount * SectorCount + 7) / 8);
+  }
+  FreeLevel();
+}
+
+TEST(Reject, FullSizeForEveryNumberOfSectors) {
+  const int cases[][2] = {{0, 0}, {1, 1}, {3, 2}, {8, 8}, {724, 65522}, {1037, 134422}};
+  for (const auto& c : cases) {
+    FreeLevel();
+    SectorCount = (int16_t)c[0];
+    EXPECT_EQ(RejectSize(), c[1]) << c[0];
+    SectorCount = 0;
+  }
+}
+
+}  // namespace
