@@ -1,6 +1,7 @@
 #include "objects/lookup.h"
 #include <cstdlib>
 #include "level/level.h"
+#include "level/nodes.h"
 #include "level/swap.h"
 #include "objects/references.h"
 #include "shell/memory.h"
@@ -31,6 +32,19 @@ static void OrderCorners(int16_t* x0, int16_t* y0, int16_t* x1, int16_t* y1) {
     int16_t t = *y0;
     *y0 = *y1;
     *y1 = t;
+  }
+}
+
+int16_t HighestObjectNumber(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Thing: return (int16_t)(ThingCount - 1);
+    case ObjectKind::LineDef: return (int16_t)(LineDefCount - 1);
+    case ObjectKind::SideDef: return (int16_t)(SideDefCount - 1);
+    case ObjectKind::Vertex: return (int16_t)(VertexCount - 1);
+    case ObjectKind::Segment: return (int16_t)(SegCount - 1);
+    case ObjectKind::SSector: return (int16_t)(SSectorCount - 1);
+    case ObjectKind::Sector: return (int16_t)(SectorCount - 1);
+    default: return -1;
   }
 }
 

@@ -9,6 +9,8 @@
 #include "level/objectkind.h"
 #include "objects/selection.h"
 
+// The highest object number of a kind (its count - 1), or -1 for kinds without a count.
+int16_t HighestObjectNumber(ObjectKind kind);
 // The object of the kind found at the box with corners (x0, y0), (x1, y1) in any order, or -1.
 int16_t FindObjectInBox(ObjectKind kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // A new list of the objects of the kind inside the box (corners in any order), highest number at the head.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "level/level.h"
+#include "level/nodes.h"
 #include "objects/lookup.h"
 #include "objects/test_level.h"
 
@@ -208,4 +209,21 @@ TEST_F(Lookup, DamagedReferencesAreTreatedAsMissing) {
   ObjectPosition(ObjectKind::Sector, 1, &x, &y);
   EXPECT_EQ(x, 192) << "lines 4 and 6 only";
   EXPECT_EQ(y, 64);
+}
+
+TEST_F(Lookup, HighestObjectNumber) {
+  InstallLevel(TwoRooms());
+  SegCount = 12;
+  SSectorCount = 0;
+  struct Case {
+    ObjectKind kind;
+    int16_t highest;
+  } cases[] = {{ObjectKind::Thing, 2},    {ObjectKind::LineDef, 6}, {ObjectKind::SideDef, 7},
+               {ObjectKind::Vertex, 5},   {ObjectKind::Sector, 2},  {ObjectKind::Segment, 11},
+               {ObjectKind::SSector, -1}, {ObjectKind::Node, -1},   {ObjectKind::Reject, -1},
+               {ObjectKind::Blockmap, -1}, {ObjectKind::None, -1}};
+  for (const Case& c : cases) EXPECT_EQ(HighestObjectNumber(c.kind), c.highest) << (int)c.kind;
+  SegCount = 0;
+  ClearLevel();
+  EXPECT_EQ(HighestObjectNumber(ObjectKind::Thing), -1);
 }
