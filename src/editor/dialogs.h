@@ -16,7 +16,7 @@ void PaintMenuEntry(int16_t x, int16_t top, int16_t index, const char* text, int
 int16_t MenuOfStrings(int16_t x, int16_t y, const char* title, ...);
 // A pull-down menu of groups (const char* text, int value, int hotkey, int position) ended by a null text;
 // returns the chosen value or 0.
-int16_t PullDownMenu(int16_t x, int16_t y, ...);
+int16_t PullDownMenu(int x, int y, ...);
 // Edits a signed number in a field at (x, y); returns the key that ended the editing.
 uint16_t EditNumberField(int16_t x, int16_t y, int16_t* value, int16_t min, int16_t max);
 // Asks for a number between min and max; -32,767 after Esc.

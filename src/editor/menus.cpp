@@ -153,7 +153,7 @@ int16_t MenuOfStrings(int16_t x, int16_t y, const char* title, ...) {
   return RunMenu(x, y, title, int16_t(count), nullptr, texts, nullptr);
 }
 
-int16_t PullDownMenu(int16_t x, int16_t y, ...) {
+int16_t PullDownMenu(int x, int y, ...) {
   const char* texts[MaxMenuEntries];
   int16_t values[MaxMenuEntries];
   char hotkeys[MaxMenuEntries];
