@@ -2,57 +2,25 @@
 // the Freedoom IWAD: 6,951 linedefs), for each kind: a box that holds nothing
 // (a full scan) and a box in the middle of the map.
 #include <benchmark/benchmark.h>
-#include <algorithm>
-#include <cstring>
-#include <type_traits>
-#include <string>
-#include <vector>
 #include "fixture_wad.h"
 #include "level/level.h"
-#include "level/level_records.h"
+#include "level/swap.h"
 #include "objects/lookup.h"
-#include "platform/bytes.h"
-#include "shell/memory.h"
+#include "wad/wadfile.h"
 
 namespace {
 
-// Reads the five record entries of a level straight from the WAD into the level globals.
-bool LoadRealLevel(const char* path, const char* marker) {
-  std::vector<uint8_t> wad = ReadBytes(path);
-  if (wad.size() < 12) return false;
-  int32_t count = GetLE32(&wad[4]), dir = GetLE32(&wad[8]);
-  int found = -1;
-  for (int i = 0; i < count; i++)
-    if (strncmp((const char*)&wad[dir + 16 * i + 8], marker, 8) == 0) found = i;
-  if (found < 0) return false;
-  // Decodes the records of the k-th entry after the marker into a new array.
-  auto entry = [&](int k, size_t recordSize, int16_t* n, auto decode, auto* array) {
-    const uint8_t* d = &wad[dir + 16 * (found + k)];
-    int32_t pos = GetLE32(d), size = GetLE32(d + 4);
-    *n = (int16_t)(size / recordSize);
-    using Record = std::remove_pointer_t<std::remove_reference_t<decltype(array)>>;
-    Record* block = (Record*)AllocHugeBlock((size_t)*n * sizeof(Record) + 1);
-    for (int i = 0; i < *n; i++) decode(&wad[pos + i * recordSize], &block[i]);
-    return block;
-  };
-  LevelThings = entry(1, 10, &ThingCount, DecodeThing, LevelThings);
-  LevelLineDefs = entry(2, 14, &LineDefCount, DecodeLineDef, LevelLineDefs);
-  LevelSideDefs = entry(3, 30, &SideDefCount, DecodeSideDef, LevelSideDefs);
-  LevelVertexes = entry(4, 4, &VertexCount, DecodeVertex, LevelVertexes);
-  LevelSectors = entry(8, 26, &SectorCount, DecodeSector, LevelSectors);
-  LevelMinX = LevelMinY = 32767;
-  LevelMaxX = LevelMaxY = -32767;
-  for (int i = 0; i < VertexCount; i++) {
-    LevelMinX = std::min(LevelMinX, LevelVertexes[i].x);
-    LevelMaxX = std::max(LevelMaxX, LevelVertexes[i].x);
-    LevelMinY = std::min(LevelMinY, LevelVertexes[i].y);
-    LevelMaxY = std::max(LevelMaxY, LevelVertexes[i].y);
-  }
+// Opens the Freedoom IWAD as the main WAD and loads E1M5; false when the IWAD is missing.
+bool LoadRealLevel() {
+  if (ReadBytes(QUARV_FREEDOOM_WAD).empty()) return false;
+  ResetSwapSlots();
+  LoadMainWad(QUARV_FREEDOOM_WAD);
+  LoadLevel(1, 5);
   return true;
 }
 
 bool LevelReady() {
-  static bool loaded = LoadRealLevel(QUARV_FREEDOOM_WAD, "E1M5");
+  static bool loaded = LoadRealLevel();
   return loaded;
 }
 
