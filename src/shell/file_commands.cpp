@@ -1,4 +1,229 @@
-// Placeholder until the WAD utilities land: no command is known yet.
+// The shell commands that list, dump and write files: M, L, D, B, G, S, X, I.
 #include "shell/file_commands.h"
+#include <cstring>
+#include <strings.h>
+#include "platform/files.h"
+#include "platform/pending_files.h"
+#include "shell/memory.h"
+#include "shell/startup.h"
+#include "wad/listing.h"
+#include "wad/wadfile.h"
+#include "wad/writers.h"
 
-bool RunFileCommand(char* const* tokens, int count) { return false; }
+namespace {
+
+bool IsWord(const char* token, const char* longWord, const char* shortWord) {
+  return strcmp(token, longWord) == 0 || strcmp(token, shortWord) == 0;
+}
+
+// The open WAD file whose name equals name ignoring case, or null.
+WadFile* FindOpenWad(const char* name) {
+  for (WadFile* w = OpenWadFiles; w; w = w->next)
+    if (strcasecmp(w->fileName, name) == 0) return w;
+  return nullptr;
+}
+
+// An entry name is valid when it has at most 8 characters and no ".".
+bool IsValidEntryName(const char* name) { return strlen(name) <= 8 && !strchr(name, '.'); }
+
+// Opens a listing or dump file; a file that cannot be opened is fatal.
+FILE* OpenReportFile(const char* name) {
+  FILE* out = OpenFile(name, "w");
+  if (!out) AbortWithError("error opening output file \"%s\"", name);
+  return out;
+}
+
+// Opens the output file of save, insert or extract: it appears under its name when complete.
+FILE* OpenBinaryOutput(const char* name) {
+  FILE* out = OpenPendingFile(name, "wb");
+  if (!out) AbortWithError("error opening output file \"%s\"", name);
+  return out;
+}
+
+// Closes the output file of save, insert or extract and puts it in place.
+void CloseBinaryOutput(FILE* out) {
+  if (!CommitPendingFile(out)) AbortWithError("error writing to file");
+}
+
+// A listing or dump must not be written over an open WAD file; true (after the reply) if it would be.
+bool RefuseOpenReportFile(const char* name) {
+  if (!FindOpenWad(name)) return false;
+  printf("[File \"%s\" is opened and cannot be overwritten.]\n", name);
+  return true;
+}
+
+void CloseReportFile(FILE* out) {
+  fputs("\nEnd of file.\n", out);
+  fclose(out);
+}
+
+void BuildCommand(char* const* tokens, int count, bool compound) {
+  if (compound && (!OpenWadFiles || !OpenWadFiles->next)) {
+    printf("[You need at least two open wad files if you want to group them.]\n");
+    return;
+  }
+  if (count < 2) {
+    printf("[Wad file name argument missing.]\n");
+    return;
+  }
+  if (FindOpenWad(tokens[1])) {
+    printf("[File \"%s\" is opened and cannot be overwritten.]\n", tokens[1]);
+    return;
+  }
+  BuildWadFile(tokens[1], compound);
+}
+
+void ListCommand(char* const* tokens, int count) {
+  if (count < 2) {
+    printf("[Wad file name argument missing.]\n");
+    return;
+  }
+  WadFile* wad = FindOpenWad(tokens[1]);
+  if (!wad) {
+    printf("[Wad file \"%s\" is not open.]\n", tokens[1]);
+    return;
+  }
+  if (count < 3) {
+    PrintWadListing(stdout, wad);
+    return;
+  }
+  if (RefuseOpenReportFile(tokens[2])) return;
+  printf("Outputting directory of \"%s\" to \"%s\".\n", wad->fileName, tokens[2]);
+  FILE* out = OpenReportFile(tokens[2]);
+  ShowBanner(out);
+  PrintWadListing(out, wad);
+  CloseReportFile(out);
+}
+
+void MasterCommand(char* const* tokens, int count) {
+  if (count < 2) {
+    PrintMasterListing(stdout);
+    return;
+  }
+  if (RefuseOpenReportFile(tokens[1])) return;
+  printf("Outputting master directory to \"%s\".\n", tokens[1]);
+  FILE* out = OpenReportFile(tokens[1]);
+  ShowBanner(out);
+  PrintMasterListing(out);
+  CloseReportFile(out);
+}
+
+void DumpCommand(char* const* tokens, int count) {
+  if (count < 2) {
+    printf("[Object name argument missing.]\n");
+    return;
+  }
+  if (count < 3) {
+    HexDumpEntry(stdout, tokens[1]);
+    return;
+  }
+  if (RefuseOpenReportFile(tokens[2])) return;
+  printf("Outputting directory entry data to \"%s\".\n", tokens[2]);
+  FILE* out = OpenReportFile(tokens[2]);
+  ShowBanner(out);
+  HexDumpEntry(out, tokens[1]);
+  CloseReportFile(out);
+}
+
+void SaveCommand(char* const* tokens, int count) {
+  if (count < 2) {
+    printf("[Object name argument missing.]\n");
+    return;
+  }
+  if (!IsValidEntryName(tokens[1])) {
+    printf("[Invalid object name.]\n");
+    return;
+  }
+  if (count < 3) {
+    printf("[Wad file name argument missing.]\n");
+    return;
+  }
+  if (FindOpenWad(tokens[2])) {
+    printf("[This Wad file is already in use.  You may not overwrite it.]\n");
+    return;
+  }
+  printf("Saving directory entry data to \"%s\".\n", tokens[2]);
+  FILE* out = OpenBinaryOutput(tokens[2]);
+  SaveEntryAsPwad(out, tokens[1]);
+  CloseBinaryOutput(out);
+}
+
+void InsertCommand(char* const* tokens, int count) {
+  if (count < 2) {
+    printf("[Raw file name argument missing.]\n");
+    return;
+  }
+  if (count < 3) {
+    printf("[Object name argument missing.]\n");
+    return;
+  }
+  if (!IsValidEntryName(tokens[2])) {
+    printf("[Invalid object name.]\n");
+    return;
+  }
+  FILE* raw = OpenFile(tokens[1], "rb");
+  if (!raw) AbortWithError("error opening input file \"%s\"", tokens[1]);
+  size_t length = strlen(tokens[2]);
+  char* wadName = (char*)AllocBlock(length + 5);
+  memcpy(wadName, tokens[2], length);
+  memcpy(wadName + length, ".WAD", 5);
+  if (FindOpenWad(wadName)) {
+    printf("[This Wad file is already in use (%s).  You may not overwrite it.]\n", wadName);
+  } else {
+    printf("Including new object %s in \"%s\".\n", tokens[2], wadName);
+    FILE* out = OpenBinaryOutput(wadName);
+    InsertRawAsPwad(out, raw, tokens[2]);
+    CloseBinaryOutput(out);
+  }
+  fclose(raw);
+  ReleaseBlock(wadName);
+}
+
+void ExtractCommand(char* const* tokens, int count) {
+  if (count < 2) {
+    printf("[Object name argument missing.]\n");
+    return;
+  }
+  if (!IsValidEntryName(tokens[1])) {
+    printf("[Invalid object name.]\n");
+    return;
+  }
+  if (count < 3) {
+    printf("[Raw file name argument missing.]\n");
+    return;
+  }
+  if (FindOpenWad(tokens[2])) {
+    printf("[You may not overwrite an opened Wad file with raw data.]\n");
+    return;
+  }
+  printf("Saving directory entry data to \"%s\".\n", tokens[2]);
+  FILE* out = OpenBinaryOutput(tokens[2]);
+  ExtractEntryRaw(out, tokens[1]);
+  CloseBinaryOutput(out);
+}
+
+}  // namespace
+
+bool RunFileCommand(char* const* tokens, int count) {
+  if (count < 1) return false;
+  const char* word = tokens[0];
+  if (IsWord(word, "BUILD", "B"))
+    BuildCommand(tokens, count, false);
+  else if (IsWord(word, "GROUP", "G"))
+    BuildCommand(tokens, count, true);
+  else if (IsWord(word, "LIST", "L"))
+    ListCommand(tokens, count);
+  else if (IsWord(word, "MASTER", "M"))
+    MasterCommand(tokens, count);
+  else if (IsWord(word, "DUMP", "D"))
+    DumpCommand(tokens, count);
+  else if (IsWord(word, "SAVE", "S"))
+    SaveCommand(tokens, count);
+  else if (IsWord(word, "INSERT", "I"))
+    InsertCommand(tokens, count);
+  else if (IsWord(word, "XTRACT", "X") || strcmp(word, "EXTRACT") == 0)
+    ExtractCommand(tokens, count);
+  else
+    return false;
+  return true;
+}

@@ -1,0 +1,104 @@
+#include "platform/pending_files.h"
+#include <sys/stat.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct PendingFile {
+  FILE* stream;     // null when the slot is free
+  char* finalName;  // where the file goes when complete
+  char* tempName;   // where it is written meanwhile
+};
+
+constexpr int MaxPendingFiles = 8;
+PendingFile PendingFiles[MaxPendingFiles];
+bool CleanupRegistered = false;
+
+// Removes the temporary files still pending when the program ends.
+void RemovePendingAtExit() {
+  for (PendingFile& p : PendingFiles)
+    if (p.stream) unlink(p.tempName);
+}
+
+void FreeSlot(PendingFile& p) {
+  free(p.finalName);
+  free(p.tempName);
+  p = PendingFile{};
+}
+
+}  // namespace
+
+FILE* OpenPendingFile(const char* name, const char* mode) {
+  if (!CleanupRegistered) {
+    atexit(RemovePendingAtExit);
+    CleanupRegistered = true;
+  }
+  PendingFile* slot = nullptr;
+  for (PendingFile& p : PendingFiles)
+    if (!p.stream) { slot = &p; break; }
+  if (!slot || !*name) return nullptr;
+
+  // A link is written through, as opening it would; an existing file must be
+  // a writable plain file, as opening it for writing would demand.
+  char* finalName = nullptr;
+  struct stat st;
+  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) finalName = realpath(name, nullptr);
+  if (!finalName) finalName = strdup(name);
+  bool exists = stat(finalName, &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || access(finalName, W_OK) != 0)) {
+    free(finalName);
+    return nullptr;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  mode_t fileMode = exists ? (st.st_mode & 07777) : (0666 & ~mask);
+
+  const char* slash = strrchr(finalName, '/');
+  size_t dirLength = slash ? (size_t)(slash - finalName + 1) : 0;
+  static const char pattern[] = "QUARV~XXXXXX";
+  char* tempName = (char*)malloc(dirLength + sizeof pattern);
+  memcpy(tempName, finalName, dirLength);
+  memcpy(tempName + dirLength, pattern, sizeof pattern);
+  int fd = mkstemp(tempName);
+  if (fd < 0) {
+    free(finalName);
+    free(tempName);
+    return nullptr;
+  }
+  fchmod(fd, fileMode);
+  FILE* stream = fdopen(fd, mode);
+  if (!stream) {
+    close(fd);
+    unlink(tempName);
+    free(finalName);
+    free(tempName);
+    return nullptr;
+  }
+  *slot = PendingFile{stream, finalName, tempName};
+  return stream;
+}
+
+bool CommitPendingFile(FILE* stream) {
+  for (PendingFile& p : PendingFiles) {
+    if (p.stream != stream || !stream) continue;
+    bool good = fflush(stream) == 0 && !ferror(stream);
+    if (fclose(stream) != 0) good = false;
+    if (good && rename(p.tempName, p.finalName) != 0) good = false;
+    if (!good) unlink(p.tempName);
+    FreeSlot(p);
+    return good;
+  }
+  return false;
+}
+
+void DiscardPendingFiles() {
+  for (PendingFile& p : PendingFiles) {
+    if (!p.stream) continue;
+    fclose(p.stream);
+    unlink(p.tempName);
+    FreeSlot(p);
+  }
+}

@@ -1,0 +1,14 @@
+// Output files that appear under their name only when complete: the data go
+// to a temporary file in the same directory, which is moved into place when
+// the writer has finished. A run that ends early (a fatal error) leaves no
+// half-written file under the chosen name; its temporary files are removed
+// when the program exits.
+#pragma once
+#include <cstdio>
+
+// Opens a temporary file beside name for writing (mode "wb" or "w"); null when name cannot be written.
+FILE* OpenPendingFile(const char* name, const char* mode);
+// Closes a stream of OpenPendingFile and moves it to its name; false when a write, the close or the move failed.
+bool CommitPendingFile(FILE* stream);
+// Closes and removes every pending file not yet committed (also done at exit).
+void DiscardPendingFiles();
