@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include "platform/files.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ void FreeSlot(PendingFile& p) {
 
 }  // namespace
 
+bool OutputFileName(const char* name, char* out, size_t outSize) {
+  const char* slash = strrchr(name, '/');
+  size_t nameLength = strlen(name);
+  if (slash && slash != name) {
+    char directory[PATH_MAX];
+    size_t dirLength = (size_t)(slash - name);
+    if (dirLength >= sizeof directory) return false;
+    memcpy(directory, name, dirLength);
+    directory[dirLength] = '\0';
+    char found[PATH_MAX];
+    if (FindExistingFile(directory, found, sizeof found)) {
+      size_t foundLength = strlen(found);
+      size_t restLength = nameLength - dirLength;
+      if (foundLength + restLength + 1 > outSize) return false;
+      memcpy(out, found, foundLength);
+      memcpy(out + foundLength, slash, restLength + 1);
+      return true;
+    }
+  }
+  if (nameLength + 1 > outSize) return false;
+  memcpy(out, name, nameLength + 1);
+  return true;
+}
+
 FILE* OpenPendingFile(const char* name, const char* mode) {
   if (!CleanupRegistered) {
     atexit(RemovePendingAtExit);
@@ -39,7 +64,9 @@ FILE* OpenPendingFile(const char* name, const char* mode) {
   PendingFile* slot = nullptr;
   for (PendingFile& p : PendingFiles)
     if (!p.stream) { slot = &p; break; }
-  if (!slot || !*name) return nullptr;
+  char given[PATH_MAX];
+  if (!slot || !*name || !OutputFileName(name, given, sizeof given)) return nullptr;
+  name = given;
 
   // A link is written through, as opening it would; an existing file must be
   // a writable plain file, as opening it for writing would demand.

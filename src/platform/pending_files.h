@@ -4,8 +4,13 @@
 // half-written file under the chosen name; its temporary files are removed
 // when the program exits.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
+// The name under which a new file of the name is created: its directory found
+// whatever the letter case of each component (as for reading), the file's
+// own name as given. False when it does not fit.
+bool OutputFileName(const char* name, char* out, size_t outSize);
 // Opens a temporary file beside name for writing (mode "wb" or "w"); null when name cannot be written.
 FILE* OpenPendingFile(const char* name, const char* mode);
 // Closes a stream of OpenPendingFile and moves it to its name; false when a write, the close or the move failed.

@@ -1,5 +1,6 @@
 // The shell commands that list, dump and write files: M, L, D, B, G, S, X, I.
 #include "shell/file_commands.h"
+#include <climits>
 #include <cstring>
 #include <strings.h>
 #include "platform/files.h"
@@ -28,7 +29,8 @@ bool IsValidEntryName(const char* name) { return strlen(name) <= 8 && !strchr(na
 
 // Opens a listing or dump file; a file that cannot be opened is fatal.
 FILE* OpenReportFile(const char* name) {
-  FILE* out = OpenFile(name, "w");
+  char fileName[PATH_MAX];
+  FILE* out = OutputFileName(name, fileName, sizeof fileName) ? OpenFile(fileName, "w") : nullptr;
   if (!out) AbortWithError("error opening output file \"%s\"", name);
   return out;
 }

@@ -1,6 +1,5 @@
 #include "wad/entry_names.h"
 #include <cctype>
-#include <cstring>
 
 bool EntryNameMatches(const char field[8], const char* name) {
   for (int i = 0; i < 8; i++) {
@@ -15,9 +14,4 @@ MasterEntry* FindEntryIgnoringCase(const char* name) {
   for (MasterEntry* m = MasterDirectory; m; m = m->next)
     if (EntryNameMatches(m->entry.name, name)) return m;
   return nullptr;
-}
-
-void EntryNameText(const char field[8], char text[9]) {
-  memcpy(text, field, 8);
-  text[8] = '\0';
 }

@@ -1,15 +1,9 @@
 #include "wad/listing.h"
 #include <cstdint>
+#include "platform/textkeys.h"
 #include "wad/entry_names.h"
 
 namespace {
-
-// Waits for one key at a pause and returns its character ('q' when no key can be read any more).
-int WaitForPauseKey() {
-  fflush(stdout);
-  int c = getchar();
-  return c == EOF ? 'q' : c;
-}
 
 // The pause of the listings after one entry line; true when the user asks to stop.
 bool ListingPause(FILE* out, int16_t* pageCounter) {
@@ -20,7 +14,7 @@ bool ListingPause(FILE* out, int16_t* pageCounter) {
   }
   *pageCounter = 0;
   printf("[Q to abort, any other key to continue]");
-  int key = WaitForPauseKey();
+  int key = ReadTextKey();
   printf("\r%39s\r", "");
   return key == 'Q' || key == 'q';
 }
@@ -37,7 +31,7 @@ DumpChoice DumpPause(FILE* out, int16_t* pageCounter, int32_t shown, int32_t siz
   }
   *pageCounter = 0;
   printf("[%d%% - Q to abort, S to skip this entry, any other key to continue]", (int)((int64_t)shown * 100 / size));
-  int key = WaitForPauseKey();
+  int key = ReadTextKey();
   printf("\r%68s\r", "");
   if (key == 'Q' || key == 'q') return DumpQuit;
   if (key == 'S' || key == 's') return DumpSkipEntry;
