@@ -152,6 +152,20 @@ TEST_F(EditObjects, AddObjectDefaultsAndCopies) {
   ceilheight = 128;
 }
 
+TEST_F(EditObjects, ACopySourceThatDoesNotExistGivesDefaults) {
+  FixtureLevel l;
+  l.things = {MakeThing(0, 0, 90, 2001, 3)};
+  InstallLevel(l);
+  AddObject(ObjectKind::Thing, 5, 16, 16);
+  AddObject(ObjectKind::SideDef, 5, 0, 0);
+  ASSERT_EQ(ThingCount, 2);
+  EXPECT_EQ(LevelThings[1].type, 1);
+  EXPECT_EQ(LevelThings[1].appearFlags, 7);
+  ASSERT_EQ(SideDefCount, 1);
+  EXPECT_EQ(LevelSideDefs[0].sector, -1) << "the sector added last: none";
+  EXPECT_EQ(Name8(LevelSideDefs[0].normalTexture), walltexture);
+}
+
 TEST_F(EditObjects, AddingToEmptyArrays) {
   InstallLevel(FixtureLevel());
   AddObject(ObjectKind::Vertex, -1, 0, 0);

@@ -227,3 +227,23 @@ TEST_F(Lookup, HighestObjectNumber) {
   ClearLevel();
   EXPECT_EQ(HighestObjectNumber(ObjectKind::Thing), -1);
 }
+
+TEST_F(Lookup, FarOutCoordinatesDoNotOverflow) {
+  // A room against the east edge of the map: the bound 32767 + 1 and the
+  // midpoints of coordinates whose sums pass 16 bits.
+  FixtureLevel l;
+  l.vertexes = {{30000, 0}, {30000, 100}, {32767, 100}, {32767, 0}};
+  for (int i = 0; i < 4; i++) l.lineDefs.push_back(MakeLineDef(i, (i + 1) % 4, 1, 0, 0, i, -1));
+  for (int i = 0; i < 4; i++) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "W", 0));
+  l.sectors = {MakeSector(0, 8, "F", "F", 1, 0, 0)};
+  InstallLevel(l);
+  ASSERT_EQ(LevelMaxX, 32767);
+  EXPECT_EQ(FindObjectInBox(ObjectKind::Sector, 31000, 40, 31010, 50), 0);
+  EXPECT_EQ(FindObjectInBox(ObjectKind::Sector, 32760, 40, 32766, 50), 0) << "centre 32763";
+  int16_t x = 0, y = 0;
+  ObjectPosition(ObjectKind::LineDef, 1, &x, &y);
+  EXPECT_EQ(x, 31383);
+  EXPECT_EQ(y, 100);
+  EXPECT_EQ(SectorFacingSide(0, 1), 0) << "the ray starts at the midpoint (30000, 50)";
+  EXPECT_EQ(SectorFacingSide(1, 1), 0) << "the ray starts at the midpoint (31383, 100)";
+}
