@@ -1,6 +1,7 @@
 // The framebuffer and its drawing operations; presentation and input go to
 // the window or the headless backend.
 #include "platform/display.h"
+#include <time.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,21 @@ int16_t LineWidth = 1;
 int ViewLeft = 0, ViewTop = 0, ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
 bool Dirty = false;
 char ErrorText[256] = "";
+int64_t LastPoll = 0, LastShown = 0;  // milliseconds
+
+int64_t Milliseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// Long work that draws without reading input (progress gauges, busy
+// notices) is still shown in the window, a few times a second.
+void ShowLongWork() {
+  if (Headless || !Open) return;
+  int64_t now = Milliseconds();
+  if (now - LastPoll >= 100 && now - LastShown >= 100) DisplayPresent();
+}
 
 // The standard 16 colours as 6-bit register values.
 const uint8_t StandardColours[16][3] = {
@@ -210,6 +226,7 @@ void DisplayClear() {
   if (!Open) return;
   memset(Frame.data(), ColourByte(Background), Frame.size());
   Dirty = true;
+  ShowLongWork();
 }
 
 void DisplayClearViewport() {
@@ -297,6 +314,7 @@ void DisplayFillBox(int x1, int y1, int x2, int y2) {
   if (a > b || t > u) return;
   uint8_t c = ColourByte(Colour);
   for (int y = t; y <= u; y++) memset(&Frame[(size_t)y * Width + a], c, (size_t)(b - a + 1));
+  ShowLongWork();
 }
 
 void DisplayText(int x, int y, const char* text) {
@@ -314,6 +332,7 @@ void DisplayText(int x, int y, const char* text) {
         if (bits & 0x80) Put(left + col, y + row, c, false);
     }
   }
+  ShowLongWork();
 }
 
 void DisplaySetColourRegisters(int first, int count, const uint8_t* rgb) {
@@ -342,6 +361,7 @@ bool DisplayWriteSnapshot(const char* fileName) {
 
 void DisplayPollInput(DisplayPoll kind, bool waiting) {
   if (!Open) return;
+  LastPoll = Milliseconds();
   if (Headless) {
     ScriptPoll(kind);
   } else {
@@ -367,6 +387,7 @@ void DisplayPresent() {
   }
   SdlWindowShow(argb.data(), Width, Height);
   Dirty = false;
+  LastShown = Milliseconds();
 }
 
 bool DisplayIsDirty() { return Dirty; }

@@ -202,6 +202,7 @@ void SdlWindowShow(const uint32_t* argb, int width, int height) {
   SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
   SDL_RenderPresent(Renderer);
   LastShown = SDL_GetTicks();
+  SDL_PumpEvents();  // the window keeps answering while the program works
 }
 
 void SdlWindowPoll(bool waiting) {
@@ -256,6 +257,9 @@ int SdlWindowScale() { return Scale; }
 bool SdlWindowReadBack(uint32_t* argb, int width, int height) {
   if (!Renderer) return false;
   std::vector<uint32_t> full((size_t)width * Scale * height * Scale);
+  // The picture last shown, drawn again the way it was presented.
+  SDL_RenderClear(Renderer);
+  SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
   if (SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full.data(), width * Scale * 4) != 0)
     return false;
   for (int y = 0; y < height; y++)

@@ -155,6 +155,18 @@ TEST_F(WindowTest, ShowsTheFramebufferScaledByAWholeNumber) {
       if ((shown[(size_t)y * 640 + x] & 0xFFFFFF) != want) wrong++;
     }
   EXPECT_EQ(wrong, 0);
+
+  // Drawing that goes on without reading input still shows, a few times a second.
+  usleep(150000);
+  PickColour(14);
+  PaintFilledBox(0, 0, 10, 10);
+  ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
+  uint8_t yellow[3];
+  DisplayColourOf((uint8_t)GameColourOf(14), yellow);
+  EXPECT_EQ(shown[5 * 640 + 5] & 0xFFFFFF, (uint32_t)(yellow[0] << 16 | yellow[1] << 8 | yellow[2]));
+  PaintFilledBox(20, 0, 30, 10);  // but not at once again
+  ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
+  EXPECT_EQ(shown[5 * 640 + 25] & 0xFFFFFF, 0u);
 }
 
 TEST_F(WindowTest, KeysArriveAsBiosCodes) {
