@@ -39,6 +39,7 @@ class PaletteTest : public GraphicsTest {
     std::string dir = MakeTestDir("palette");
     std::string wad = dir + "/TEST.WAD";
     WriteWadFile(wad, "IWAD", entries);
+    ReleaseAllWads();
     testing::internal::CaptureStdout();
     LoadMainWad(wad.c_str());
     testing::internal::GetCapturedStdout();
@@ -98,6 +99,7 @@ TEST_F(PaletteTest, PictureModeUsesTheGamePalette) {
 // A screen the way the editor's dialogs look, in Freedoom's palette.
 TEST_F(PaletteTest, HeadlessSnapshotOfADialog) {
   if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
+  ReleaseAllWads();
   testing::internal::CaptureStdout();
   LoadMainWad(QUARV_FREEDOOM_WAD);
   testing::internal::GetCapturedStdout();

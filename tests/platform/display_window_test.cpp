@@ -91,6 +91,7 @@ class WindowTest : public ::testing::Test {
     OpenGraphics();
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(GraphicsState, -2);
+    DetectMouse();  // the pointer hidden
     ASSERT_EQ(Shell("xdotool search --sync --name '^QUARV$' | head -1", &window), 0);
     while (!window.empty() && window.back() == '\n') window.pop_back();
     ASSERT_FALSE(window.empty());
