@@ -87,6 +87,10 @@ uint32_t HeapFreeBytes() {
   return free > UINT32_MAX ? UINT32_MAX : (uint32_t)free;
 }
 
+bool HeapOwns(const void* block) {
+  return block && ((const BlockHeader*)((const char*)block - sizeof(BlockHeader)))->magic == BlockMagic;
+}
+
 uint64_t HeapUsedBytes() { return Used; }
 
 size_t HeapBlockSize(const void* block) { return block ? (size_t)HeaderOf(block)->size : 0; }

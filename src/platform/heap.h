@@ -18,5 +18,7 @@ uint32_t HeapFreeBytes();
 uint64_t HeapUsedBytes();
 // The size a block was asked with.
 size_t HeapBlockSize(const void* block);
+// Whether block is a live block of HeapAllocate or HeapResize (a check against program faults).
+bool HeapOwns(const void* block);
 // Replaces the budget (tests).
 void SetHeapBudget(uint64_t bytes);

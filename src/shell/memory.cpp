@@ -10,6 +10,11 @@ size_t RoundedBlockSize(size_t size) {
   return (size + 4095) / 4096 * 4096;
 }
 
+// A block handed back that the wrappers did not give out is a program fault.
+static void CheckBlock(const void* block, const char* what) {
+  if (block && !HeapOwns(block)) AbortWithError("BUG: %s of a block that was not allocated", what);
+}
+
 // Allocates the rounded size; on failure swaps the level out and tries once more.
 static void* AllocateOrRetry(size_t rounded) {
   void* p = HeapAllocate(rounded);
@@ -40,13 +45,17 @@ void* AllocBlock(size_t size) {
 }
 
 void* ReallocBlock(void* block, size_t size) {
+  CheckBlock(block, "ReallocBlock");
   size_t rounded = RoundedBlockSize(size);
   void* p = ResizeOrRetry(block, rounded);
   if (!p) AbortWithError("out of memory (cannot reallocate %u bytes)", (unsigned)rounded);
   return p;
 }
 
-void ReleaseBlock(void* block) { HeapRelease(block); }
+void ReleaseBlock(void* block) {
+  CheckBlock(block, "ReleaseBlock");
+  HeapRelease(block);
+}
 
 void* AllocHugeBlock(size_t size) {
   size_t rounded = RoundedBlockSize(size);
@@ -56,13 +65,17 @@ void* AllocHugeBlock(size_t size) {
 }
 
 void* ReallocHugeBlock(void* block, size_t size) {
+  CheckBlock(block, "ReallocHugeBlock");
   size_t rounded = RoundedBlockSize(size);
   void* p = ResizeOrRetry(block, rounded);
   if (!p) AbortWithError("out of memory (cannot reallocate %lu far bytes)", (unsigned long)rounded);
   return p;
 }
 
-void ReleaseHugeBlock(void* block) { HeapRelease(block); }
+void ReleaseHugeBlock(void* block) {
+  CheckBlock(block, "ReleaseHugeBlock");
+  HeapRelease(block);
+}
 
 char* CopyString(const char* text) {
   size_t n = strlen(text) + 1;

@@ -215,6 +215,24 @@ TEST(Memory, AFailedResizeOfALevelArrayKeepsThatArrayAndSwapsTheOthers) {
 
 namespace {
 
+TEST(Memory, ReleasingWhatIsNoBlockIsAProgramFault) {
+  const std::pair<std::function<void(uint8_t*)>, std::string> cases[] = {
+      {[](uint8_t* p) { ReleaseBlock(p); }, "ReleaseBlock"},
+      {[](uint8_t* p) { ReleaseHugeBlock(p); }, "ReleaseHugeBlock"},
+      {[](uint8_t* p) { ReallocBlock(p, 10); }, "ReallocBlock"},
+      {[](uint8_t* p) { ReallocHugeBlock(p, 10); }, "ReallocHugeBlock"},
+  };
+  for (const auto& c : cases) {
+    ChildRun r = RunInChild([&] {
+      // An address inside a block (zero-filled) is no block of its own.
+      uint8_t* outer = (uint8_t*)AllocBlock(64);
+      c.first(outer + 32);
+    });
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.out, "\nProgram Error: *** BUG: " + c.second + " of a block that was not allocated ***\n");
+  }
+}
+
 TEST(Settings, ATextSettingCanBeReplacedAgainAndAgain) {
   ChildRun r = RunInChild([] {
     const char* before = walltexture;  // the default, a constant text
