@@ -58,7 +58,8 @@ static int16_t CountOf(ObjectKind kind) {
 }
 
 void AddObject(ObjectKind kind, int16_t source, int16_t x, int16_t y) {
-  if (!IsLevelKind(kind)) {
+  // Object numbers are 16-bit: an array that holds 32,767 records takes no more.
+  if (!IsLevelKind(kind) || CountOf(kind) == INT16_MAX) {
     ErrorTone();
     return;
   }
@@ -148,6 +149,13 @@ void AddObject(ObjectKind kind, int16_t source, int16_t x, int16_t y) {
     default:
       break;
   }
+}
+
+// AddObject; false when the array was full and took nothing.
+static bool AddedObject(ObjectKind kind, int16_t source, int16_t x, int16_t y) {
+  int16_t before = CountOf(kind);
+  AddObject(kind, source, x, y);
+  return CountOf(kind) != before;
 }
 
 void RemoveObject(ObjectKind kind, int16_t number) {
@@ -311,10 +319,11 @@ static SelectionChain VertexesOf(ObjectKind kind, SelectionChain list) {
 // Duplicates listed linedefs: copies without sidedefs, with copies of their vertexes.
 static void DuplicateLineDefs(SelectionChain list) {
   SelectionChain sources = nullptr, copies = nullptr;
+  const int16_t firstCopy = LineDefCount;
   for (SelectionEntry* cur = list; cur != nullptr; cur = cur->next) {
     RequireObjects({ObjectKind::LineDef});
     if (cur->number < 0 || cur->number >= LineDefCount) continue;
-    AddObject(ObjectKind::LineDef, cur->number, 0, 0);
+    if (!AddedObject(ObjectKind::LineDef, cur->number, 0, 0)) break;
     cur->number = (int16_t)(LineDefCount - 1);
     RequireObjects({ObjectKind::LineDef});
     int16_t ends[2] = {LevelLineDefs[cur->number].startVertex, LevelLineDefs[cur->number].endVertex};
@@ -328,7 +337,7 @@ static void DuplicateLineDefs(SelectionChain list) {
   RequireObjects({ObjectKind::LineDef});
   for (SelectionEntry *s = sources, *c = copies; s != nullptr && c != nullptr; s = s->next, c = c->next) {
     for (SelectionEntry* cur = list; cur != nullptr; cur = cur->next) {
-      if (cur->number < 0 || cur->number >= LineDefCount) continue;
+      if (cur->number < firstCopy || cur->number >= LineDefCount) continue;  // only the new linedefs
       LineDef* l = &LevelLineDefs[cur->number];
       if (l->startVertex == s->number) l->startVertex = c->number;
       if (l->endVertex == s->number) l->endVertex = c->number;
@@ -357,7 +366,7 @@ static void DuplicateSectors(SelectionChain list) {
       RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
       int16_t side = k == 0 ? LevelLineDefs[o->number].firstSideDef : LevelLineDefs[o->number].secondSideDef;
       if (side < 0 || side >= SideDefCount) continue;
-      AddObject(ObjectKind::SideDef, side, 0, 0);
+      if (!AddedObject(ObjectKind::SideDef, side, 0, 0)) continue;
       newSides[k] = (int16_t)(SideDefCount - 1);
       RequireObjects({ObjectKind::LineDef});
       if (k == 0)
@@ -371,7 +380,7 @@ static void DuplicateSectors(SelectionChain list) {
   for (SelectionEntry* cur = list; cur != nullptr; cur = cur->next) {
     int16_t s = cur->number;
     if (s < 0 || s >= SectorCount) continue;
-    AddObject(ObjectKind::Sector, s, 0, 0);
+    if (!AddedObject(ObjectKind::Sector, s, 0, 0)) break;
     int16_t copy = (int16_t)(SectorCount - 1);
     RequireObjects({ObjectKind::SideDef});
     for (SelectionChain side : {sources, copies})
@@ -391,7 +400,7 @@ void DuplicateObjects(ObjectKind kind, SelectionChain list) {
         RequireObjects({ObjectKind::Thing});
         if (cur->number < 0 || cur->number >= ThingCount) continue;
         int16_t x = LevelThings[cur->number].x, y = LevelThings[cur->number].y;
-        AddObject(ObjectKind::Thing, cur->number, x, y);
+        if (!AddedObject(ObjectKind::Thing, cur->number, x, y)) break;
         cur->number = (int16_t)(ThingCount - 1);
       }
       break;
@@ -400,7 +409,7 @@ void DuplicateObjects(ObjectKind kind, SelectionChain list) {
         RequireObjects({ObjectKind::Vertex});
         if (cur->number < 0 || cur->number >= VertexCount) continue;
         int16_t x = LevelVertexes[cur->number].x, y = LevelVertexes[cur->number].y;
-        AddObject(ObjectKind::Vertex, cur->number, x, y);
+        if (!AddedObject(ObjectKind::Vertex, cur->number, x, y)) break;
         cur->number = (int16_t)(VertexCount - 1);
       }
       break;

@@ -12,7 +12,8 @@
 extern int16_t MoveReferenceX, MoveReferenceY;
 
 // Appends an object of the kind: a copy of object source (>= 0), default values (-1), or for a
-// vertex with source -2 exactly at (x, y) without snapping or widening the bounds.
+// vertex with source -2 exactly at (x, y) without snapping or widening the bounds. Refused with
+// the error tone for kinds without an array and for an array of 32,767 records.
 void AddObject(ObjectKind kind, int16_t source, int16_t x, int16_t y);
 // Removes one object and what depends on it.
 void RemoveObject(ObjectKind kind, int16_t number);

@@ -166,6 +166,17 @@ TEST_F(EditObjects, ACopySourceThatDoesNotExistGivesDefaults) {
   EXPECT_EQ(Name8(LevelSideDefs[0].normalTexture), walltexture);
 }
 
+TEST_F(EditObjects, AFullArrayTakesNoMoreRecords) {
+  FixtureLevel l;
+  l.vertexes.assign(32766, Vertex{8, 8});
+  InstallLevel(l);
+  AddObject(ObjectKind::Vertex, -1, 16, 16);
+  ASSERT_EQ(VertexCount, 32767);
+  AddObject(ObjectKind::Vertex, -1, 24, 24);
+  EXPECT_EQ(VertexCount, 32767);
+  EXPECT_EQ(LevelVertexes[32766].x, 16);
+}
+
 TEST_F(EditObjects, AddingToEmptyArrays) {
   InstallLevel(FixtureLevel());
   AddObject(ObjectKind::Vertex, -1, 0, 0);
