@@ -243,9 +243,15 @@ void SdlWindowPoll(bool waiting) {
         break;
     }
   }
-  uint32_t now = SDL_GetTicks();
-  if (DisplayIsDirty() && (waiting || now - LastShown >= 15)) DisplayPresent();
-  if (!any && (waiting || !KeyboardHasKey())) SDL_Delay(waiting ? 5 : 1);
+  // A changed screen is shown at most 60 times a second: the program's
+  // loops that redraw in every pass run at the pace of the display.
+  if (DisplayIsDirty()) {
+    uint32_t since = SDL_GetTicks() - LastShown;
+    if (since < 16) SDL_Delay(16 - since);
+    DisplayPresent();
+  } else if (!any && (waiting || !KeyboardHasKey())) {
+    SDL_Delay(waiting ? 5 : 1);
+  }
 }
 
 void SdlWindowWarp(int x, int y) {
