@@ -304,6 +304,23 @@ TEST_F(HeadlessTest, SnapshotShowsTheScreenOnceTheProgramWaits) {
   EXPECT_EQ(px(5, 5), 0x000000u);
 }
 
+TEST_F(HeadlessTest, SnapshotStillWaitingIsTakenWhenTheScreenCloses) {
+  std::string dir = MakeTestDir("snapclose");
+  std::string file = dir + "/last.png";
+  ScriptLoadText(("key Esc\nsnap " + file + "\n").c_str());
+  EXPECT_EQ(WaitForKey(), KeyEsc);
+  DisplaySetColour(10);
+  DisplayFillBox(0, 0, 639, 479);
+  EXPECT_FALSE(KeyIsWaiting());  // the program polls once more, then leaves
+  DisplayClose();
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadPngFile(file.c_str(), &rgb, &w, &h));
+  EXPECT_EQ(rgb[0], 0x55);
+  EXPECT_EQ(rgb[1], 0xFF);
+  EXPECT_EQ(rgb[2], 0x55);
+}
+
 TEST(HeadlessProgram, ScriptEndedWhileWaitingEndsTheProgram) {
   std::string dir = MakeTestDir("scriptend");
   std::string script = dir + "/input.txt";
@@ -339,6 +356,14 @@ TEST(HeadlessProgram, BadScriptLinesAreNamed) {
   });
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.out, "\nProgram Error: *** could not open input script \"/nonexistent/input.txt\" ***\n");
+  r = RunInChild([] {
+    setenv("QUARV_DISPLAY", "headless", 1);
+    ScriptLoadText("snap /nonexistent/screen.png\nkey a\n");
+    DisplayOpen(640, 480, 16);
+    WaitForKey();
+  });
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out, "\nProgram Error: *** could not write snapshot \"/nonexistent/screen.png\" ***\n");
 }
 
 TEST(WindowProgram, NoDisplayEndsWithTheWindowSystemsReason) {
