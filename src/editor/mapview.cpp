@@ -1,5 +1,228 @@
-// Placeholder until the map view lands.
 #include "editor/mapview.h"
 
-void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {}
-void ShowKeyHelp(ObjectKind mode, int16_t grid) {}
+#include <cstring>
+
+#include "editor/dialog_support.h"
+#include "editor/graphics.h"
+#include "gamedata/line_sector_names.h"
+#include "gamedata/thing_types.h"
+#include "level/level.h"
+#include "level/swap.h"
+#include "objects/references.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "shell/options.h"
+#include "wad/wadfile.h"
+
+namespace {
+
+// A map coordinate computed in 32 bits, kept within the 16-bit range.
+int16_t Clamp16(int v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// v rounded down to a multiple of step (toward minus infinity); for a power of two this clears the low bits.
+int RoundDown(int v, int step) {
+  int r = v % step;
+  if (r < 0) r += step;
+  return v - r;
+}
+
+int TruncDiv(int v, float scale) { return (int)((float)v / scale); }
+
+// The grid lines through the multiples of grid that cover the screen.
+void PaintGrid(int16_t grid) {
+  int x0 = RoundDown(ViewOriginX + TruncDiv(0 - ScreenMidX, ViewScale), grid);
+  int x1 = RoundDown(ViewOriginX + TruncDiv(ScreenRight - ScreenMidX, ViewScale) + grid, grid);
+  int y0 = RoundDown(ViewOriginY + TruncDiv(ScreenMidY - ScreenBottom, ViewScale) - grid, grid);
+  int y1 = RoundDown(ViewOriginY + TruncDiv(ScreenMidY, ViewScale), grid);
+  // Far out, the screen reaches past the 16-bit map: the lines stop at its edge.
+  if (x0 < -32768) x0 = RoundDown(-32768 + grid - 1, grid);
+  if (y0 < -32768) y0 = RoundDown(-32768 + grid - 1, grid);
+  if (x1 > 32767) x1 = RoundDown(32767, grid);
+  if (y1 > 32767) y1 = RoundDown(32767, grid);
+  PickColour(192);
+  for (int x = x0; x <= x1; x += grid) PlotLine((int16_t)x, Clamp16(y0), (int16_t)x, Clamp16(y1));
+  for (int y = y0; y <= y1; y += grid) PlotLine(Clamp16(x0), (int16_t)y, Clamp16(x1), (int16_t)y);
+}
+
+// The colour a sector gives a linedef in Sectors mode: 178 tagged, 20 with a type, else 0 (no say).
+int16_t SectorLineColour(int16_t sector) {
+  if (LevelSectors[sector].lineDefTag > 0) return 178;
+  if (LevelSectors[sector].type > 0) return 20;
+  return 0;
+}
+
+// The colour of linedef n in Sectors mode, from the sectors on its two sides.
+int16_t SectorsModeColour(const LineDef& ld) {
+  int16_t s1 = SectorOfSideDef(ld.firstSideDef);
+  if (s1 < 0) return 105;
+  int16_t colour = SectorLineColour(s1);
+  if (colour == 0) colour = 105;
+  if (ld.secondSideDef >= 0 && ld.secondSideDef < SideDefCount) {
+    int16_t s2 = SectorOfSideDef(ld.secondSideDef);
+    if (s2 < 0) return 105;
+    int16_t other = SectorLineColour(s2);
+    if (other != 0) colour = other;
+  }
+  return colour;
+}
+
+int16_t LineDefsModeColour(const LineDef& ld) {
+  if (ld.type > 0) return ld.sectorTag > 0 ? 3 : 1;
+  if (ld.sectorTag > 0) return 255;
+  return (ld.flags & 1) ? 90 : 102;
+}
+
+void PaintLineDefs(ObjectKind mode) {
+  if (mode == ObjectKind::Sector)
+    RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex, ObjectKind::SideDef, ObjectKind::Sector});
+  else
+    RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  int16_t current = -1;
+  for (int16_t n = 0; n < LineDefCount; n++) {
+    int16_t xs, ys, xe, ye;
+    // A linedef naming a vertex that does not exist has no place on the map.
+    if (!LineDefEnds(n, &xs, &ys, &xe, &ye)) continue;
+    const LineDef& ld = LevelLineDefs[n];
+    int16_t colour;
+    switch (mode) {
+      case ObjectKind::Thing: colour = (ld.flags & 1) ? 90 : 102; break;
+      case ObjectKind::LineDef: colour = LineDefsModeColour(ld); break;
+      case ObjectKind::Vertex: colour = 172; break;
+      default: colour = SectorsModeColour(ld); break;
+    }
+    if (colour != current) {
+      PickColour(colour);
+      current = colour;
+    }
+    if (mode == ObjectKind::Vertex)
+      PlotArrow(xs, ys, xe, ye);
+    else
+      PlotLine(xs, ys, xe, ye);
+  }
+}
+
+void PaintVertexes() {
+  RequireObjects({ObjectKind::Vertex});
+  PickColour(90);
+  for (int16_t n = 0; n < VertexCount; n++) {
+    int16_t x = LevelVertexes[n].x, y = LevelVertexes[n].y;
+    PlotLine((int16_t)(x - 7), (int16_t)(y - 7), (int16_t)(x + 7), (int16_t)(y + 7));
+    PlotLine((int16_t)(x + 7), (int16_t)(y - 7), (int16_t)(x - 7), (int16_t)(y + 7));
+  }
+}
+
+void PaintThings(ObjectKind mode) {
+  RequireObjects({ObjectKind::Thing});
+  if (mode == ObjectKind::Thing) {
+    for (int16_t n = 0; n < ThingCount; n++) {
+      const Thing& t = LevelThings[n];
+      int16_t r = ThingTypeRadius(t.type);
+      PickColour(ThingTypeColour(t.type));
+      PlotLine((int16_t)(t.x - r), t.y, (int16_t)(t.x + r), t.y);
+      PlotLine(t.x, (int16_t)(t.y - r), t.x, (int16_t)(t.y + r));
+      PlotCircle(t.x, t.y, r);
+    }
+  } else {
+    PickColour(7);
+    for (int16_t n = 0; n < ThingCount; n++) {
+      const Thing& t = LevelThings[n];
+      PlotLine((int16_t)(t.x - 7), t.y, (int16_t)(t.x + 7), t.y);
+      PlotLine(t.x, (int16_t)(t.y - 7), t.x, (int16_t)(t.y + 7));
+    }
+  }
+}
+
+void PaintMenuBar() {
+  PaintRaisedPanel(0, 0, ScreenRight, 16);
+  PickColour(15);
+  PaintText(20, 4, "File  Edit  Search  Modes  Misc  Objects  Check");
+  PaintText(20, 6, "_     _     _       _       _    _        _    ");
+  PaintText((int16_t)(ScreenRight - 45), 4, "Help");
+  PaintText((int16_t)(ScreenRight - 45), 6, "_   ");
+}
+
+void PaintInfoBar(ObjectKind mode, int16_t grid) {
+  PaintRaisedPanel(0, (int16_t)(ScreenBottom - 11), ScreenRight, ScreenBottom);
+  int16_t y = (int16_t)(ScreenBottom - 8);
+  char level[9] = "";
+  if (LevelEntry != nullptr) {
+    memcpy(level, LevelEntry->entry.name, 8);
+    level[8] = '\0';
+  }
+  PickColour(0);
+  const char* modeName = EditModeName(mode);
+  if (GeometryModified)
+    PaintText(5, y, "Editing %s on %s #", modeName, level);
+  else if (LevelModified)
+    PaintText(5, y, "Editing %s on %s *", modeName, level);
+  else
+    PaintText(5, y, "Editing %s on %s", modeName, level);
+  if (ViewScale < 1)
+    PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
+  else
+    PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
+  uint32_t free = HeapFreeBytes();
+  if (free < 20000)
+    PickColour(12);
+  else if (free < 50000)
+    PickColour(192);
+  int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
+  PaintText(x, y, "Free mem: %lu", (unsigned long)free);
+}
+
+}  // namespace
+
+void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {
+  WipeScreen();
+  if (gridShown && grid > 0) PaintGrid(grid);
+  PaintLineDefs(mode);
+  if (mode == ObjectKind::Vertex) PaintVertexes();
+  PaintThings(mode);
+  PaintMenuBar();
+  if (infobar) PaintInfoBar(mode, grid);
+}
+
+void ShowKeyHelp(ObjectKind mode, int16_t grid) {
+  HidePointer();
+  PaintRaisedPanel(137, 50, 501, 405);
+  const char* modeName = EditModeName(mode);
+  PickColour(11);
+  PaintText(237, 70, "Quarvel");
+  PaintText((int16_t)(269 - 4 * (int)strlen(modeName)), 82, "- %s Editor -", modeName);
+  PickColour(0);
+  PaintText(147, 110, "Use the mouse or the cursor keys to move");
+  PaintText(-1, -1, "around.  The map scrolls when the pointer");
+  PaintText(-1, -1, "reaches the edge of the screen.");
+  PaintText(147, 150, "Other useful keys are:");
+  PaintText(147, 165, "Q     - Quit, saving changes");
+  PaintText(-1, -1, "Esc   - Exit without saving changes");
+  PaintText(-1, -1, "Tab   - Switch to the next editing mode");
+  PaintText(-1, -1, "Space - Change the move/scroll speed");
+  PaintText(-1, -1, "+/-   - Change the map scale (current: %d)", (int)(1.0f / ViewScale + 0.5f));
+  PaintText(-1, -1, "G     - Change the grid scale (cur.: %d)", grid);
+  PaintText(-1, -1, "N, >  - Jump to the next object.");
+  PaintText(-1, -1, "P, <  - Jump to the previous object.");
+  PaintText(-1, -1, "J, #  - Jump to a specific object (enter #)");
+  PaintText(-1, -1, "M     - Mark/unmark current object (select)");
+  if (mode == ObjectKind::Thing || mode == ObjectKind::Vertex)
+    PaintText(-1, -1, "D     - Toggle drag mode");
+  else
+    PaintText(-1, -1, "C     - Clear all marks and redraw map");
+  PaintText(-1, -1, "Ins   - Insert a new object");
+  PaintText(-1, -1, "Del   - Delete the current object");
+  PaintText(-1, -1, "Enter - Edit the current/selected object(s)");
+  PaintText(147, 315, "Mouse buttons:");
+  if (swapbuttons) {
+    PaintText(147, 330, "Left  - Edit the current/selected object(s)");
+    PaintText(-1, -1, "Middle- Mark/unmark the current object.");
+  } else {
+    PaintText(147, 330, "Left  - Mark/unmark the current object");
+    PaintText(-1, -1, "Middle- Edit the current/selected object(s)");
+  }
+  PaintText(-1, -1, "Right - Drag the current/selected object(s)");
+  PaintText(147, 370, "Please read QUARV.TXT for more information");
+  PickColour(14);
+  PaintText(147, 390, "Press any key to return to the editor...");
+  WaitForKey();
+  ShowPointer();
+}
