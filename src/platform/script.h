@@ -4,6 +4,7 @@
 //                                 Enter, Esc, Tab, Backspace, Space, Up, Down,
 //                                 Left, Right, PgUp, PgDn, Home, End, Ins, Del)
 //   type TEXT                     one key press per character of the rest of the line
+//                                 (capitals and shifted signs typed with Shift held)
 //   mouse X Y [none|left|right|middle|left+right] [shift|alt]
 //                                 the pointer state from now on
 //   scrolllock on|off
