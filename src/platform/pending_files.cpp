@@ -12,7 +12,11 @@ struct PendingFile {
   FILE* stream;     // null when the slot is free
   char* finalName;  // where the file goes when complete
   char* tempName;   // where it is written meanwhile
+  char* buffer;     // the stream's buffer
 };
+
+// Output goes out in large writes.
+constexpr size_t PendingBufferSize = 256 * 1024;
 
 constexpr int MaxPendingFiles = 8;
 PendingFile PendingFiles[MaxPendingFiles];
@@ -27,6 +31,7 @@ void RemovePendingAtExit() {
 void FreeSlot(PendingFile& p) {
   free(p.finalName);
   free(p.tempName);
+  free(p.buffer);
   p = PendingFile{};
 }
 
@@ -104,7 +109,9 @@ FILE* OpenPendingFile(const char* name, const char* mode) {
     free(tempName);
     return nullptr;
   }
-  *slot = PendingFile{stream, finalName, tempName};
+  char* buffer = (char*)malloc(PendingBufferSize);
+  if (buffer) setvbuf(stream, buffer, _IOFBF, PendingBufferSize);
+  *slot = PendingFile{stream, finalName, tempName, buffer};
   return stream;
 }
 

@@ -45,6 +45,19 @@ void CopyEntryData(FILE* out, const MasterEntry* m) {
   CopyBlock(out, m->wad->handle, m->entry.size);
 }
 
+// Data of consecutive entries that lie back to back in one file.
+struct CopyRun {
+  WadFile* wad;  // null when empty
+  int32_t start, size;
+};
+
+// Copies the data of a run to out.
+void CopyRunData(FILE* out, const CopyRun* run) {
+  if (!run->wad) return;
+  SeekWad(run->wad, run->start);
+  CopyBlock(out, run->wad->handle, run->size);
+}
+
 // Whether the entry goes into the file being built.
 bool IsWritten(const MasterEntry* m, bool compound) { return !compound || m->wad != OpenWadFiles; }
 
@@ -59,15 +72,26 @@ void BuildWadFile(const char* fileName, bool compound) {
   if (!out) AbortWithError("unable to open file \"%s\"", fileName);
   WriteHeader(out, compound ? "PWAD" : "IWAD", 12, 12);
 
+  // Entries whose data follow each other in the same file are copied in one
+  // piece: the output is the same, with far fewer seeks and reads.
   int64_t position = 12;
+  CopyRun run = {};
   for (MasterEntry* m = MasterDirectory; m; m = m->next) {
     if (!IsWritten(m, compound)) continue;
     if (m->entry.size < 0) AbortWithError("error reading from file");
     position += m->entry.size;
     if (position > INT32_MAX) AbortWithError("error writing to file");
-    CopyEntryData(out, m);
+    if (m->entry.size > 0) {
+      if (run.wad == m->wad && (int64_t)run.start + run.size == m->entry.start) {
+        run.size += m->entry.size;
+      } else {
+        CopyRunData(out, &run);
+        run = CopyRun{m->wad, m->entry.start, m->entry.size};
+      }
+    }
     printf("Size: %dK\r", (int)(position / 1024));
   }
+  CopyRunData(out, &run);
   int32_t directoryOffset = (int32_t)position;
 
   position = 12;

@@ -165,6 +165,35 @@ TEST_F(Writers, StartZeroStaysZeroAndOtherEmptyEntriesGetTheirPosition) {
   EXPECT_EQ(w.directory[2].start, 15);
 }
 
+TEST_F(Writers, EntriesInAnyOrderOrSharingDataAreCopiedEach) {
+  // Data laid out as A B C; the directory lists C, A, A again, a gap-free B
+  // after A, and an entry reaching into the middle of B.
+  std::vector<uint8_t> image = BuildWadImage("IWAD", {{"A", CountingBytes(40000, 1)}, {"B", CountingBytes(30, 2)},
+                                                      {"C", CountingBytes(7, 3)}, {"A2", {0}}, {"HALF", {0}}, {"E", {}}});
+  int32_t a = WadEntryStart(image, 0), b = WadEntryStart(image, 1), c = WadEntryStart(image, 2);
+  SetWadDirEntry(image, 0, c, 7);
+  SetWadDirEntry(image, 1, a, 40000);
+  SetWadDirEntry(image, 2, a, 40000);
+  SetWadDirEntry(image, 3, b, 30);
+  SetWadDirEntry(image, 4, b + 10, 10);
+  WriteBytes("O.WAD", image);
+  StdoutCatcher quiet(".");
+  LoadMainWad("O.WAD");
+  BuildWadFile("OUT.WAD", false);
+  quiet.Finish();
+  std::vector<uint8_t> out = ReadBytes("OUT.WAD");
+  ParsedWad w = ParseWad(out), source = ParseWad(image);
+  ASSERT_TRUE(w.ok);
+  ASSERT_EQ(w.count, 6);
+  int32_t position = 12;
+  for (int i = 0; i < 6; i++) {
+    EXPECT_EQ(EntryBytes(out, w.directory[i]), EntryBytes(image, source.directory[i])) << i;
+    if (w.directory[i].size) EXPECT_EQ(w.directory[i].start, position) << i;
+    position += w.directory[i].size;
+  }
+  EXPECT_EQ(out.size(), (size_t)position + 6 * 16);
+}
+
 TEST_F(Writers, OneEntryPatchWads) {
   OpenUtilityWads(true);
   struct Case {
