@@ -1,0 +1,315 @@
+// SaveLevel.
+#include "level/save.h"
+#include <cstring>
+#include "editor/dialogs.h"
+#include "editor/graphics.h"
+#include "editor/mouse.h"
+#include "level/blockmap.h"
+#include "level/level.h"
+#include "level/level_records.h"
+#include "level/nodes.h"
+#include "level/reject.h"
+#include "level/swap.h"
+#include "platform/bytes.h"
+#include "platform/pending_files.h"
+#include "shell/memory.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "wad/wadfile.h"
+
+namespace {
+
+constexpr int32_t SavedEntryCount = 11;
+
+// The directory of the file being written and the write position.
+struct SaveDirectory {
+  WadDirEntry entries[SavedEntryCount];
+  int32_t count;
+  int32_t position;
+};
+
+void AddDirEntry(SaveDirectory* dir, const char* name, int32_t size) {
+  WadDirEntry& e = dir->entries[dir->count++];
+  e.start = dir->position;
+  e.size = size;
+  memset(e.name, 0, sizeof e.name);
+  strncpy(e.name, name, sizeof e.name);
+  dir->position += size;
+}
+
+// The existing entry after the given one (the level's entries follow its marker in order), or null.
+MasterEntry* NextExisting(MasterEntry* e) { return e != nullptr ? e->next : nullptr; }
+
+// Copies an existing entry into the file; a missing one gives an empty entry.
+int32_t CopyExisting(FILE* out, MasterEntry* e) {
+  if (e == nullptr || e->wad == nullptr || e->entry.size <= 0) return 0;
+  SeekWad(e->wad, e->entry.start);
+  CopyBlock(out, e->wad->handle, e->entry.size);
+  return e->entry.size;
+}
+
+// Encodes count records of the given size into one block and writes it; returns the size.
+template <typename Record, typename Encode>
+int32_t WriteRecords(FILE* out, const Record* records, int16_t count, int32_t recordSize, Encode encode) {
+  int32_t size = (int32_t)count * recordSize;
+  if (size <= 0) return 0;
+  uint8_t* block = (uint8_t*)AllocHugeBlock((size_t)size);
+  for (int32_t i = 0; i < count; i++) encode(block + i * recordSize, &records[i]);
+  WriteBlock(out, block, size);
+  ReleaseHugeBlock(block);
+  return size;
+}
+
+// Draws a progress panel of the save screen with its title and an empty gauge.
+void PaintProgressPanel(int16_t top, const char* title) {
+  if (MousePresent) HideMouse();
+  PaintRaisedPanel(218, top, ScreenRight, (int16_t)(top + 55));
+  PickColour(15);
+  PaintText(225, (int16_t)(top + 10), "%s", title);
+  PaintSunkenPanel(225, (int16_t)(top + 28), (int16_t)(ScreenRight - 10), (int16_t)(top + 48));
+  PaintGauge(225, (int16_t)(top + 28), (int16_t)(ScreenRight - 10), (int16_t)(top + 48), 0.0f);
+  if (MousePresent) ShowMouse();
+}
+
+void FillGauge(int16_t top) {
+  if (MousePresent) HideMouse();
+  PaintGauge(225, (int16_t)(top + 28), (int16_t)(ScreenRight - 10), (int16_t)(top + 48), 1.0f);
+  if (MousePresent) ShowMouse();
+}
+
+// Drops the vertexes the node builder added.
+void RemoveAddedVertexes(int16_t savedCount) {
+  if (VertexCount == savedCount) return;
+  RequireObjects({ObjectKind::Vertex});
+  VertexCount = savedCount;
+  if (savedCount > 0) {
+    LevelVertexes = (Vertex*)ReallocHugeBlock(LevelVertexes, (size_t)savedCount * sizeof(Vertex));
+  } else {
+    ReleaseHugeBlock(LevelVertexes);
+    LevelVertexes = nullptr;
+  }
+}
+
+void RecomputeBounds() {
+  RequireObjects({ObjectKind::Vertex});
+  LevelMinX = LevelMinY = 32767;
+  LevelMaxX = LevelMaxY = -32767;
+  for (int16_t n = 0; n < VertexCount; n++) {
+    const Vertex& v = LevelVertexes[n];
+    if (v.x < LevelMinX) LevelMinX = v.x;
+    if (v.x > LevelMaxX) LevelMaxX = v.x;
+    if (v.y < LevelMinY) LevelMinY = v.y;
+    if (v.y > LevelMaxY) LevelMaxY = v.y;
+  }
+}
+
+// Builds the nodes on the save screen; false when the level needs too many segs or vertexes.
+bool RebuildNodes() {
+  if (MousePresent) HideMouse();
+  WipeScreen();
+  if (MousePresent) ShowMouse();
+  PaintProgressPanel(0, "Rebuilding the NODES...");
+  Segment* list = MakeInitialSegList();
+  if (CountSegs(list) > 32767) {
+    FreeSegList(list);
+    return false;
+  }
+  ShowNodeProgress(4);
+  ShowNodeProgress(3);
+  WriteLog(": Starting Nodes builder...\n");
+  WriteLog("\tNumber of Vertices: %d\n", VertexCount);
+  WriteLog("\tNumber of Segs:     %d\n", SegCount);
+  RequireObjects({ObjectKind::Vertex});
+  int16_t rootChild = 0;
+  int16_t made = CreateNodes(&NodeTree, &rootChild, list);
+  if (NodeBuilderOverflow) return false;
+  if (made == 0) {
+    for (int i = 0; i < 3; i++) ErrorTone();
+    WriteLog("\nError: CreateNodes failed!\n\n");
+    for (int i = 0; i < 3; i++) ErrorTone();
+  }
+  WriteLog(": Nodes created OK.\n");
+  WriteLog("\tNumber of Vertices: %d\n", VertexCount);
+  WriteLog("\tNumber of SideDefs: %d\n", SideDefCount);
+  WriteLog("\tNumber of Segs:     %d\n", SegCount);
+  WriteLog("\tNumber of SSectors: %d\n", SSectorCount);
+  FillGauge(0);
+  return true;
+}
+
+// Writes SegList and frees it; returns the size written.
+int32_t WriteSegs(FILE* out) {
+  int32_t size = (int32_t)SegCount * SegRecordSize;
+  uint8_t* block = (uint8_t*)AllocHugeBlock((size_t)size + 1);
+  int32_t at = 0;
+  for (Segment* s = SegList; s != nullptr && at < size; s = s->next, at += SegRecordSize)
+    EncodeSegRecord(s, block + at);
+  WriteBlock(out, block, size);
+  ReleaseHugeBlock(block);
+  FreeSegList(SegList);
+  SegList = SegListTail = nullptr;
+  return size;
+}
+
+// Writes SSectorList and frees it; returns the size written.
+int32_t WriteSSectors(FILE* out) {
+  int32_t size = (int32_t)SSectorCount * SSectorRecordSize;
+  uint8_t* block = (uint8_t*)AllocHugeBlock((size_t)size + 1);
+  int32_t at = 0;
+  for (SSector* s = SSectorList; s != nullptr && at < size; s = s->next, at += SSectorRecordSize) {
+    PutLE16(block + at, s->segCount);
+    PutLE16(block + at + 2, s->firstSeg);
+  }
+  WriteBlock(out, block, size);
+  ReleaseHugeBlock(block);
+  FreeSSectorList(SSectorList);
+  SSectorList = SSectorListTail = nullptr;
+  return size;
+}
+
+// Writes the node tree (nothing when the whole level is one sub-sector) and frees it.
+int32_t WriteNodes(FILE* out) {
+  NodeCount = 0;
+  if (NodeTree != nullptr) WriteNodeTree(out, NodeTree);
+  int32_t size = (int32_t)NodeCount * NodeRecordSize;
+  FreeNodeTree(NodeTree);
+  NodeTree = nullptr;
+  return size;
+}
+
+}  // namespace
+
+bool SaveLevel(const char* name) {
+  ShowBusyNotice(-1, -1, "Saving data to \"%s\"...", name);
+  WriteLog(": Saving data to \"%s\"...\n", name);
+  const int16_t savedVertexCount = VertexCount;
+  const bool wasModified = LevelModified;
+
+  FILE* out = OpenPendingFile(name, "wb");
+  if (out == nullptr) AbortWithError("Unable to open file \"%s\"", name);
+  uint8_t header[12];
+  memcpy(header, "PWAD", 4);
+  PutLE32(header + 4, SavedEntryCount);
+  PutLE32(header + 8, SavedEntryCount);
+  WriteBlock(out, header, 12);
+
+  SaveDirectory dir = {};
+  dir.position = 12;
+  char marker[9] = {};
+  if (LevelEntry != nullptr) memcpy(marker, LevelEntry->entry.name, 8);
+  AddDirEntry(&dir, marker, 0);
+  MasterEntry* existing = NextExisting(LevelEntry);
+
+  RequireObjects({ObjectKind::Thing});
+  AddDirEntry(&dir, "THINGS", WriteRecords(out, LevelThings, ThingCount, 10, EncodeThing));
+  existing = NextExisting(existing);
+
+  RecomputeBounds();
+
+  // Vertexes renumbered on loading make the old SEGS and VERTEXES useless with the new LINEDEFS.
+  const bool geometryChanged = GeometryModified || LevelVertexesRenumbered;
+  bool rebuilt = false;
+  if (geometryChanged &&
+      (expert || AskYesNo(-1, -1, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
+                          "WARNING: You won't be able to use your level if you don't do this..."))) {
+    if (!RebuildNodes()) {
+      ResetNodeBuilder();
+      RemoveAddedVertexes(savedVertexCount);
+      DiscardPendingFiles();
+      LevelModified = wasModified;
+      RequireObjects({});
+      ShowNotice(-1, -1, "This level needs more than 32767 Segs or Vertices:",
+                 "it cannot be saved. Simplify it and save again.");
+      return false;
+    }
+    rebuilt = true;
+  }
+
+  RequireObjects({ObjectKind::LineDef});
+  AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, 14, EncodeLineDef));
+  existing = NextExisting(existing);
+
+  RequireObjects({ObjectKind::SideDef});
+  AddDirEntry(&dir, "SIDEDEFS", WriteRecords(out, LevelSideDefs, SideDefCount, 30, EncodeSideDef));
+  existing = NextExisting(existing);
+
+  if (geometryChanged) {
+    RequireObjects({ObjectKind::Vertex});
+    AddDirEntry(&dir, "VERTEXES", WriteRecords(out, LevelVertexes, VertexCount, 4, EncodeVertex));
+  } else {
+    AddDirEntry(&dir, "VERTEXES", CopyExisting(out, existing));
+  }
+  existing = NextExisting(existing);
+
+  if (rebuilt) {
+    AddDirEntry(&dir, "SEGS", WriteSegs(out));
+    existing = NextExisting(existing);
+    AddDirEntry(&dir, "SSECTORS", WriteSSectors(out));
+    existing = NextExisting(existing);
+    AddDirEntry(&dir, "NODES", WriteNodes(out));
+    existing = NextExisting(existing);
+  } else {
+    const char* names[3] = {"SEGS", "SSECTORS", "NODES"};
+    for (const char* n : names) {
+      AddDirEntry(&dir, n, CopyExisting(out, existing));
+      existing = NextExisting(existing);
+    }
+  }
+
+  RequireObjects({ObjectKind::Sector});
+  AddDirEntry(&dir, "SECTORS", WriteRecords(out, LevelSectors, SectorCount, 26, EncodeSector));
+  existing = NextExisting(existing);
+
+  if (rebuilt) {
+    PaintProgressPanel(80, "Rebuilding the REJECT data...");
+    WriteReject(out);
+    FillGauge(80);
+    AddDirEntry(&dir, "REJECT", RejectSize());
+  } else {
+    AddDirEntry(&dir, "REJECT", CopyExisting(out, existing));
+  }
+  existing = NextExisting(existing);
+
+  bool blockMapTooLarge = false;
+  if (rebuilt) {
+    RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+    PaintProgressPanel(160, "Rebuilding the BLOCKMAP...");
+    BlockMapData blockMap = BuildBlockMap();
+    FillGauge(160);
+    WriteBlock(out, blockMap.bytes, blockMap.size);
+    AddDirEntry(&dir, "BLOCKMAP", blockMap.size);
+    blockMapTooLarge = blockMap.tooLarge;
+    FreeBlockMap(&blockMap);
+  } else {
+    AddDirEntry(&dir, "BLOCKMAP", CopyExisting(out, existing));
+  }
+
+  const int32_t directoryOffset = dir.position;
+  uint8_t records[SavedEntryCount * 16];
+  for (int32_t i = 0; i < SavedEntryCount; i++) {
+    PutLE32(records + 16 * i, dir.entries[i].start);
+    PutLE32(records + 16 * i + 4, dir.entries[i].size);
+    memcpy(records + 16 * i + 8, dir.entries[i].name, 8);
+  }
+  WriteBlock(out, records, sizeof records);
+  if (fseek(out, 8, SEEK_SET) != 0) AbortWithError("error writing to file");
+  uint8_t offset[4];
+  PutLE32(offset, directoryOffset);
+  WriteBlock(out, offset, 4);
+  if (!CommitPendingFile(out)) AbortWithError("error writing to file");
+
+  ResetNodeBuilder();
+  RemoveAddedVertexes(savedVertexCount);
+  LevelModified = false;
+  if (rebuilt) {
+    GeometryModified = false;
+    LevelVertexesRenumbered = false;
+  }
+  RequireObjects({});
+
+  LoadPatchWad(name);
+  ReleaseOrphanWads();
+  if (blockMapTooLarge)
+    ShowNotice(-1, -1, "The BLOCKMAP is too large for the game:", "some of its blocks cannot be reached.");
+  return true;
+}
