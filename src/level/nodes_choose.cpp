@@ -141,6 +141,8 @@ static Segment** ScratchSegs;
 static int32_t ScratchRoom;
 static uint32_t* SortedStartX;
 static uint32_t* SortedStartY;
+static int32_t* ClassCountsX;  // (n + 1) x 4: entries of each class before each position
+static int32_t* ClassCountsY;
 static int32_t SortedRoom;
 
 static void MakeScratchRoom(int32_t count) {
@@ -168,7 +170,10 @@ void ReleaseNodeChoiceScratch() {
   ScratchRoom = 0;
   ReleaseHugeBlock(SortedStartX);
   ReleaseHugeBlock(SortedStartY);
+  ReleaseHugeBlock(ClassCountsX);
+  ReleaseHugeBlock(ClassCountsY);
   SortedStartX = SortedStartY = nullptr;
+  ClassCountsX = ClassCountsY = nullptr;
   SortedRoom = 0;
 }
 
@@ -289,8 +294,20 @@ static int32_t EntriesBelow(const uint32_t* sorted, int32_t n, uint32_t key) {
   return (int32_t)(std::lower_bound(sorted, sorted + n, key) - sorted);
 }
 
-static int32_t EntriesEqual(const uint32_t* sorted, int32_t n, int32_t coordinate, int32_t klass) {
-  return EntriesBelow(sorted, n, PackKey(coordinate, klass) + 1) - EntriesBelow(sorted, n, PackKey(coordinate, klass));
+// The entries whose coordinate lies below c, and those whose coordinate is c, by class.
+struct CoordinateCounts {
+  int32_t below;
+  int32_t equal[4];
+};
+
+static CoordinateCounts CountAt(const uint32_t* sorted, const int32_t* classCounts, int32_t n, int32_t c) {
+  CoordinateCounts counts;
+  int32_t lo = EntriesBelow(sorted, n, PackKey(c, 0));
+  int32_t hi = lo;
+  while (hi < n && (sorted[hi] >> 2) == (uint32_t)(c + 32768)) hi++;
+  counts.below = lo;
+  for (int k = 0; k < 4; k++) counts.equal[k] = classCounts[4 * hi + k] - classCounts[4 * lo + k];
+  return counts;
 }
 
 // Fills the sorted arrays for the n segs of the scratch arrays; false when the
@@ -308,6 +325,8 @@ static bool SortStarts(int32_t n) {
     SortedRoom = std::max(n, 2 * SortedRoom);
     SortedStartX = (uint32_t*)ReallocHugeBlock(SortedStartX, SortedRoom * sizeof(uint32_t));
     SortedStartY = (uint32_t*)ReallocHugeBlock(SortedStartY, SortedRoom * sizeof(uint32_t));
+    ClassCountsX = (int32_t*)ReallocHugeBlock(ClassCountsX, ((size_t)SortedRoom + 1) * 4 * sizeof(int32_t));
+    ClassCountsY = (int32_t*)ReallocHugeBlock(ClassCountsY, ((size_t)SortedRoom + 1) * 4 * sizeof(int32_t));
   }
   for (int32_t k = 0; k < n; k++) {
     int32_t dx = ScratchEndX[k] - ScratchStartX[k], dy = ScratchEndY[k] - ScratchStartY[k];
@@ -318,6 +337,15 @@ static bool SortStarts(int32_t n) {
   }
   std::sort(SortedStartX, SortedStartX + n);
   std::sort(SortedStartY, SortedStartY + n);
+  for (int k = 0; k < 4; k++) ClassCountsX[k] = ClassCountsY[k] = 0;
+  for (int32_t i = 0; i < n; i++) {
+    for (int k = 0; k < 4; k++) {
+      ClassCountsX[4 * (i + 1) + k] = ClassCountsX[4 * i + k];
+      ClassCountsY[4 * (i + 1) + k] = ClassCountsY[4 * i + k];
+    }
+    ClassCountsX[4 * (i + 1) + (SortedStartX[i] & 3)]++;
+    ClassCountsY[4 * (i + 1) + (SortedStartY[i] & 3)]++;
+  }
   return true;
 }
 
@@ -326,18 +354,18 @@ static bool SortStarts(int32_t n) {
 static int32_t RightByStart(int32_t a, int32_t n) {
   int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
   int32_t dx = ScratchEndX[a] - x0, dy = ScratchEndY[a] - y0;
-  if (dx == 0 && dy > 0)  // northward: right is east
-    return n - EntriesBelow(SortedStartX, n, PackKey(x0 + 1, 0)) + EntriesEqual(SortedStartX, n, x0, 0) +
-           EntriesEqual(SortedStartX, n, x0, 2);
-  if (dx == 0)  // southward: right is west
-    return EntriesBelow(SortedStartX, n, PackKey(x0, 0)) + EntriesEqual(SortedStartX, n, x0, 1) +
-           EntriesEqual(SortedStartX, n, x0, 3);
+  if (dx == 0) {
+    CoordinateCounts c = CountAt(SortedStartX, ClassCountsX, n, x0);
+    int32_t equal = c.equal[0] + c.equal[1] + c.equal[2] + c.equal[3];
+    if (dy > 0)  // northward: right is east
+      return n - c.below - equal + c.equal[0] + c.equal[2];
+    return c.below + c.equal[1] + c.equal[3];  // southward: right is west
+  }
+  CoordinateCounts c = CountAt(SortedStartY, ClassCountsY, n, y0);
+  int32_t equal = c.equal[0] + c.equal[1] + c.equal[2] + c.equal[3];
   if (dx > 0)  // eastward: right is south
-    return EntriesBelow(SortedStartY, n, PackKey(y0, 0)) + EntriesEqual(SortedStartY, n, y0, 1) +
-           EntriesEqual(SortedStartY, n, y0, 2);
-  // westward: right is north
-  return n - EntriesBelow(SortedStartY, n, PackKey(y0 + 1, 0)) + EntriesEqual(SortedStartY, n, y0, 0) +
-         EntriesEqual(SortedStartY, n, y0, 3);
+    return c.below + c.equal[1] + c.equal[2];
+  return n - c.below - equal + c.equal[0] + c.equal[3];  // westward: right is north
 }
 
 // The block-wise choice among the segs of the list other than excluded.

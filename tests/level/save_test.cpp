@@ -269,3 +269,29 @@ TEST_F(SaveTest, ABlockMapTooLargeForTheGameIsSavedWithANotice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A split that would need a 32,768th vertex stops the node builder: the save is refused and the
+// vertexes it had added are gone again.
+TEST_F(SaveTest, ASplitPastTheLastVertexNumberIsRefused) {
+  FixtureLevel level = PillarRoomLevel();  // its nodes need four split vertexes
+  std::vector<Vertex> padding(32767 - 2 - level.vertexes.size(), Vertex{5, 5});
+  level.vertexes.insert(level.vertexes.end(), padding.begin(), padding.end());
+  UseFixtureLevel(level);
+  LevelEntry = nullptr;
+  GeometryModified = LevelModified = true;
+  expert = 1;
+  bool ok = true;
+  Save("key Enter\n", &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(VertexCount, 32765);
+  EXPECT_TRUE(LevelModified);
+  EXPECT_TRUE(ReadBytes(Target()).empty());
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+  EXPECT_EQ(SegCount, 0);
+  EXPECT_EQ(NodeTree, nullptr);
+  EXPECT_FALSE(NodeBuilderOverflow);
+}
+
+}  // namespace
