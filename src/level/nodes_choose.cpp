@@ -5,11 +5,14 @@
 // memory in order and can run on several segs at once; it counts a block of
 // segs at a time and stops a candidate at the end of the first block after
 // which its cost is sure to exceed the best so far: the larger side already
-// counted, or half of all the segs and splits, plus the splits found. Since
-// with a splitfactor of 0 or more a candidate is only stopped when its full
-// cost would exceed the best, this picks exactly the seg that counting one
-// seg at a time picks (ChooseNodeLineStepwise, which is
-// used as it stands for a negative splitfactor).
+// counted, or half of all the segs and splits, plus the splits found. In long
+// lists a candidate parallel to an axis is first measured in sorted arrays of
+// the segs' starts: when the larger side by the segs' starts alone exceeds
+// the best cost, splits can only add to it. With a splitfactor of 0 or more
+// a candidate is thus only dropped when its full cost would exceed the best,
+// and the choice is exactly that of counting one seg at a time
+// (ChooseNodeLineStepwise, which is used as it stands for a negative
+// splitfactor).
 //
 // A seg split at a crossing point that was truncated to whole units can keep
 // a piece that lies a fraction of a unit across the partition line, on the
