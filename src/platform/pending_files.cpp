@@ -16,7 +16,7 @@ struct PendingFile {
 };
 
 // Output goes out in large writes.
-constexpr size_t PendingBufferSize = 256 * 1024;
+constexpr size_t PendingBufferSize = 1024 * 1024;
 
 constexpr int MaxPendingFiles = 8;
 PendingFile PendingFiles[MaxPendingFiles];
