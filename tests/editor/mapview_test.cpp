@@ -8,6 +8,7 @@
 #include "dialogs_support.h"
 #include "editor/graphics.h"
 #include "editor/mapview.h"
+#include "editor/panels.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "mapview_support.h"
@@ -391,6 +392,7 @@ TEST(MapViewSnapshots, FreedoomLevelsInEveryMode) {
     for (const auto& m : modes) {
       ViewWholeLevel(m.mode == ObjectKind::Vertex ? 0.25f : 1.0f / 6);
       PaintMapView(m.mode, 128, m.mode == ObjectKind::LineDef);
+      PaintObjectPanel(m.mode, 10);
       std::string file = SnapshotDir() + "/" + level + "-" + m.name + ".png";
       EXPECT_TRUE(DisplayWriteSnapshot(file.c_str())) << file;
     }
