@@ -48,6 +48,17 @@ int32_t CopyExisting(FILE* out, MasterEntry* e) {
   return e->entry.size;
 }
 
+// Writes a REJECT table of all zeros for the current sector count; returns its size.
+int32_t WriteClearReject(FILE* out) {
+  const int32_t size = RejectSize();
+  const int32_t piece = 32768;
+  uint8_t* zeros = (uint8_t*)AllocHugeBlock(piece);
+  memset(zeros, 0, piece);
+  for (int32_t done = 0; done < size; done += piece) WriteBlock(out, zeros, size - done < piece ? size - done : piece);
+  ReleaseHugeBlock(zeros);
+  return size;
+}
+
 // Encodes count records of the given size into one block and writes it; returns the size.
 template <typename Record, typename Encode>
 int32_t WriteRecords(FILE* out, const Record* records, int16_t count, int32_t recordSize, Encode encode) {
@@ -265,6 +276,10 @@ bool SaveLevel(const char* name) {
     WriteReject(out);
     FillGauge(80);
     AddDirEntry(&dir, "REJECT", RejectSize());
+  } else if (existing != nullptr && existing->entry.size < RejectSize()) {
+    // Sectors were added without a rebuild: the old table is too short to
+    // cover every pair, so a clear table of the right size is written instead.
+    AddDirEntry(&dir, "REJECT", WriteClearReject(out));
   } else {
     AddDirEntry(&dir, "REJECT", CopyExisting(out, existing));
   }

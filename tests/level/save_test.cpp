@@ -7,6 +7,7 @@
 #include "level/nodes_fixtures.h"
 #include "level/save.h"
 #include "level/save_support.h"
+#include "objects/edit_objects.h"
 #include "shell/options.h"
 
 namespace {
@@ -162,6 +163,24 @@ TEST_F(SaveTest, WithoutGeometryChangesTheOldEntriesAreCopied) {
   std::vector<SavedEntry> again = ReadSavedWad(Target());
   ASSERT_EQ(again.size(), 11u);
   for (int i = 4; i < 11; i++) EXPECT_EQ(again[i].data, entries[i].data) << again[i].name;
+}
+
+// A sector added without any geometry change: the old REJECT no longer covers every pair of
+// sectors, so a clear table of the new size is written in its place.
+TEST_F(SaveTest, AnAddedSectorGetsAClearRejectOfTheNewSize) {
+  FixtureLevel level = WithNodeEntries(TwoRoomsLevel());
+  level.reject.assign(1, 0xFF);  // exactly the size two sectors need
+  Load(level);
+  const int16_t before = SectorCount;
+  AddObject(ObjectKind::Sector, -1, 0, 0);
+  ASSERT_EQ(SectorCount, before + 1);
+  GeometryModified = false;
+  LevelModified = true;
+  Save("");
+  std::vector<SavedEntry> entries = ReadSavedWad(Target());
+  ASSERT_EQ(entries.size(), 11u);
+  EXPECT_EQ(entries[9].data, std::vector<uint8_t>((SectorCount * SectorCount + 7) / 8, 0));
+  EXPECT_EQ(entries[5].data, level.segs);
 }
 
 // An unused vertex in the middle of VERTEXES renumbers the later ones on loading: the old
