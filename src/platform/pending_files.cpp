@@ -11,7 +11,7 @@ namespace {
 struct PendingFile {
   FILE* stream;     // null when the slot is free
   char* finalName;  // where the file goes when complete
-  char* tempName;   // where it is written meanwhile
+  char* tempName;   // where it is written meanwhile; null when written in place
   char* buffer;     // the stream's buffer
 };
 
@@ -25,7 +25,7 @@ bool CleanupRegistered = false;
 // Removes the temporary files still pending when the program ends.
 void RemovePendingAtExit() {
   for (PendingFile& p : PendingFiles)
-    if (p.stream) unlink(p.tempName);
+    if (p.stream && p.tempName) unlink(p.tempName);
 }
 
 void FreeSlot(PendingFile& p) {
@@ -95,16 +95,22 @@ FILE* OpenPendingFile(const char* name, const char* mode) {
   memcpy(tempName, finalName, dirLength);
   memcpy(tempName + dirLength, pattern, sizeof pattern);
   int fd = mkstemp(tempName);
-  if (fd < 0) {
-    free(finalName);
+  FILE* stream = nullptr;
+  if (fd >= 0) {
+    fchmod(fd, fileMode);
+    stream = fdopen(fd, mode);
+    if (!stream) {
+      close(fd);
+      unlink(tempName);
+    }
+  } else if (exists) {
+    // No new file can be made beside it (a directory closed to writing):
+    // the existing file is written in place.
     free(tempName);
-    return nullptr;
+    tempName = nullptr;
+    stream = fopen(finalName, mode);
   }
-  fchmod(fd, fileMode);
-  FILE* stream = fdopen(fd, mode);
   if (!stream) {
-    close(fd);
-    unlink(tempName);
     free(finalName);
     free(tempName);
     return nullptr;
@@ -120,8 +126,10 @@ bool CommitPendingFile(FILE* stream) {
     if (p.stream != stream || !stream) continue;
     bool good = fflush(stream) == 0 && !ferror(stream);
     if (fclose(stream) != 0) good = false;
-    if (good && rename(p.tempName, p.finalName) != 0) good = false;
-    if (!good) unlink(p.tempName);
+    if (p.tempName) {
+      if (good && rename(p.tempName, p.finalName) != 0) good = false;
+      if (!good) unlink(p.tempName);
+    }
     FreeSlot(p);
     return good;
   }
@@ -132,7 +140,7 @@ void DiscardPendingFiles() {
   for (PendingFile& p : PendingFiles) {
     if (!p.stream) continue;
     fclose(p.stream);
-    unlink(p.tempName);
+    if (p.tempName) unlink(p.tempName);
     FreeSlot(p);
   }
 }

@@ -2,7 +2,8 @@
 // to a temporary file in the same directory, which is moved into place when
 // the writer has finished. A run that ends early (a fatal error) leaves no
 // half-written file under the chosen name; its temporary files are removed
-// when the program exits.
+// when the program exits. Only an existing file in a directory where no new
+// file can be made is written in place.
 #pragma once
 #include <cstddef>
 #include <cstdio>

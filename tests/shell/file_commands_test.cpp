@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -379,10 +380,14 @@ TEST_F(FileCommands, DamagedEntriesEndInTheFatalErrorAndLeaveNoFile) {
 
 TEST_F(FileCommands, ARawFileThatCannotBeReadIsFatal) {
   mkdir(Path("ADIR").c_str(), 0755);
-  ProgramRun r = Run("i adir lump\n");
-  EXPECT_EQ(r.status, 5) << r.out;
-  EXPECT_TRUE(r.out.ends_with(Fatal("error reading from raw file"))) << r.out;
-  EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"ADIR", "MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
+  // A file larger than any entry can be (sparse: it takes no room).
+  ASSERT_EQ(truncate((WriteBytes(Path("HUGE.BIN"), {}), Path("HUGE.BIN")).c_str(), 3ll << 30), 0);
+  for (const char* line : {"i adir lump\n", "i huge.bin lump\n"}) {
+    ProgramRun r = Run(line);
+    EXPECT_EQ(r.status, 5) << r.out;
+    EXPECT_TRUE(r.out.ends_with(Fatal("error reading from raw file"))) << r.out;
+    EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"ADIR", "HUGE.BIN", "MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
+  }
 }
 
 TEST_F(FileCommands, FreedoomBuildsIntoAPackedCopyThatOpensAgain) {
