@@ -1,6 +1,19 @@
-// Editor entry.
+// The map editor: entering it from the shell, choosing the level and the
+// output file, the event loop, and moving the view to an object.
 #pragma once
 #include <cstdint>
+#include "level/objectkind.h"
 
 // Edits level ExMy (0 for either asks the user); newLevel starts from an empty level.
 void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel);
+// Lets the user pick a level among the level markers; both become 0 when cancelled.
+void AskLevelName(int16_t* episode, int16_t* mission);
+// Asks for the name of the file to save ExMy in (never the main WAD); an open patch WAD of
+// that name is first renamed to its backup name. A new block the caller releases, or null.
+char* AskSaveFileName(int16_t episode, int16_t mission);
+// The event loop on the loaded level; returns when the user leaves.
+void RunEditor(int16_t episode, int16_t mission);
+// Puts the map point (x, y) at the screen centre and the pointer there.
+void CentreViewOn(int16_t x, int16_t y);
+// Centres the view on an object and zooms in until it is the object under the pointer.
+void JumpToObject(ObjectKind kind, int16_t number);

@@ -1,0 +1,44 @@
+// The editor's commands: the dispatcher the event loop hands each key to, the
+// steps that run in every pass while dragging or stretching a selection box,
+// the pull-down menus, and the ways of leaving and saving.
+#pragma once
+#include <cstdint>
+
+// Marks of keys that stand for functions not implemented (pull-down entries).
+constexpr int32_t NotImplementedKey = -1;
+
+// Runs the command of key (its upper-case character ch, 0 when none) with the shift state.
+void RunEditorCommand(uint16_t key, uint16_t shift, char ch);
+// One pass of dragging: the selection (or the current object) follows the pointer.
+void DragStep();
+// One pass of the selection box: it is drawn, shown for a moment and erased.
+void BoxStep();
+// The key of the menu-bar title under screen x (its Alt code), or 0 outside the titles.
+uint16_t MenuBarKeyAt(int16_t x);
+// Opens what belongs to an Alt key (a pull-down menu); the key of the chosen entry,
+// 0 when cancelled or when the key has no menu (after the error tone), or NotImplementedKey.
+int32_t OpenMenuOfAltKey(uint16_t key);
+
+// Q: leaves the editor, saving a changed level first.
+void QuitCommand();
+// Esc: ends a drag or a box, else leaves the editor, asking when there are unsaved changes.
+void EscapeCommand();
+// F2: saves the level.
+void SaveCommand();
+// F3: saves the level under another level name.
+void SaveAsCommand();
+
+// Changes the editing mode for Tab, Shift+Tab, T, V, L and S, converting the selection.
+void ChangeMode(uint16_t key, char ch);
+// G and Shift+G.
+void ChangeGrid(uint16_t shift);
+// M: marks the current object, or starts or completes a selection box.
+void MarkCommand(uint16_t shift);
+// D: starts or ends dragging.
+void DragCommand();
+// O: copies the selection (or the current object) and drags the copies.
+void CopyAndDragCommand();
+// Del: deletes the selection or the current object, asking first unless expert.
+void DeleteCommand();
+// Ins: connects marked vertexes, makes a sector on marked linedefs, or adds an object.
+void InsertCommand(uint16_t shift);

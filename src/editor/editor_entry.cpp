@@ -1,0 +1,69 @@
+// Entering the editor from the shell and choosing the level.
+#include "editor/editor.h"
+#include <cstdio>
+#include <cstring>
+#include "editor/dialogs.h"
+#include "editor/graphics.h"
+#include "editor/mouse.h"
+#include "level/level.h"
+#include "shell/memory.h"
+#include "shell/startup.h"
+#include "wad/wadfile.h"
+
+void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel) {
+  LoadWallTextureNames();
+  LoadFlatNames();
+  OpenGraphics();
+  DetectMouse();
+  if (episode < 1 || mission < 1) AskLevelName(&episode, &mission);
+  if (episode > 0 && mission > 0) {
+    WipeScreen();
+    LoadLevel(episode, mission);
+    if (newLevel) {
+      FreeLevel();
+      LevelMinX = LevelMinY = -4000;
+      LevelMaxX = LevelMaxY = 4000;
+    }
+    WriteLog(": Editing E%dM%d...\n", episode, mission);
+    RunEditor(episode, mission);
+    WriteLog(": Finished editing E%dM%d...\n", episode, mission);
+    CloseGraphics();
+    FreeLevel();
+    LevelEntry = nullptr;
+  } else {
+    CloseGraphics();
+  }
+  FreeWallTextureNames();
+  FreeFlatNames();
+}
+
+// A level marker: an empty entry named E?M? and nothing more.
+static bool IsLevelMarkerEntry(const MasterEntry* e) {
+  return e->entry.size == 0 && e->entry.name[0] == 'E' && e->entry.name[2] == 'M' && e->entry.name[4] == 0;
+}
+
+void AskLevelName(int16_t* episode, int16_t* mission) {
+  int16_t count = 0;
+  for (MasterEntry* e = MasterDirectory; e != nullptr; e = e->next)
+    if (IsLevelMarkerEntry(e) && count < 32767) count++;
+  char** names = (char**)AllocBlock(sizeof(char*) * (count > 0 ? count : 1));
+  int16_t n = 0;
+  for (MasterEntry* e = MasterDirectory; e != nullptr && n < count; e = e->next) {
+    if (!IsLevelMarkerEntry(e)) continue;
+    names[n] = (char*)AllocBlock(9);
+    EntryNameText(e->entry.name, names[n]);
+    n++;
+  }
+  if (*episode < 1) *episode = 1;
+  if (*mission < 1) *mission = 1;
+  // The chooser keeps at most 8 characters and the terminator.
+  char name[16];
+  snprintf(name, sizeof name, "E%dM%d", *episode, *mission);
+  ChooseName(-1, -1, "Select an episode and a mission number:", count, names, name);
+  int e = 0, m = 0;
+  if (name[0] == 0 || sscanf(name, "E%dM%d", &e, &m) != 2 || e < 1 || m < 1 || e > 9 || m > 9) e = m = 0;
+  *episode = (int16_t)e;
+  *mission = (int16_t)m;
+  for (int16_t i = 0; i < count; i++) ReleaseBlock(names[i]);
+  ReleaseBlock(names);
+}

@@ -1,0 +1,206 @@
+// The editor's event loop: every pass polls the mouse and the keyboard, finds
+// the object under the pointer, redraws what changed, hands at most one key
+// to the commands and scrolls the map when the pointer is at an edge.
+#include <cctype>
+#include "editor/editor.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_state.h"
+#include "editor/dialogs.h"
+#include "editor/graphics.h"
+#include "editor/mapview.h"
+#include "editor/mouse.h"
+#include "editor/panels.h"
+#include "level/level.h"
+#include "objects/highlight.h"
+#include "objects/lookup.h"
+#include "platform/keyboard.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+
+void CentreViewOn(int16_t x, int16_t y) {
+  ViewOriginX = x;
+  ViewOriginY = y;
+  CursorX = ScreenMidX;
+  CursorY = ScreenMidY;
+}
+
+// The key a change of the mouse buttons stands for (bit 0 left, bit 1 right, bit 2 middle); 0 none.
+static uint16_t ButtonKey(int16_t buttons) {
+  if (buttons == 1) return swapbuttons ? KeyEnter : uint16_t('M');
+  if (buttons == 2) return DragMode ? 0 : uint16_t('D');
+  if (buttons == 4 || buttons == 3) return swapbuttons ? uint16_t('M') : KeyEnter;
+  if (BoxSelecting) return 'M';
+  if (DragMode) return 'D';
+  return 0;
+}
+
+static bool ShiftHeld(uint16_t shift) { return (shift & (ShiftRight | ShiftLeft)) != 0; }
+
+// Scrolls the map while the pointer is at an edge of the screen (not with Scroll Lock).
+static void ScrollAtEdges() {
+  if (ReadShiftFlags() & ShiftScrollLock) return;
+  int16_t top = MousePresent ? 2 : 20, edge = MousePresent ? 8 : 20;
+  int16_t distance = (int16_t)(MoveStep * 2.0 / ViewScale);
+  if (CursorY <= top) {
+    if (!MousePresent) CursorY = (int16_t)(CursorY + MoveStep);
+    if (ViewOriginY < LevelMaxY) {
+      ViewOriginY = (int16_t)(ViewOriginY + distance);
+      RedrawMap = true;
+    }
+  }
+  if (CursorY >= ScreenBottom - edge) {
+    if (!MousePresent) CursorY = (int16_t)(CursorY - MoveStep);
+    if (ViewOriginY > LevelMinY) {
+      ViewOriginY = (int16_t)(ViewOriginY - distance);
+      RedrawMap = true;
+    }
+  }
+  if (CursorX <= edge) {
+    if (!MousePresent) CursorX = (int16_t)(CursorX + MoveStep);
+    if (ViewOriginX > LevelMinX) {
+      ViewOriginX = (int16_t)(ViewOriginX - distance);
+      RedrawMap = true;
+    }
+  }
+  if (CursorX >= ScreenRight - edge) {
+    if (!MousePresent) CursorX = (int16_t)(CursorX - MoveStep);
+    if (ViewOriginX < LevelMaxX) {
+      ViewOriginX = (int16_t)(ViewOriginX + distance);
+      RedrawMap = true;
+    }
+  }
+}
+
+void RunEditor(int16_t episode, int16_t mission) {
+  EditorEpisode = episode;
+  EditorMission = mission;
+  ActiveMode = ObjectKind::Thing;
+  CurrentObject = -1;
+  HighlightedObject = -1;
+  ClearSelection(&EditorSelection);
+  DragMode = false;
+  BoxSelecting = false;
+  GridStep = 0;
+  GridVisible = true;
+  RulerPointer = false;
+  RedrawMap = true;
+  LeavingEditor = false;
+  LevelModified = false;
+  GeometryModified = false;
+  bool keyPending = false;
+  int16_t shownX = 0, shownY = 0;
+  int16_t previousButtons = 0;
+
+  if (zoom < 1) zoom = 1;
+  if (zoom > 20) zoom = 20;
+  ViewScale = (float)(1.0L / zoom);
+  CentreViewOn((int16_t)((int16_t)(LevelMinX + LevelMaxX) / 2), (int16_t)((int16_t)(LevelMinY + LevelMaxY) / 2));
+  if (MousePresent) {
+    ConfineMouseToScreen();
+    PlaceMouse(CursorX, CursorY);
+    ShowMouse();
+  } else {
+    fakecursor = 1;
+  }
+
+  while (!LeavingEditor) {
+    int32_t key = 0;
+    uint16_t shift = 0;
+    if (MousePresent) {
+      int16_t buttons = 0;
+      TogglePointerMark();
+      ReadMouse(&CursorX, &CursorY, &buttons);
+      TogglePointerMark();
+      // A press of the left button on the menu bar opens the menu under the pointer; holding it
+      // there is one click.
+      if (buttons == 1 && CursorY < 17) {
+        if (previousButtons != buttons) {
+          shift = ShiftAlt;
+          key = MenuBarKeyAt(CursorX);
+          if (key == 0) ErrorTone();
+        }
+      } else if (buttons != previousButtons) {
+        key = ButtonKey(buttons);
+        shift = ReadShiftFlags();
+      }
+      previousButtons = buttons;
+    }
+
+    if (DragMode) {
+      DragStep();
+    } else if (BoxSelecting) {
+      BoxStep();
+    } else if (!keyPending) {
+      HighlightedObject = CurrentObject;
+      if (!ShiftHeld(ReadShiftFlags())) {
+        int16_t found = FindObjectInBox(ActiveMode, PointerMapX(-4), PointerMapY(4), PointerMapX(4), PointerMapY(-4));
+        if (found >= 0) CurrentObject = found;
+      }
+    }
+
+    if (RedrawMap) {
+      HideEditorPointer();
+      PaintMapView(ActiveMode, GridStep, GridVisible);
+      MarkSelection(ActiveMode, EditorSelection);
+      ShowEditorPointer();
+    }
+
+    if (RedrawMap || CurrentObject != HighlightedObject || keyPending) {
+      keyPending = false;
+      HideEditorPointer();
+      if (!RedrawMap && HighlightedObject >= 0) MarkObject(ActiveMode, HighlightedObject, 156);
+      if (CurrentObject != HighlightedObject) {
+        SoundTone(50, 10);
+        HighlightedObject = CurrentObject;
+      }
+      if (CurrentObject >= 0) MarkObject(ActiveMode, CurrentObject, 156);
+      if (KeyIsWaiting())
+        keyPending = true;
+      else
+        PaintObjectPanel(ActiveMode, CurrentObject);
+      ShowEditorPointer();
+    }
+
+    if (RedrawMap) TogglePointerMark();
+
+    if (RedrawMap || CursorX != shownX || CursorY != shownY) {
+      HideEditorPointer();
+      PickColour(7);
+      PaintFilledBox((int16_t)(ScreenRight - 170), 4, (int16_t)(ScreenRight - 50), 12);
+      PickColour(122);
+      PaintText((int16_t)(ScreenRight - 170), 4, "%d, %d", PointerMapX(), PointerMapY());
+      ShowEditorPointer();
+      shownX = CursorX;
+      shownY = CursorY;
+    }
+
+    RedrawMap = false;
+
+    if (key != 0 || KeyIsWaiting()) {
+      if (key == 0) {
+        key = WaitForKey();
+        shift = ReadShiftFlags();
+      }
+      if (shift & ShiftAlt) {
+        key = OpenMenuOfAltKey((uint16_t)key);
+        RedrawMap = true;
+      }
+      if (key == NotImplementedKey) {
+        ShowNotReady();
+        RedrawMap = true;
+        key = 0;
+      }
+      uint16_t code = (uint16_t)key;
+      uint8_t low = code & 0xFF;
+      char ch = (low >= 32 && low <= 126) ? (char)toupper(low) : 0;
+      TogglePointerMark();
+      RunEditorCommand(code, shift, ch);
+      TogglePointerMark();
+    }
+    if (LeavingEditor) break;
+
+    ScrollAtEdges();
+  }
+  ClearSelection(&EditorSelection);
+  if (MousePresent) HideMouse();
+}

@@ -1,0 +1,105 @@
+// The menu bar's titles and the pull-down menus they open; each entry stands
+// for the key that does the same.
+#include <cstring>
+#include "editor/dialogs.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_state.h"
+#include "editor/graphics.h"
+#include "platform/keyboard.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+
+// The Alt codes of the menu bar's titles.
+constexpr uint16_t AltF = 0x2100, AltE = 0x1200, AltS = 0x1F00, AltM = 0x3200, AltI = 0x1700, AltO = 0x1800,
+                   AltC = 0x2E00, AltH = 0x2300;
+
+uint16_t MenuBarKeyAt(int16_t x) {
+  if (x < 12) return 0;
+  if (x <= 59) return AltF;
+  if (x <= 107) return AltE;
+  if (x <= 171) return AltS;
+  if (x <= 227) return AltM;
+  if (x <= 275) return AltI;
+  if (x <= 347) return AltO;
+  if (x <= 405) return AltC;
+  if (x <= ScreenRight - 44) return 0;
+  return AltH;
+}
+
+// A pull-down result: the value of the entry, or NotImplementedKey.
+static int32_t MenuValue(int16_t value) { return value == -1 ? NotImplementedKey : (int32_t)(uint16_t)value; }
+
+static int32_t FileMenu() {
+  return MenuValue(PullDownMenu(18, 19,                             //
+                                "Save         F2", KeyF2, 'S', 1,   //
+                                "Save As ExMx F3", KeyF3, 'A', 6,   //
+                                "Print          ", -1, 'P', -1,     //
+                                "Quit          Q", 'Q', 'Q', 1,     //
+                                (const char*)nullptr));
+}
+
+static int32_t EditMenu() {
+  // Vertexes have no entry for the preferences.
+  const char* fourth = ActiveMode == ObjectKind::Vertex ? nullptr : "Preferences        F5";
+  return MenuValue(PullDownMenu(66, 19,                                   //
+                                "Copy object(s)      O", 'O', 'C', 1,     //
+                                "Add object        Ins", KeyIns, 'A', 1,  //
+                                "Delete object(s)  Del", KeyDel, 'D', 1,  //
+                                fourth, KeyF5, 'P', 1,                    //
+                                (const char*)nullptr));
+}
+
+static int32_t SearchMenu() {
+  return MenuValue(PullDownMenu(114, 19,                                //
+                                "Find/Change       F4", -1, 'F', -1,    //
+                                "Repeat last find    ", -1, 'R', -1,    //
+                                "Next object        N", 'N', 'N', 1,    //
+                                "Prev object        P", 'P', 'P', 1,    //
+                                "Jump to object...  J", 'J', 'J', 1,    //
+                                (const char*)nullptr));
+}
+
+static int32_t ModesMenu() {
+  char texts[4][32];
+  const char* const modes[4] = {"  Things              T", "  Linedefs+Sidedefs   L", "  Vertexes            V",
+                                "  Sectors             S"};
+  const ObjectKind kinds[4] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::Vertex, ObjectKind::Sector};
+  for (int i = 0; i < 4; i++) {
+    strcpy(texts[i], modes[i]);
+    if (ActiveMode == kinds[i]) texts[i][0] = (char)0xFB;
+  }
+  return MenuValue(PullDownMenu(178, 19,                                      //
+                                texts[0], 'T', 'T', 3,                        //
+                                texts[1], 'L', 'L', 3,                        //
+                                texts[2], 'V', 'V', 3,                        //
+                                texts[3], 'S', 'S', 3,                        //
+                                "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
+                                "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
+                                "  3D Preview          3", '3', '3', -1,          //
+                                (const char*)nullptr));
+}
+
+static int32_t HelpMenu() {
+  char infoBar[32];
+  strcpy(infoBar, "  Info bar           I");
+  if (infobar) infoBar[0] = (char)0xFB;
+  return MenuValue(PullDownMenu(ScreenRight, 19,                              //
+                                "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
+                                infoBar, 'I', 'I', 3,                         //
+                                "  About QUARV...        ", -1, 'A', 3,       //
+                                (const char*)nullptr));
+}
+
+int32_t OpenMenuOfAltKey(uint16_t key) {
+  switch (key >> 8) {
+    case AltF >> 8: return FileMenu();
+    case AltE >> 8: return EditMenu();
+    case AltS >> 8: return SearchMenu();
+    case AltM >> 8: return ModesMenu();
+    case AltH >> 8: return HelpMenu();
+    default:
+      // The miscellaneous operations, the pre-defined objects and the checks have no dialogs yet.
+      ErrorTone();
+      return 0;
+  }
+}
