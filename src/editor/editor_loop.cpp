@@ -107,10 +107,15 @@ void RunEditor(int16_t episode, int16_t mission) {
     int32_t key = 0;
     uint16_t shift = 0;
     if (MousePresent) {
-      int16_t buttons = 0;
-      TogglePointerMark();
-      ReadMouse(&CursorX, &CursorY, &buttons);
-      TogglePointerMark();
+      // The mark moves only when the pointer did, so that it stays on the screen while the mouse is read.
+      int16_t buttons = 0, x = CursorX, y = CursorY;
+      ReadMouse(&x, &y, &buttons);
+      if (x != CursorX || y != CursorY) {
+        TogglePointerMark();
+        CursorX = x;
+        CursorY = y;
+        TogglePointerMark();
+      }
       // A press of the left button on the menu bar opens the menu under the pointer; holding it
       // there is one click.
       if (buttons == 1 && CursorY < 17) {

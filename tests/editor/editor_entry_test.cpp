@@ -1,0 +1,143 @@
+// Entering and leaving the editor end to end: the level choice, Esc and Q,
+// the questions that keep unsaved work, the file name and its backup rule.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "editor_support.h"
+
+namespace {
+
+using namespace editortest;
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+constexpr int16_t E1M1Things = 238;  // Things of Freedoom's E1M1
+
+TEST(EditorEntry, LeavesWithEscOrQOnAnUnchangedLevel) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  for (const char* script : {"key Esc\n", "key q\n", "key Q\n"}) {
+    EditorRun r = RunEditorScript("leave", script, "E 1 1\nQ\n", {}, {"-d"});
+    EXPECT_EQ(r.run.status, 0) << script << r.run.out;
+    EXPECT_NE(r.run.out.find("Goodbye"), std::string::npos) << script;
+    // No file name was asked for, nothing saved.
+    EXPECT_FALSE(Exists(r.dir + "/E1M1.WAD")) << script;
+    std::string log = ReadText(r.dir + "/QUARV.LOG");
+    EXPECT_NE(log.find(": Editing E1M1...\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": Finished editing E1M1...\n"), std::string::npos) << log;
+  }
+}
+
+TEST(EditorEntry, WithoutALevelTheListStartsAtE1M1) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  EditorRun r = RunEditorScript("list", "key Enter\nkey Esc\n", "E\nQ\n", {}, {"-d"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_NE(ReadText(r.dir + "/QUARV.LOG").find(": Editing E1M1...\n"), std::string::npos);
+  // A level typed over the initial name.
+  r = RunEditorScript("list", "type E2M3\nkey Enter\nkey Esc\n", "E\nQ\n", {}, {"-d"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_NE(ReadText(r.dir + "/QUARV.LOG").find(": Editing E2M3...\n"), std::string::npos);
+  // Esc in the list leaves graphics mode without loading anything; the shell goes on.
+  r = RunEditorScript("list", "key Esc\n", "E\nQ\n", {}, {"-d"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_EQ(ReadText(r.dir + "/QUARV.LOG").find("Editing"), std::string::npos);
+  EXPECT_NE(r.run.out.find("Goodbye"), std::string::npos);
+}
+
+TEST(EditorEntry, EscOnAChangedLevelAsksAndStaysUnlessYes) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // N keeps the editor open: the second thing and the save prove it.
+  EditorRun r = RunEditorScript("esc", "key Ins\nkey Esc\nkey n\nkey Ins\nkey F2\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.ThingCount(), E1M1Things + 2);
+  // Y leaves without saving.
+  r = RunEditorScript("esc", "key Ins\nkey Esc\nkey y\n");
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_FALSE(Exists(r.dir + "/E1M1.WAD"));
+}
+
+TEST(EditorEntry, QOnAChangedLevelSavesBeforeLeaving) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  EditorRun r = RunEditorScript("quit", "key Ins\nkey q\nkey Enter\n");
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.ThingCount(), E1M1Things + 1);
+  // Esc in the file name dialog keeps the editor open.
+  r = RunEditorScript("quit", "key Ins\nkey q\nkey Esc\nkey Ins\nkey q\nkey Enter\n");
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.ThingCount(), E1M1Things + 2);
+}
+
+TEST(EditorEntry, TheMainWadIsNeverTheOutputFile) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // A main WAD with a short name in lower case: the name typed in capitals is still refused.
+  std::string dir = MakeTestDir("mainwad");
+  std::filesystem::copy_file(QUARV_FREEDOOM_WAD, dir + "/main.wad");
+  std::string before = ReadText(dir + "/main.wad");
+  {
+    std::ofstream f(dir + "/script.txt", std::ios::binary);
+    // The dialog comes back after the main WAD's name; a new name is then taken.
+    f << "key Ins\nkey F2\ntype MAIN.WAD\nkey Enter\ntype OUT.WAD\nkey Enter\nkey q\n";
+  }
+  ProgramRun r = RunQuarv(dir, {"-w", "main.wad"}, "E 1 1\nQ\n",
+                          {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(ReadSavedLevel(dir + "/OUT.WAD").found);
+  EXPECT_TRUE(ReadText(dir + "/main.wad") == before);
+}
+
+TEST(EditorEntry, SavingOverAnOpenPatchWadKeepsItAsBackup) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  EditorRun first = RunEditorScript("backup", "key Ins\nkey F2\nkey Enter\nkey q\n");
+  ASSERT_EQ(first.run.status, 0) << first.run.out;
+  std::string dir = first.dir;
+  std::string firstWad = ReadText(dir + "/E1M1.WAD");
+  ASSERT_FALSE(firstWad.empty());
+  // The second run reads E1M1.WAD as a patch WAD; the file proposed is that one.
+  std::filesystem::remove(dir + "/tones.txt");
+  {
+    std::ofstream f(dir + "/script.txt", std::ios::binary);
+    f << "key Ins\nkey F2\nkey Enter\nkey q\n";
+  }
+  ProgramRun second = RunQuarv(dir, {"-w", QUARV_FREEDOOM_WAD, "-file", "E1M1.WAD"}, "E 1 1\nQ\n",
+                               {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_TRUE(ReadText(dir + "/E1M1.BAK") == firstWad);
+  SavedLevel saved = ReadSavedLevel(dir + "/E1M1.WAD");
+  SavedLevel backup = ReadSavedLevel(dir + "/E1M1.BAK");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.ThingCount(), E1M1Things + 2);
+  // The unchanged entries came out of the backup file.
+  EXPECT_TRUE(saved.sectors == backup.sectors);
+  EXPECT_TRUE(saved.lineDefs == backup.lineDefs);
+}
+
+TEST(EditorEntry, AScriptThatForgetsToLeaveFails) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  EditorRun r = RunEditorScript("forget", "key Tab\n");
+  EXPECT_EQ(r.run.status, 5);
+  EXPECT_NE(r.run.out.find("\nProgram Error: *** input script ended ***\n"), std::string::npos) << r.run.out;
+}
+
+TEST(EditorEntry, ANewLevelStartsEmpty) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // One thing (a player 1 start by default); the warning about player 2 lets the save go on with N.
+  EditorRun r = RunEditorScript("new", "key Ins\nkey F2\nkey n\nkey Enter\nkey q\nkey n\n", "C 1 1\nQ\n");
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  ASSERT_EQ(saved.ThingCount(), 1);
+  EXPECT_EQ(saved.LineDefCount(), 0);
+  // The view was centred on (0, 0): the thing stands at the pointer there.
+  EXPECT_EQ(SavedLevel::Field(saved.things, 10, 0, 0), 0);
+  EXPECT_EQ(SavedLevel::Field(saved.things, 10, 0, 2), 0);
+}
+
+}  // namespace
