@@ -1,9 +1,11 @@
 #include "platform/pending_files.h"
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include "platform/files.h"
 
 namespace {
@@ -28,11 +30,40 @@ void RemovePendingAtExit() {
     if (p.stream && p.tempName) unlink(p.tempName);
 }
 
+// While files are pending, the signals that end the program remove them first.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction SavedActions[std::size(EndingSignals)];
+bool HandlersInstalled = false;
+
+void RestoreSignalActions() {
+  if (!HandlersInstalled) return;
+  for (size_t i = 0; i < std::size(EndingSignals); i++) sigaction(EndingSignals[i], &SavedActions[i], nullptr);
+  HandlersInstalled = false;
+}
+
+void RemovePendingOnSignal(int sig) {
+  RemovePendingAtExit();
+  RestoreSignalActions();
+  raise(sig);
+}
+
+void InstallSignalActions() {
+  if (HandlersInstalled) return;
+  struct sigaction sa = {};
+  sa.sa_handler = RemovePendingOnSignal;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < std::size(EndingSignals); i++) sigaction(EndingSignals[i], &sa, &SavedActions[i]);
+  HandlersInstalled = true;
+}
+
 void FreeSlot(PendingFile& p) {
   free(p.finalName);
   free(p.tempName);
   free(p.buffer);
   p = PendingFile{};
+  bool anyPending = false;
+  for (const PendingFile& q : PendingFiles) anyPending = anyPending || q.stream;
+  if (!anyPending) RestoreSignalActions();
 }
 
 }  // namespace
@@ -118,6 +149,7 @@ FILE* OpenPendingFile(const char* name, const char* mode) {
   char* buffer = (char*)malloc(PendingBufferSize);
   if (buffer) setvbuf(stream, buffer, _IOFBF, PendingBufferSize);
   *slot = PendingFile{stream, finalName, tempName, buffer};
+  InstallSignalActions();
   return stream;
 }
 

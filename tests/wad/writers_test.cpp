@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include "platform/bytes.h"
@@ -366,4 +367,32 @@ TEST(PendingFiles, AFileInADirectoryClosedToWritingIsWrittenInPlace) {
   chmod(dir.c_str(), 0755);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(ReadText(name), "new");
+}
+
+TEST(PendingFiles, AreRemovedWhenASignalEndsTheProgram) {
+  std::string dir = MakeTestDir("pending");
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* f = OpenPendingFile((dir + "/OUT.BIN").c_str(), "wb");
+    if (!f) _exit(3);
+    fputs("data", f);
+    raise(SIGTERM);
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  DIR* d = opendir(dir.c_str());
+  int count = 0;
+  while (dirent* e = readdir(d)) count += e->d_name[0] != '.';
+  closedir(d);
+  EXPECT_EQ(count, 0);
+  // Once nothing is pending, the signals are left as they were.
+  FILE* f = OpenPendingFile((dir + "/DONE.BIN").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(CommitPendingFile(f));
+  struct sigaction now;
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
