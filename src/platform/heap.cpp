@@ -11,7 +11,8 @@ struct alignas(16) BlockHeader {
 static_assert(sizeof(BlockHeader) == 16);
 
 static constexpr uint64_t BlockMagic = 0x5155415256484541ull;  // marks a live block
-static constexpr uint64_t DefaultBudget = 1ull << 30;
+// 256 MiB: ample for any level, and its figure fits the info bar.
+static constexpr uint64_t DefaultBudget = 256ull << 20;
 
 static uint64_t Budget = 0;
 static bool BudgetKnown = false;

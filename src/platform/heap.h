@@ -1,6 +1,6 @@
 // Heap accounting. Blocks are counted against a budget: the environment
 // variable QUARV_HEAP_BUDGET gives it in bytes (decimal); without it the
-// budget is 1 GiB. A block counts with the size it was asked for. A request
+// budget is 256 MiB. A block counts with the size it was asked for. A request
 // that would pass the budget fails as the system allocator would.
 #pragma once
 #include <cstddef>
