@@ -1,6 +1,7 @@
 // The editor's key dispatcher: the first row whose key and condition match
 // runs; a key that matches nothing sounds the error tone.
 #include "editor/editor_commands.h"
+#include <cctype>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/graphics.h"
@@ -66,6 +67,11 @@ static void JumpCommand() {
     JumpToObject(ActiveMode, n);
   }
   RedrawMap = true;
+}
+
+char CommandCharacter(uint16_t key) {
+  uint8_t low = key & 0xFF;
+  return (low >= 32 && low <= 126) ? (char)toupper(low) : 0;
 }
 
 void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {

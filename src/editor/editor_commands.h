@@ -7,6 +7,8 @@
 // Marks of keys that stand for functions not implemented (pull-down entries).
 constexpr int32_t NotImplementedKey = -1;
 
+// The upper-case character of a key for the commands (0 outside 32..126).
+char CommandCharacter(uint16_t key);
 // Runs the command of key (its upper-case character ch, 0 when none) with the shift state.
 void RunEditorCommand(uint16_t key, uint16_t shift, char ch);
 // One pass of dragging: the selection (or the current object) follows the pointer.

@@ -1,7 +1,6 @@
 // The editor's event loop: every pass polls the mouse and the keyboard, finds
 // the object under the pointer, redraws what changed, hands at most one key
 // to the commands and scrolls the map when the pointer is at an edge.
-#include <cctype>
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
@@ -71,7 +70,7 @@ static void ScrollAtEdges() {
   }
 }
 
-void RunEditor(int16_t episode, int16_t mission) {
+void ResetEditorState(int16_t episode, int16_t mission) {
   EditorEpisode = episode;
   EditorMission = mission;
   ActiveMode = ObjectKind::Thing;
@@ -87,14 +86,17 @@ void RunEditor(int16_t episode, int16_t mission) {
   LeavingEditor = false;
   LevelModified = false;
   GeometryModified = false;
-  bool keyPending = false;
-  int16_t shownX = 0, shownY = 0;
-  int16_t previousButtons = 0;
-
   if (zoom < 1) zoom = 1;
   if (zoom > 20) zoom = 20;
   ViewScale = (float)(1.0L / zoom);
   CentreViewOn((int16_t)((int16_t)(LevelMinX + LevelMaxX) / 2), (int16_t)((int16_t)(LevelMinY + LevelMaxY) / 2));
+}
+
+void RunEditor(int16_t episode, int16_t mission) {
+  ResetEditorState(episode, mission);
+  bool keyPending = false;
+  int16_t shownX = 0, shownY = 0;
+  int16_t previousButtons = 0;
   if (MousePresent) {
     ConfineMouseToScreen();
     PlaceMouse(CursorX, CursorY);
@@ -196,10 +198,8 @@ void RunEditor(int16_t episode, int16_t mission) {
         key = 0;
       }
       uint16_t code = (uint16_t)key;
-      uint8_t low = code & 0xFF;
-      char ch = (low >= 32 && low <= 126) ? (char)toupper(low) : 0;
       TogglePointerMark();
-      RunEditorCommand(code, shift, ch);
+      RunEditorCommand(code, shift, CommandCharacter(code));
       TogglePointerMark();
     }
     if (LeavingEditor) break;

@@ -21,6 +21,8 @@ extern int16_t MoveStep;                      // pixels per arrow key; survives 
 extern bool RedrawMap;                        // the whole view is redrawn at the start of the next pass
 extern bool LeavingEditor;                    // a command has asked to leave the editor
 
+// The start values of the editor's state for editing ExMy; the view is centred on the level.
+void ResetEditorState(int16_t episode, int16_t mission);
 // The map x and y of the pointer moved by (dx, dy) screen pixels.
 int16_t PointerMapX(int16_t dx = 0);
 int16_t PointerMapY(int16_t dy = 0);
