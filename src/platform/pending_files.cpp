@@ -92,6 +92,14 @@ bool OutputFileName(const char* name, char* out, size_t outSize) {
   return true;
 }
 
+bool OutputReplacesOpenFile(const char* name, FILE* stream) {
+  char path[PATH_MAX];
+  struct stat target, open;
+  if (!stream || !OutputFileName(name, path, sizeof path)) return false;
+  if (stat(path, &target) != 0 || fstat(fileno(stream), &open) != 0) return false;
+  return target.st_dev == open.st_dev && target.st_ino == open.st_ino;
+}
+
 FILE* OpenPendingFile(const char* name, const char* mode) {
   if (!CleanupRegistered) {
     atexit(RemovePendingAtExit);

@@ -12,6 +12,9 @@
 // whatever the letter case of each component (as for reading), the file's
 // own name as given. False when it does not fit.
 bool OutputFileName(const char* name, char* out, size_t outSize);
+// Whether an output file of the name would be written over the file open as
+// stream (the same file reached through another path or a link).
+bool OutputReplacesOpenFile(const char* name, FILE* stream);
 // Opens a temporary file beside name for writing (mode "wb" or "w"); null when name cannot be written.
 FILE* OpenPendingFile(const char* name, const char* mode);
 // Closes a stream of OpenPendingFile and moves it to its name; false when a write, the close or the move failed.

@@ -24,6 +24,15 @@ WadFile* FindOpenWad(const char* name) {
   return nullptr;
 }
 
+// Whether an output file of the name would be written over an open WAD file:
+// one of the same name ignoring case, or the same file under another path.
+bool WouldOverwriteOpenWad(const char* name) {
+  if (FindOpenWad(name)) return true;
+  for (WadFile* w = OpenWadFiles; w; w = w->next)
+    if (OutputReplacesOpenFile(name, w->handle)) return true;
+  return false;
+}
+
 // An entry name is valid when it has at most 8 characters and no ".".
 bool IsValidEntryName(const char* name) { return strlen(name) <= 8 && !strchr(name, '.'); }
 
@@ -49,7 +58,7 @@ void CloseBinaryOutput(FILE* out) {
 
 // A listing or dump must not be written over an open WAD file; true (after the reply) if it would be.
 bool RefuseOpenReportFile(const char* name) {
-  if (!FindOpenWad(name)) return false;
+  if (!WouldOverwriteOpenWad(name)) return false;
   printf("[File \"%s\" is opened and cannot be overwritten.]\n", name);
   return true;
 }
@@ -68,7 +77,7 @@ void BuildCommand(char* const* tokens, int count, bool compound) {
     printf("[Wad file name argument missing.]\n");
     return;
   }
-  if (FindOpenWad(tokens[1])) {
+  if (WouldOverwriteOpenWad(tokens[1])) {
     printf("[File \"%s\" is opened and cannot be overwritten.]\n", tokens[1]);
     return;
   }
@@ -140,7 +149,7 @@ void SaveCommand(char* const* tokens, int count) {
     printf("[Wad file name argument missing.]\n");
     return;
   }
-  if (FindOpenWad(tokens[2])) {
+  if (WouldOverwriteOpenWad(tokens[2])) {
     printf("[This Wad file is already in use.  You may not overwrite it.]\n");
     return;
   }
@@ -169,7 +178,7 @@ void InsertCommand(char* const* tokens, int count) {
   char* wadName = (char*)AllocBlock(length + 5);
   memcpy(wadName, tokens[2], length);
   memcpy(wadName + length, ".WAD", 5);
-  if (FindOpenWad(wadName)) {
+  if (WouldOverwriteOpenWad(wadName)) {
     printf("[This Wad file is already in use (%s).  You may not overwrite it.]\n", wadName);
   } else {
     printf("Including new object %s in \"%s\".\n", tokens[2], wadName);
@@ -194,7 +203,7 @@ void ExtractCommand(char* const* tokens, int count) {
     printf("[Raw file name argument missing.]\n");
     return;
   }
-  if (FindOpenWad(tokens[2])) {
+  if (WouldOverwriteOpenWad(tokens[2])) {
     printf("[You may not overwrite an opened Wad file with raw data.]\n");
     return;
   }

@@ -3,9 +3,11 @@
 // standard input, and fatal errors on damaged files.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -136,6 +138,52 @@ TEST_F(FileCommands, OpenFileNamesCompareIgnoringCase) {
   EXPECT_EQ(outputs[0], "[File \"MAIN.WAD\" is opened and cannot be overwritten.]\n");
   EXPECT_EQ(outputs[1], "[You may not overwrite an opened Wad file with raw data.]\n");
   EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"PATCH.WAD", "RAW.BIN", "main.wad"}));
+}
+
+static std::string Upper(std::string s) {
+  for (char& c : s) c = (char)toupper((unsigned char)c);
+  return s;
+}
+
+// An open WAD file reached through another path or a link is refused like
+// one named as it was opened: the file keeps its bytes.
+TEST_F(FileCommands, AnOpenWadUnderAnotherNameIsNotOverwritten) {
+  mkdir(Path("SUB").c_str(), 0755);
+  ASSERT_EQ(symlink("PATCH.WAD", Path("LINK.WAD").c_str()), 0);
+  const std::string opened = "[File \"%s\" is opened and cannot be overwritten.]\n";
+  auto named = [&](const std::string& name) {
+    std::string reply = opened;
+    return reply.replace(reply.find("%s"), 2, name);
+  };
+  struct Case {
+    std::string line;
+    std::string reply;
+  } cases[] = {
+      {"b ./main.wad", named("./MAIN.WAD")},
+      {"b sub/../main.wad", named("SUB/../MAIN.WAD")},
+      {"b " + dir_ + "/main.wad", named(Upper(dir_) + "/MAIN.WAD")},  // its directory found in any case
+      {"g ./patch.wad", named("./PATCH.WAD")},
+      {"g link.wad", named("LINK.WAD")},
+      {"m ./patch.wad", named("./PATCH.WAD")},
+      {"l main.wad ./main.wad", named("./MAIN.WAD")},
+      {"d data link.wad", named("LINK.WAD")},
+      {"s data ./main.wad", "[This Wad file is already in use.  You may not overwrite it.]\n"},
+      {"s data link.wad", "[This Wad file is already in use.  You may not overwrite it.]\n"},
+      {"i raw.bin link", "[This Wad file is already in use (LINK.WAD).  You may not overwrite it.]\n"},
+      {"x data ./patch.wad", "[You may not overwrite an opened Wad file with raw data.]\n"},
+      {"x data sub/../link.wad", "[You may not overwrite an opened Wad file with raw data.]\n"},
+  };
+  std::vector<uint8_t> mainBytes = ReadBytes(Path("MAIN.WAD")), patchBytes = ReadBytes(Path("PATCH.WAD"));
+  std::string input = "r patch.wad\n";
+  for (const Case& c : cases) input += c.line + "\n";
+  ProgramRun r = Run(input + "q\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> outputs = CommandOutputs(r.out);
+  ASSERT_EQ(outputs.size(), std::size(cases) + 2) << r.out;
+  for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(outputs[i + 1], cases[i].reply) << cases[i].line;
+  EXPECT_EQ(ReadBytes(Path("MAIN.WAD")), mainBytes);
+  EXPECT_EQ(ReadBytes(Path("PATCH.WAD")), patchBytes);
+  EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"LINK.WAD", "MAIN.WAD", "PATCH.WAD", "RAW.BIN", "SUB"}));
 }
 
 TEST_F(FileCommands, InsertOfAMissingRawFileIsFatalBeforeTheWadIsLookedAt) {
