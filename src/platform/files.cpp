@@ -81,15 +81,27 @@ static std::string ExistingOrGiven(const char* name) {
   return name;
 }
 
+// A directory opens for reading on this system but yields no bytes: it is
+// refused as a file that cannot be opened.
+static FILE* UnlessDirectory(FILE* f) {
+  struct stat st;
+  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
+}
+
 FILE* OpenFile(const char* name, const char* mode) {
   FILE* f = fopen(name, mode);
-  if (f || mode[0] != 'r' || errno != ENOENT) return f;
+  if (f || mode[0] != 'r' || errno != ENOENT) return UnlessDirectory(f);
   std::string found = ExistingOrGiven(name);
   if (found == name) {
     errno = ENOENT;
     return nullptr;
   }
-  return fopen(found.c_str(), mode);
+  return UnlessDirectory(fopen(found.c_str(), mode));
 }
 
 bool RemoveFile(const char* name) { return remove(ExistingOrGiven(name).c_str()) == 0; }

@@ -7,7 +7,8 @@
 
 // Opens a file like fopen. Opening for reading ("r..." modes) finds an
 // existing file whatever the letter case of each path component when the
-// exact name does not exist; every other mode uses the name as given.
+// exact name does not exist; every other mode uses the name as given. A
+// directory is never opened (null, errno EISDIR).
 FILE* OpenFile(const char* name, const char* mode);
 // The name of the existing file that name means (the exact name when it
 // exists, else the first match ignoring case in each component, in name

@@ -1,6 +1,7 @@
 // File lookup in any letter case, and the delete and rename wrappers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,19 @@ TEST(OpenFile, ReadingFindsAFileWhateverTheCaseOfEachComponent) {
   }
   for (const char* missing : {"/MAPS/E1M3.WAD", "/NOPE/E1M1.WAD", "/Maps/e1m1.wad/x", "/E1M1.WAD"}) {
     EXPECT_EQ(OpenFile((dir + missing).c_str(), "rb"), nullptr) << missing;
+  }
+}
+
+TEST(OpenFile, ADirectoryIsNotOpenedForReading) {
+  std::string dir = LookupDir();
+  for (const char* name : {"/Maps", "/MAPS", "/maps/", "/."}) {
+    for (const char* mode : {"r", "rb"}) {
+      errno = 0;
+      FILE* f = OpenFile((dir + name).c_str(), mode);
+      EXPECT_EQ(f, nullptr) << name << " " << mode;
+      EXPECT_EQ(errno, EISDIR) << name << " " << mode;
+      if (f) fclose(f);
+    }
   }
 }
 

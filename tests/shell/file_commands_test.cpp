@@ -428,14 +428,16 @@ TEST_F(FileCommands, DamagedEntriesEndInTheFatalErrorAndLeaveNoFile) {
 
 TEST_F(FileCommands, ARawFileThatCannotBeReadIsFatal) {
   mkdir(Path("ADIR").c_str(), 0755);
+  // A directory opens on this system but holds no bytes: it counts as a file that cannot be opened.
+  ProgramRun d = Run("i adir lump\n");
+  EXPECT_EQ(d.status, 5) << d.out;
+  EXPECT_TRUE(d.out.ends_with(Fatal("error opening input file \"ADIR\""))) << d.out;
   // A file larger than any entry can be (sparse: it takes no room).
   ASSERT_EQ(truncate((WriteBytes(Path("HUGE.BIN"), {}), Path("HUGE.BIN")).c_str(), 3ll << 30), 0);
-  for (const char* line : {"i adir lump\n", "i huge.bin lump\n"}) {
-    ProgramRun r = Run(line);
-    EXPECT_EQ(r.status, 5) << r.out;
-    EXPECT_TRUE(r.out.ends_with(Fatal("error reading from raw file"))) << r.out;
-    EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"ADIR", "HUGE.BIN", "MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
-  }
+  ProgramRun r = Run("i huge.bin lump\n");
+  EXPECT_EQ(r.status, 5) << r.out;
+  EXPECT_TRUE(r.out.ends_with(Fatal("error reading from raw file"))) << r.out;
+  EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"ADIR", "HUGE.BIN", "MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
 }
 
 TEST_F(FileCommands, FreedoomBuildsIntoAPackedCopyThatOpensAgain) {

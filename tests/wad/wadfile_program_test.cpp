@@ -1,6 +1,7 @@
 // The WAD layer seen through the program: main and patch WADs named on the
 // command line and read at the prompt, the Freedoom IWAD, and damaged files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
@@ -82,6 +83,24 @@ TEST(WadProgram, PatchWadsOfTheCommandLineAreMergedInOrderAndOrphansClosed) {
             "LOWER.WAD             PWAD  (Patch wad file for LOWERNEW)\n" + Bye);
 }
 
+// A directory is no file: as configuration file and as patch WAD it counts as
+// missing, as a raw file it cannot be opened.
+TEST(WadProgram, ADirectoryIsTakenForAFileThatCannotBeOpened) {
+  std::string dir = MakeTestDir("wadprog");
+  WriteWadFile(dir + "/MAIN.WAD", "IWAD", MainEntries());
+  mkdir((dir + "/FOLDER.WAD").c_str(), 0755);
+  ProgramRun r = RunQuarv(dir, {"-config", "FOLDER.WAD", "-w", "MAIN.WAD", "-pw", "folder.wad"},
+                          "r folder.wad\nw\ni folder.wad lump\n");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out.find("\nQUARV: Quarvel, ver 1.22.\nWarning: Configuration file not found (FOLDER.WAD)\n"), 0u)
+      << r.out;
+  EXPECT_EQ(AfterMainWadLine(r.out, "MAIN.WAD"),
+            "Warning: patch WAD file \"FOLDER.WAD\" doesn't exist.  Ignored.\n" + Prompt +
+                "\nWarning: patch WAD file \"FOLDER.WAD\" doesn't exist.  Ignored.\n" + Prompt +
+                "\nMAIN.WAD              IWAD  (Main wad file)\n" + Prompt + "\n" +
+                FatalText("error opening input file \"FOLDER.WAD\""));
+}
+
 TEST(WadProgram, FreedoomPhase2WithItsLargeDirectoryLoads) {
   std::string main = QUARV_FREEDOOM_WAD;
   size_t at = main.rfind("freedoom1.wad");
@@ -128,8 +147,15 @@ TEST(WadProgram, WrongAndDamagedFilesEndWithTheirMessage) {
   patch.resize(patch.size() - 1);
   WriteBytes(dir + "/PCUT.WAD", patch);
 
+  WriteBytes(dir + "/EMPTY.WAD", {});
+  mkdir((dir + "/FOLDER.WAD").c_str(), 0755);
+
   std::vector<FatalCase> cases = {
       {"missing main WAD", {"-w", "NONE.WAD"}, "", "", "error opening \"NONE.WAD\""},
+      {"a directory as main WAD", {"-w", "FOLDER.WAD"}, "", "", "error opening \"FOLDER.WAD\""},
+      {"an empty file", {"-w", "EMPTY.WAD"}, "", "", "error reading from \"EMPTY.WAD\""},
+      {"an empty patch read at the prompt", {"-w", "MAIN.WAD"}, "r empty.wad\n",
+       Prompt + "\nLoading patch WAD file: EMPTY.WAD...\n", "error reading from \"EMPTY.WAD\""},
       {"patch WAD as main", {"-w", "PATCHAS.WAD"}, "", "", "\"PATCHAS.WAD\" is not the main WAD file"},
       {"directory cut short", {"-w", "CUT.WAD"}, "", "", "error reading from \"CUT.WAD\""},
       {"shorter than its header", {"-w", "TINY.WAD"}, "", "", "error reading from \"TINY.WAD\""},
