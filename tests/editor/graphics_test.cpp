@@ -481,9 +481,18 @@ TEST_F(GraphicsTest, PointerMark) {
 TEST(Numbers, AngleLengthAndTurn) {
   struct AngleCase {
     int16_t dx, dy, angle;
-  } angles[] = {{1, 0, 0},         {0, 1, 16384},     {-1, 0, -32768}, {0, -1, -16383},
-                {1, 1, 8192},      {-1, -1, -24575},  // negative angles are rounded toward zero  {0, 0, 0},       {100, 1, 104},
-                {-32768, 1, -32768}};
+  } angles[] = {
+      {1, 0, 0},
+      {0, 1, 16384},
+      {-1, 0, -32768},
+      {0, -1, -16383},  // negative angles are rounded toward zero
+      {1, 1, 8192},
+      {-1, -1, -24575},
+      {0, 0, 0},
+      {100, 1, 104},
+      {-32768, 1, -32768},  // 32768 taken as a 16-bit number
+      {-32768, -1, -32767},
+  };
   for (const AngleCase& c : angles) EXPECT_EQ(AngleOfVector(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
 
   EXPECT_EQ(LengthOfVector(3, 4), 5);

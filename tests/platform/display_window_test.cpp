@@ -191,6 +191,50 @@ TEST_F(WindowTest, KeysArriveAsBiosCodes) {
   EXPECT_EQ(ReadShiftFlags(), 0);
 }
 
+TEST_F(WindowTest, EveryEditorKeyArrivesWithItsBiosCode) {
+  struct Case {
+    const char* xkey;
+    uint16_t code;
+  } cases[] = {
+      {"F1", KeyF1},         {"F2", KeyF2},         {"F3", KeyF3},         {"F4", KeyF4},
+      {"F5", KeyF5},         {"F6", KeyF6},         {"F7", KeyF7},         {"F8", KeyF8},
+      {"F9", KeyF9},         {"F10", KeyF10},       {"Up", KeyUp},         {"Down", KeyDown},
+      {"Left", KeyLeft},     {"Right", KeyRight},   {"Prior", KeyPgUp},    {"Next", KeyPgDn},
+      {"Home", KeyHome},     {"End", KeyEnd},       {"Insert", KeyIns},    {"Delete", KeyDel},
+      {"Return", KeyEnter},  {"KP_Enter", KeyEnter}, {"Escape", KeyEsc},   {"Tab", KeyTab},
+      {"shift+Tab", KeyShiftTab}, {"BackSpace", KeyBackspace}, {"space", KeySpace},
+      {"alt+a", 0x1E00},     {"alt+e", 0x1200},     {"alt+m", 0x3200},     {"alt+s", 0x1F00},
+      {"alt+shift+l", 0x2600}, {"alt+1", 0x7800},   {"shift+Right", KeyRight}, {"shift+Insert", KeyIns},
+      {"z", 0x2C7A},         {"shift+z", 0x2C5A},   {"plus", 0x0D2B},      {"minus", 0x0C2D},
+      {"shift+greater", 0x343E}, {"question", 0x353F},
+  };
+  // A few at a time: the key buffer holds 32 keys that the program has not read.
+  const size_t total = sizeof cases / sizeof cases[0];
+  for (size_t first = 0; first < total; first += 10) {
+    std::string keys;
+    std::vector<uint16_t> want;
+    for (size_t i = first; i < total && i < first + 10; i++) {
+      keys += std::string(" ") + cases[i].xkey;
+      want.push_back(cases[i].code);
+    }
+    ASSERT_EQ(Shell("xdotool key --delay 20" + keys), 0);
+    std::vector<uint16_t> got = Keys(want.size());
+    ASSERT_EQ(got.size(), want.size()) << keys;
+    for (size_t i = 0; i < want.size(); i++) EXPECT_EQ(got[i], want[i]) << cases[first + i].xkey;
+  }
+
+  // Both Shift keys have their own bit (keycode 62 is the right Shift of the server's keymap).
+  EXPECT_EQ(ReadShiftFlags(), 0);
+  ASSERT_EQ(Shell("xdotool keydown 62"), 0);
+  uint32_t until = SDL_GetTicks() + 5000;
+  while (ReadShiftFlags() != ShiftRight && SDL_GetTicks() < until) KeyIsWaiting();
+  EXPECT_EQ(ReadShiftFlags(), ShiftRight);
+  ASSERT_EQ(Shell("xdotool keyup 62"), 0);
+  until = SDL_GetTicks() + 5000;
+  while (ReadShiftFlags() != 0 && SDL_GetTicks() < until) KeyIsWaiting();
+  EXPECT_EQ(ReadShiftFlags(), 0);
+}
+
 TEST_F(WindowTest, MouseInFramebufferPixelsWithThreeButtons) {
   DetectMouse();
   ASSERT_EQ(MousePresent, 1);
