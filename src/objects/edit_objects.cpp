@@ -358,11 +358,13 @@ static void DuplicateSectors(SelectionChain list) {
       SelectObject(&copies, i);
     }
   }
+  const int16_t firstCopy = LineDefCount;
   DuplicateObjects(ObjectKind::LineDef, copies);
   // Each source entry becomes the copy's first new sidedef and each copy entry its second (or -1).
   for (SelectionEntry *o = sources, *c = copies; o != nullptr && c != nullptr; o = o->next, c = c->next) {
     int16_t newSides[2] = {-1, -1};
-    for (int k = 0; k < 2; k++) {
+    // A linedef that could not be copied (the array was full) keeps its own sidedefs.
+    for (int k = 0; k < 2 && c->number >= firstCopy; k++) {
       RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
       int16_t side = k == 0 ? LevelLineDefs[o->number].firstSideDef : LevelLineDefs[o->number].secondSideDef;
       if (side < 0 || side >= SideDefCount) continue;

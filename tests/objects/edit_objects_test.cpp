@@ -426,6 +426,23 @@ TEST_F(EditObjects, DuplicatingSectorsMakesACompleteCopy) {
   ClearSelection(&list);
 }
 
+TEST_F(EditObjects, DuplicatingSectorsWhenTheLineDefsRunOutLeavesTheOriginalsAlone) {
+  // A triangle (linedefs 0..2, sidedefs 0..2, sector 0) in a level with room for one more linedef:
+  // two of the three copies cannot be made, and the originals must keep their own sidedefs.
+  FixtureLevel l = Chain({MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                          MakeLineDef(2, 0, 1, 0, 0, 2, -1)},
+                         3, 1);
+  l.lineDefs.resize(32766, MakeLineDef(5, 6, 1, 0, 0, -1, -1));
+  InstallLevel(l);
+  SelectionChain list = List({0});
+  DuplicateObjects(ObjectKind::Sector, list);
+  ASSERT_EQ(LineDefCount, 32767);
+  for (int n = 0; n < 3; n++) EXPECT_EQ(LevelLineDefs[n].firstSideDef, n) << "original linedef " << n;
+  EXPECT_EQ(LevelLineDefs[32766].firstSideDef, 3) << "the one copy made has a copied sidedef";
+  EXPECT_EQ(SideDefCount, 4);
+  ClearSelection(&list);
+}
+
 TEST_F(EditObjects, MoveObjectsTo) {
   FixtureLevel l;
   l.things = {MakeThing(100, 100, 0, 1), MakeThing(0, 0, 0, 1)};
