@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "dialogs_support.h"
 #include "editor_support.h"
+#include "level/level.h"
 
 namespace {
 
@@ -100,8 +102,13 @@ TEST(EditorEntry, SavingOverAnOpenPatchWadKeepsItAsBackup) {
   std::string dir = first.dir;
   std::string firstWad = ReadText(dir + "/E1M1.WAD");
   ASSERT_FALSE(firstWad.empty());
-  // The second run reads E1M1.WAD as a patch WAD; the file proposed is that one.
+  // The second run reads E1M1.WAD as a patch WAD; the file proposed is that one. An older
+  // backup gives way.
   std::filesystem::remove(dir + "/tones.txt");
+  {
+    std::ofstream f(dir + "/E1M1.BAK", std::ios::binary);
+    f << "an older backup";
+  }
   {
     std::ofstream f(dir + "/script.txt", std::ios::binary);
     f << "key Ins\nkey F2\nkey Enter\nkey q\n";
@@ -138,6 +145,44 @@ TEST(EditorEntry, ANewLevelStartsEmpty) {
   // The view was centred on (0, 0): the thing stands at the pointer there.
   EXPECT_EQ(SavedLevel::Field(saved.things, 10, 0, 0), 0);
   EXPECT_EQ(SavedLevel::Field(saved.things, 10, 0, 2), 0);
+}
+
+TEST(EditorEntry, SaveAsAnotherLevel) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // F3: the file name, then the level name; the saved file holds E1M1's things as E1M2.
+  EditorRun r = RunEditorScript("saveas", "key Ins\nkey F3\nkey Enter\ntype E1M2\nkey Enter\nkey q\n", "E 1 1\nQ\n",
+                                {}, {"-d"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD", "E1M2");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.entryNames.size(), 11u);
+  EXPECT_EQ(saved.ThingCount(), E1M1Things + 1);
+  // The log still names the level the editor was entered with.
+  EXPECT_NE(ReadText(r.dir + "/QUARV.LOG").find(": Finished editing E1M1...\n"), std::string::npos);
+}
+
+TEST(EditorEntry, ADraggedVertexIsSavedWithNewNodes) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  dialogtest::StartHeadless("", true);
+  LoadLevel(1, 1);
+  Vertex before = LevelVertexes[100];
+  int16_t lineDefs = LineDefCount;
+  FreeLevel();
+  dialogtest::StopHeadless();
+  // Vertex mode, jump to vertex 100, scale 1, drag it with the right button by (40, -20) pixels,
+  // save with the rebuild; a snapshot of the screen after the drag is kept.
+  EditorRun r = RunEditorScript("dragsave",
+                                "key v\nkey j\ntype 100\nkey Enter\nkey 1\nmouse 319 239\nmouse 319 239 right\n"
+                                "mouse 339 249 right\nmouse 359 259 right\nmouse 359 259\nsnap dragged.png\n"
+                                "key F2\nkey Enter\nkey y\nkey q\n");
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  ASSERT_GT(saved.VertexCount(), 100);
+  EXPECT_EQ(SavedLevel::Field(saved.vertexes, 4, 100, 0), before.x + 40);
+  EXPECT_EQ(SavedLevel::Field(saved.vertexes, 4, 100, 2), before.y - 20);
+  EXPECT_EQ(saved.LineDefCount(), lineDefs);
+  EXPECT_TRUE(Exists(r.dir + "/dragged.png"));
 }
 
 }  // namespace
