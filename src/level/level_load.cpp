@@ -1,5 +1,6 @@
 // Reading a level from the Master Directory into the level arrays, with the
 // vertexes compacted to those the linedefs use; and freeing it again.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include "editor/dialogs.h"
@@ -39,6 +40,12 @@ int32_t RecordCount(MasterEntry* e, int32_t recordSize) {
 int32_t CheckedRecordCount(MasterEntry* e, int32_t recordSize, const char* what, const char* levelName) {
   int32_t count = RecordCount(e, recordSize);
   if (count > MaxRecords) {
+    // A size that runs past the end of the file is a damaged file, not a big level.
+    int64_t end = (int64_t)e->entry.start + e->entry.size - 1;
+    if (e->entry.start < 0 || end > INT32_MAX) AbortWithError("error reading from \"%s\"", e->wad->fileName);
+    uint8_t last;
+    SeekWad(e->wad, (int32_t)end);
+    ReadWadBytes(e->wad, &last, 1);
     AbortWithError("level %s has too many %s (%ld, at most %ld)", levelName, what, (long)count, (long)MaxRecords);
   }
   return count;

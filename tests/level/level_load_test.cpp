@@ -224,14 +224,32 @@ TEST_F(LevelDeathTest, LineDefsWithoutVertexesRejectTheLevel) {
 }
 
 TEST_F(LevelDeathTest, AnEntryWhoseDataLieBeyondTheFileIsFatal) {
-  std::string path = dir + "/TEST.WAD";
-  std::vector<uint8_t> image = BuildWadImage("IWAD", LevelEntries("E1M1", SparseLevel()));
-  // Directory record 3 is SIDEDEFS: make its size run past the end of the file.
-  int32_t directory = GetLE32(&image[8]);
-  PutLE32(&image[directory + 3 * 16 + 4], 30 * 1000);
-  WriteBytes(path, image);
-  OpenWadFile(path);
-  EXPECT_FATAL(LoadLevel(1, 1), "error reading from \"" + path + "\"");
+  // Sizes and starts that run past the end of the file, also sizes that would
+  // promise more records than a count holds: the file is damaged.
+  struct Case {
+    const char* what;
+    int record;  // directory record: 1 THINGS, 2 LINEDEFS, 3 SIDEDEFS
+    int32_t start;  // -1: keep
+    int32_t size;
+  } cases[] = {
+      {"sidedefs past the end", 3, -1, 30 * 1000},
+      {"things of two thousand million bytes", 1, -1, 0x7FFFFFF0},
+      {"linedefs of 40,000 records", 2, -1, 14 * 40000},
+      {"linedefs starting near the 32-bit end", 2, 0x7FFFFF00, 14 * 40000},
+      {"things starting at a negative offset", 1, -100, 10 * 40000},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir + "/TEST.WAD";
+    std::vector<uint8_t> image = BuildWadImage("IWAD", LevelEntries("E1M1", SparseLevel()));
+    int32_t directory = GetLE32(&image[8]);
+    if (c.start != -1) PutLE32(&image[directory + c.record * 16], c.start);
+    PutLE32(&image[directory + c.record * 16 + 4], c.size);
+    WriteBytes(path, image);
+    OpenWadFile(path);
+    EXPECT_FATAL(LoadLevel(1, 1), "error reading from \"" + path + "\"") << c.what;
+    FreeLevel();
+    ReleaseAllWads();
+  }
 }
 
 TEST_F(LevelDeathTest, MoreRecordsThanACountHoldsAreFatal) {
