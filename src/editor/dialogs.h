@@ -27,7 +27,8 @@ void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t cou
                            PreviewCallback preview);
 // ChooseNameWithPreview with 5 list lines and no preview.
 void ChooseName(int16_t x, int16_t y, const char* prompt, int16_t count, char** names, char* name);
-// Whether every part of a path (after an optional drive) has at most 8 characters and an extension of at most 3.
+// Whether every part of a path (after an optional drive; parts separated by "\\" or "/") has at most 8
+// characters and an extension of at most 3.
 bool FileNameIsValid(const char* name);
 // Asks for a file name of at most maxLength characters; name is emptied after Esc.
 void AskFileName(int16_t x, int16_t y, const char* prompt, int16_t maxLength, char* name);

@@ -14,7 +14,7 @@ bool FileNameIsValid(const char* name) {
   for (; *name; name++) {
     if (*name == '.')
       left = 3;
-    else if (*name == '\\')
+    else if (*name == '\\' || *name == '/')  // "/" separates directories on this system
       left = 8;
     else
       left--;

@@ -261,6 +261,13 @@ TEST(FileNameIsValid, EightThreePaths) {
       {"LEVELS\\ABCDEFGH.WAD", true},
       {"A.WAD\\B.WAD", true},
       {"X:", true},
+      // "/" separates directories as "\\" does.
+      {"LEVELS/ABCDEFGH.WAD", true},
+      {"/HOME/ME/LEVELS/MY.WAD", true},
+      {"C:/LEVELS/MY.WAD", true},
+      {"LONGPATHNAME/X.WAD", false},
+      {"LEVELS/ABCDEFGHI.WAD", false},
+      {"A.WAD/B.WADS", false},
   };
   for (const Case& c : cases) EXPECT_EQ(FileNameIsValid(c.name), c.valid) << c.name;
 }
