@@ -6,6 +6,7 @@
 #include "editor/dialogs.h"
 #include "editor/editor.h"
 #include "level/level.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "shell/memory.h"
 #include "shell/options.h"
@@ -14,11 +15,11 @@
 
 constexpr int16_t SaveNameLength = 79;
 
-// Whether the name is the main WAD's, in any letter case.
+// Whether the name is the main WAD's, in any letter case or any other spelling of its path.
 static bool IsMainWadName(const char* name) {
-  if (mainwad != nullptr && strcasecmp(name, mainwad) == 0) return true;
+  if (mainwad != nullptr && (strcasecmp(name, mainwad) == 0 || NamesSameFile(name, mainwad))) return true;
   return OpenWadFiles != nullptr && OpenWadFiles->fileName != nullptr &&
-         strcasecmp(name, OpenWadFiles->fileName) == 0;
+         (strcasecmp(name, OpenWadFiles->fileName) == 0 || NamesSameFile(name, OpenWadFiles->fileName));
 }
 
 // The backup name of a file: its extension replaced by ".BAK", or ".BAK" appended when the
@@ -52,7 +53,8 @@ char* AskSaveFileName(int16_t episode, int16_t mission) {
     return nullptr;
   }
   WadFile* wad = OpenWadFiles;
-  while (wad != nullptr && strcasecmp(wad->fileName, name) != 0) wad = wad->next;
+  while (wad != nullptr && strcasecmp(wad->fileName, name) != 0 && !NamesSameFile(wad->fileName, name))
+    wad = wad->next;
   if (wad == nullptr) return name;
 
   // That patch WAD is still read from: it goes on under its backup name.

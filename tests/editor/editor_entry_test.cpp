@@ -82,11 +82,13 @@ TEST(EditorEntry, TheMainWadIsNeverTheOutputFile) {
   // A main WAD with a short name in lower case: the name typed in capitals is still refused.
   std::string dir = MakeTestDir("mainwad");
   std::filesystem::copy_file(QUARV_FREEDOOM_WAD, dir + "/main.wad");
+  std::filesystem::create_symlink("main.wad", dir + "/link.wad");
   std::string before = ReadText(dir + "/main.wad");
   {
     std::ofstream f(dir + "/script.txt", std::ios::binary);
-    // The dialog comes back after the main WAD's name; a new name is then taken.
-    f << "key Ins\nkey F2\ntype MAIN.WAD\nkey Enter\ntype OUT.WAD\nkey Enter\nkey q\n";
+    // The dialog comes back after the main WAD's name, also under another name of the same file; a new name is
+    // then taken.
+    f << "key Ins\nkey F2\ntype MAIN.WAD\nkey Enter\ntype LINK.WAD\nkey Enter\ntype OUT.WAD\nkey Enter\nkey q\n";
   }
   ProgramRun r = RunQuarv(dir, {"-w", "main.wad"}, "E 1 1\nQ\n",
                           {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
