@@ -215,5 +215,6 @@ void FreeLevel() {
   SectorCount = 0;
   ReleaseHugeBlock(LevelSectors);
   LevelSectors = nullptr;
+  DiscardSwapFilesBeingRead();
   RequireObjects({});
 }

@@ -21,6 +21,12 @@ constexpr char EmptySlot[] = "...";
 char SwapSlot[SwappedKinds][128] = {"...", "...", "...", "...", "..."};
 bool Required[SwappedKinds];
 
+// The files of arrays taken out of their slots and not yet read back, newest
+// last (reading one back may read back others). A fatal error in between
+// leaves them to DiscardSwapFilesBeingRead.
+char BeingRead[SwappedKinds][128];
+int BeingReadCount = 0;
+
 // The slot index of a kind, or -1 for the kinds that are never swapped.
 int SlotIndex(ObjectKind kind) {
   switch (kind) {
@@ -116,7 +122,8 @@ void* ArrayFromDisk(char* slot, int32_t byteSize) {
   if (strcmp(slot, EmptySlot) == 0) return nullptr;
   // The slot is emptied before the allocation: an eviction that the
   // allocation sets off leaves this array alone, and the retry allocates it.
-  char name[sizeof SwapSlot[0]];
+  if (BeingReadCount == SwappedKinds) AbortWithError("BUG: more arrays read back at once than there are");
+  char* name = BeingRead[BeingReadCount++];
   strcpy(name, slot);
   strcpy(slot, EmptySlot);
   uint8_t* array = (uint8_t*)AllocHugeBlock((size_t)byteSize);
@@ -134,7 +141,12 @@ void* ArrayFromDisk(char* slot, int32_t byteSize) {
   }
   fclose(file);
   DeleteTempFile(name);
+  BeingReadCount--;
   return array;
+}
+
+void DiscardSwapFilesBeingRead() {
+  while (BeingReadCount > 0) DeleteTempFile(BeingRead[--BeingReadCount]);
 }
 
 void EvictAllArrays() { EvictAllArraysExcept(nullptr); }

@@ -23,5 +23,7 @@ void EvictAllArrays();
 void EvictAllArraysExcept(const void* block);
 // Deletes the temporary file of a kind's array that is on disk and empties its slot (the array is then gone).
 void DiscardSwappedArray(ObjectKind kind);
+// Deletes the files of arrays whose reading back a fatal error interrupted.
+void DiscardSwapFilesBeingRead();
 // The slot text of a kind's array: "..." when it is not on disk, else its file name ("" for unswapped kinds).
 const char* SwapSlotOf(ObjectKind kind);

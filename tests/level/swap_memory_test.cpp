@@ -147,3 +147,23 @@ TEST_F(SwapMemoryTest, ALevelTooBigForTheHeapEndsWithOutOfMemory) {
       ::testing::ExitedWithCode(5),
       "\nProgram Error: \\*\\*\\* out of memory \\(cannot allocate [0-9]+ far bytes\\) \\*\\*\\*\n");
 }
+
+// Running out of memory while an array is read back ends the program; the
+// swap files go with it, the one being read back included.
+TEST_F(SwapMemoryTest, OutOfMemoryWhileReadingBackLeavesNoSwapFile) {
+  OpenWad(LevelEntries("E1M1", SquareRoom()));
+  LoadLevel(1, 1);
+  RequireObjects({});
+  EXPECT_EXIT(
+      {
+        fflush(stdout);
+        dup2(2, 1);
+        EvictAllArrays();
+        if (SwapFiles().size() != 5) exit(1);
+        SetHeapBudget(HeapUsedBytes() + 8);
+        RequireObjects({ObjectKind::SideDef, ObjectKind::Thing});
+      },
+      ::testing::ExitedWithCode(5),
+      "\nProgram Error: \\*\\*\\* out of memory \\(cannot allocate [0-9]+ far bytes\\) \\*\\*\\*\n");
+  EXPECT_TRUE(SwapFiles().empty());
+}
