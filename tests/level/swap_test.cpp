@@ -1,5 +1,7 @@
 // The swapping protocol with real temporary files.
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -250,4 +252,24 @@ TEST_F(SwapDeathTest, TemporaryFileFailuresAreFatal) {
       },
       ::testing::ExitedWithCode(5), FatalRegex("error reading from temporary file \"" + swapFile + "\""));
   ExpectContentsKept();
+}
+
+TEST_F(SwapDeathTest, AWriteThatFailsIsFatal) {
+  FixtureLevel level = SquareRoom();
+  level.things.assign(1000, MakeThing(64, 64, 0, 1));
+  LoadRoom(level);
+  RequireObjects({});
+  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[A-Za-z0-9]{6}";
+  // A disk that takes no more than 4 KB of a file: the things (10,000 bytes) do not fit.
+  EXPECT_EXIT(
+      {
+        fflush(stdout);
+        dup2(2, 1);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EvictAllArrays();
+      },
+      ::testing::ExitedWithCode(5), FatalRegex("error writing to temporary file \"" + swapFile + "\""));
 }
