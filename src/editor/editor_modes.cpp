@@ -7,60 +7,84 @@
 #include "objects/lookup.h"
 #include "objects/references.h"
 #include "platform/keyboard.h"
+#include "shell/memory.h"
 #include "shell/options.h"
+
+// A byte per object number 0 .. count - 1, set for the listed ones. A new block; allocating it
+// may swap level arrays out, so callers name theirs again afterwards.
+static uint8_t* MarksOf(SelectionChain list, int16_t count) {
+  uint8_t* marks = (uint8_t*)AllocHugeBlock((size_t)(count > 0 ? count : 1));
+  for (SelectionEntry* e = list; e != nullptr; e = e->next)
+    if (e->number >= 0 && e->number < count) marks[e->number] = 1;
+  return marks;
+}
 
 // Every linedef (in number order) with a sidedef facing a selected sector.
 static SelectionChain LineDefsOfSectors(SelectionChain sectors) {
-  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
+  uint8_t* selected = MarksOf(sectors, SectorCount);
   SelectionChain list = nullptr;
+  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
   for (int16_t l = 0; l < LineDefCount; l++) {
     int16_t s1 = SectorOfSideDef(LevelLineDefs[l].firstSideDef);
     int16_t s2 = SectorOfSideDef(LevelLineDefs[l].secondSideDef);
-    if ((s1 >= 0 && SelectionContains(sectors, s1)) || (s2 >= 0 && SelectionContains(sectors, s2)))
-      SelectObject(&list, l);
+    if ((s1 >= 0 && selected[s1]) || (s2 >= 0 && selected[s2])) SelectObject(&list, l);
   }
+  ReleaseHugeBlock(selected);
   return list;
 }
 
 // The start and end vertexes of the listed linedefs, each once; the list is consumed.
 static SelectionChain VertexesOfLineDefs(SelectionChain* lineDefs) {
-  RequireObjects({ObjectKind::LineDef});
+  uint8_t* taken = MarksOf(nullptr, VertexCount);
   SelectionChain list = nullptr;
+  RequireObjects({ObjectKind::LineDef});
   while (*lineDefs != nullptr) {
     int16_t l = (*lineDefs)->number;
     if (l >= 0 && l < LineDefCount) {
-      int16_t s = LevelLineDefs[l].startVertex, e = LevelLineDefs[l].endVertex;
-      if (s >= 0 && s < VertexCount && !SelectionContains(list, s)) SelectObject(&list, s);
-      if (e >= 0 && e < VertexCount && !SelectionContains(list, e)) SelectObject(&list, e);
+      int16_t ends[2] = {LevelLineDefs[l].startVertex, LevelLineDefs[l].endVertex};
+      for (int16_t v : ends) {
+        if (v < 0 || v >= VertexCount || taken[v]) continue;
+        taken[v] = 1;
+        SelectObject(&list, v);
+      }
     }
     UnSelectObject(lineDefs, l);
   }
+  ReleaseHugeBlock(taken);
   return list;
 }
 
 // The sectors all of whose linedefs are listed (and the sectors no sidedef faces).
 static SelectionChain SectorsOfLineDefs(SelectionChain lineDefs) {
+  uint8_t* selected = MarksOf(lineDefs, LineDefCount);
+  uint8_t* faced = MarksOf(nullptr, SectorCount);
   RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
-  SelectionChain list = nullptr;
-  for (int16_t s = 0; s < SectorCount; s++) SelectObject(&list, s);
   for (int16_t l = 0; l < LineDefCount; l++) {
-    if (SelectionContains(lineDefs, l)) continue;
+    if (selected[l]) continue;
     int16_t s1 = SectorOfSideDef(LevelLineDefs[l].firstSideDef);
     int16_t s2 = SectorOfSideDef(LevelLineDefs[l].secondSideDef);
-    if (s1 >= 0) UnSelectObject(&list, s1);
-    if (s2 >= 0) UnSelectObject(&list, s2);
+    if (s1 >= 0) faced[s1] = 1;
+    if (s2 >= 0) faced[s2] = 1;
   }
+  SelectionChain list = nullptr;
+  for (int16_t s = 0; s < SectorCount; s++)
+    if (!faced[s]) SelectObject(&list, s);
+  ReleaseHugeBlock(selected);
+  ReleaseHugeBlock(faced);
   return list;
 }
 
 // Every linedef (in number order) whose two vertexes are both listed.
 static SelectionChain LineDefsOfVertexes(SelectionChain vertexes) {
-  RequireObjects({ObjectKind::LineDef});
+  uint8_t* selected = MarksOf(vertexes, VertexCount);
   SelectionChain list = nullptr;
-  for (int16_t l = 0; l < LineDefCount; l++)
-    if (SelectionContains(vertexes, LevelLineDefs[l].startVertex) &&
-        SelectionContains(vertexes, LevelLineDefs[l].endVertex))
+  RequireObjects({ObjectKind::LineDef});
+  for (int16_t l = 0; l < LineDefCount; l++) {
+    int16_t s = LevelLineDefs[l].startVertex, e = LevelLineDefs[l].endVertex;
+    if (s >= 0 && s < VertexCount && e >= 0 && e < VertexCount && selected[s] && selected[e])
       SelectObject(&list, l);
+  }
+  ReleaseHugeBlock(selected);
   return list;
 }
 

@@ -398,4 +398,16 @@ TEST_F(EditorSession, InVertexModeTheEditMenuHasThreeEntries) {
   EXPECT_EQ(Beeps(), 1);
 }
 
+TEST_F(EditorSession, F1ShowsTheKeyHelpUntilAKeyIsPressed) {
+  dialogtest::StartHeadless("", true);
+  LoadLevel(1, 1);
+  int16_t things = ThingCount;
+  dialogtest::StopHeadless();
+  FreeLevel();
+  // The key after F1 only closes the help box.
+  Run("key F1\nkey Ins\nkey Esc\nkey y\n");
+  EXPECT_EQ(ThingCount, things);
+  EXPECT_FALSE(LevelModified);
+}
+
 }  // namespace
