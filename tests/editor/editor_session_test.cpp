@@ -115,18 +115,39 @@ TEST_F(EditorSession, EdgesScrollTheMapUnlessScrollLock) {
 TEST_F(EditorSession, WithoutAMouseTheArrowsMoveThePointerAndTheEdgesPushIt) {
   int16_t cx, cy;
   StartView(&cx, &cy);
-  // Eleven steps up from 239 reach 19, inside the 20-pixel edge: the map scrolls once and the
-  // pointer is pushed back by a step.
-  std::string script;
-  for (int i = 0; i < 11; i++) script += "key Up\n";
-  script += "key Esc\n";
-  fakecursor = 0;
-  Run(script, false);
-  EXPECT_EQ(fakecursor, 1);  // the program draws its own pointer from now on
-  EXPECT_EQ(CursorY, 39);
-  EXPECT_EQ(CursorX, 319);
-  EXPECT_EQ(ViewOriginY - cy, 320);
-  EXPECT_EQ(ViewOriginX, cx);
+  // From the centre (319, 239) in steps of 20: once the pointer is within 20 pixels of an edge
+  // the map scrolls by one step (320 map units at 1/8) and the pointer is pushed back by a step.
+  struct Case {
+    const char* key;
+    int presses;
+    int16_t x, y;    // the pointer afterwards
+    int16_t ox, oy;  // the scroll
+  } cases[] = {
+      {"Up", 11, 319, 39, 0, 320},      {"Up", 10, 319, 39, 0, 0},      {"Down", 11, 319, 439, 0, -320},
+      {"Left", 15, 39, 239, -320, 0},   {"Right", 15, 599, 239, 320, 0}, {"Right", 14, 599, 239, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string script;
+    for (int i = 0; i < c.presses; i++) script += std::string("key ") + c.key + "\n";
+    script += "key Esc\n";
+    fakecursor = 0;
+    Run(script, false);
+    EXPECT_EQ(fakecursor, 1);  // the program draws its own pointer from now on
+    EXPECT_EQ(CursorX, c.x) << c.key << c.presses;
+    EXPECT_EQ(CursorY, c.y) << c.key << c.presses;
+    EXPECT_EQ(ViewOriginX - cx, c.ox) << c.key << c.presses;
+    EXPECT_EQ(ViewOriginY - cy, c.oy) << c.key << c.presses;
+    dialogtest::StopHeadless();
+    started = false;
+    FreeLevel();
+  }
+}
+
+TEST_F(EditorSession, TheCoordinatesOfThePointerAreShownInTheMenuBar) {
+  Run("mouse 400 300\nwait 2\nkey Esc\n");
+  char text[32];
+  snprintf(text, sizeof text, "%d, %d", MapXOf(400), MapYOf(300));
+  EXPECT_TRUE(dialogtest::TextShownAt(639 - 170, 4, text, 122)) << text;
 }
 
 TEST_F(EditorSession, ZoomingKeepsThePointOnThePointer) {
