@@ -90,7 +90,8 @@ void HandleKey(const SDL_KeyboardEvent& e) {
   uint16_t flags = HeldFromSdl(mods);
   SDL_Scancode s = e.keysym.scancode;
   if (s == SDL_SCANCODE_SCROLLLOCK) {
-    KeyboardSetScrollLock(!KeyboardScrollLock());
+    // A lock key toggles when it goes down, not again while it is held.
+    if (!e.repeat) KeyboardSetScrollLock(!KeyboardScrollLock());
     return;
   }
   uint8_t scan = ScanOfKey(s);

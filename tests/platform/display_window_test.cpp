@@ -283,6 +283,24 @@ TEST_F(WindowTest, MouseInFramebufferPixelsWithThreeButtons) {
   EXPECT_TRUE(MouseBecomes(400, 10, 0));
 }
 
+TEST_F(WindowTest, HoldingScrollLockTogglesItOnce) {
+  ASSERT_FALSE(KeyboardScrollLock());
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_SCROLLLOCK;
+  e.key.keysym.sym = SDLK_SCROLLLOCK;
+  SDL_PushEvent(&e);
+  e.key.repeat = 1;  // the key repeats while held
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  SDL_PushEvent(&e);
+  EXPECT_FALSE(KeyIsWaiting());
+  EXPECT_TRUE(KeyboardScrollLock());
+  EXPECT_EQ(ReadShiftFlags() & ShiftScrollLock, ShiftScrollLock);
+  KeyboardSetScrollLock(false);
+}
+
 TEST_F(WindowTest, ClosingTheWindowIsEsc) {
   SDL_Event e = {};
   e.type = SDL_WINDOWEVENT;
