@@ -35,6 +35,19 @@ int ReadTextKey() {
   // Standard input is read through its stream, so that a key and the
   // command lines read around it come in the order they were typed.
   int c = getc(stdin);
+  if (terminal && c != EOF && (c == 27 || c >= 0x80)) {
+    // Cursor and function keys send an escape sequence, letters outside
+    // ASCII several bytes: what comes with the first byte belongs to the same
+    // key and must not reach the next command line.
+    struct termios drain = SavedTerminal;
+    drain.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
+    drain.c_cc[VMIN] = 0;
+    drain.c_cc[VTIME] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &drain);
+    while (getc(stdin) != EOF) {
+    }
+    clearerr(stdin);
+  }
   if (terminal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
     sigaction(SIGINT, &SavedInt, nullptr);

@@ -80,4 +80,48 @@ TEST(TextKeys, TerminalKeyComesWithoutLineEndAndWithoutEcho) {
   EXPECT_EQ(seen.find('k'), seen.find("[kok]") + 1) << seen;
 }
 
+// A key that sends several bytes at once counts as one key: the bytes after
+// its first do not reach the next line read.
+TEST(TextKeys, ATerminalKeyOfSeveralBytesIsOneKey) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    int first;
+  } cases[] = {
+      {"cursor up", "\x1b[A", 27},
+      {"F1", "\x1bOP", 27},
+      {"a letter outside ASCII", "\xc3\xa9", 0xc3},
+      {"Esc alone", "\x1b", 27},
+  };
+  for (const auto& c : cases) {
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int key = ReadTextKey();
+      char line[20];
+      bool lineOk = fgets(line, sizeof line, stdin) && std::string(line) == "ab\n";
+      printf("[%d%s]", key, lineOk ? "ok" : "bad");
+      fflush(stdout);
+      _exit(0);
+    }
+    ASSERT_TRUE(WaitForLineMode(master, false)) << c.what;
+    ASSERT_EQ(write(master, c.bytes.data(), c.bytes.size()), (ssize_t)c.bytes.size()) << c.what;
+    ASSERT_TRUE(WaitForLineMode(master, true)) << c.what;
+    ASSERT_EQ(write(master, "ab\n", 3), 3);
+    std::string seen;
+    char buf[256];
+    for (;;) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, (size_t)n);
+      if (seen.find(']') != std::string::npos) break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    EXPECT_NE(seen.find("[" + std::to_string(c.first) + "ok]"), std::string::npos) << c.what << ": " << seen;
+  }
+}
+
 }  // namespace
