@@ -28,6 +28,10 @@ int RoundDown(int v, int step) {
 
 int TruncDiv(int v, float scale) { return (int)((float)v / scale); }
 
+// A line between map points computed in 32 bits: ends past the 16-bit map stop at its edge
+// instead of wrapping to the far side (a cross at the edge of the map stays a cross).
+void PlotMapLine(int x0, int y0, int x1, int y1) { PlotLine(Clamp16(x0), Clamp16(y0), Clamp16(x1), Clamp16(y1)); }
+
 // The grid lines through the multiples of grid that cover the screen.
 void PaintGrid(int16_t grid) {
   int x0 = RoundDown(ViewOriginX + TruncDiv(0 - ScreenMidX, ViewScale), grid);
@@ -105,9 +109,9 @@ void PaintVertexes() {
   RequireObjects({ObjectKind::Vertex});
   PickColour(90);
   for (int16_t n = 0; n < VertexCount; n++) {
-    int16_t x = LevelVertexes[n].x, y = LevelVertexes[n].y;
-    PlotLine((int16_t)(x - 7), (int16_t)(y - 7), (int16_t)(x + 7), (int16_t)(y + 7));
-    PlotLine((int16_t)(x + 7), (int16_t)(y - 7), (int16_t)(x - 7), (int16_t)(y + 7));
+    int x = LevelVertexes[n].x, y = LevelVertexes[n].y;
+    PlotMapLine(x - 7, y - 7, x + 7, y + 7);
+    PlotMapLine(x + 7, y - 7, x - 7, y + 7);
   }
 }
 
@@ -118,16 +122,16 @@ void PaintThings(ObjectKind mode) {
       const Thing& t = LevelThings[n];
       int16_t r = ThingTypeRadius(t.type);
       PickColour(ThingTypeColour(t.type));
-      PlotLine((int16_t)(t.x - r), t.y, (int16_t)(t.x + r), t.y);
-      PlotLine(t.x, (int16_t)(t.y - r), t.x, (int16_t)(t.y + r));
+      PlotMapLine(t.x - r, t.y, t.x + r, t.y);
+      PlotMapLine(t.x, t.y - r, t.x, t.y + r);
       PlotCircle(t.x, t.y, r);
     }
   } else {
     PickColour(7);
     for (int16_t n = 0; n < ThingCount; n++) {
       const Thing& t = LevelThings[n];
-      PlotLine((int16_t)(t.x - 7), t.y, (int16_t)(t.x + 7), t.y);
-      PlotLine(t.x, (int16_t)(t.y - 7), t.x, (int16_t)(t.y + 7));
+      PlotMapLine(t.x - 7, t.y, t.x + 7, t.y);
+      PlotMapLine(t.x, t.y - 7, t.x, t.y + 7);
     }
   }
 }

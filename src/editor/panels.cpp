@@ -1,5 +1,6 @@
 #include "editor/panels.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,12 @@ int16_t PanelTop(int16_t h) { return (int16_t)(ScreenBottom - h - (infobar ? 13 
 void NameOf(const char* field, char out[9]) {
   memcpy(out, field, 8);
   out[8] = '\0';
+}
+
+// The length of the line between two map points, rounded as LengthOfVector rounds; the
+// differences are taken in 32 bits, so ends more than 32,767 units apart keep their distance.
+int32_t LineLength(int16_t xs, int16_t ys, int16_t xe, int16_t ye) {
+  return (int32_t)(hypot((double)xe - xs, (double)ye - ys) + 0.5);
 }
 
 // Black for a reference to a record that exists (or to none, -1), light red for one that names a missing record.
@@ -120,7 +127,7 @@ void PaintLineDefPanel(int16_t n) {
   PaintText(160, (int16_t)(top + 60), "Length:");
   int16_t xs, ys, xe, ye;
   if (LineDefEnds(n, &xs, &ys, &xe, &ye)) {
-    PaintText(170, (int16_t)(top + 70), "%d", LengthOfVector((int16_t)(xe - xs), (int16_t)(ye - ys)));
+    PaintText(170, (int16_t)(top + 70), "%d", (int)LineLength(xs, ys, xe, ye));
   } else {
     // An end vertex is missing: the line has no length.
     PickColour(LightRed);

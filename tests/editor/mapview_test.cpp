@@ -179,6 +179,49 @@ TEST_F(MapViewTest, ThingsInTheirColoursOrAsSmallCrosses) {
   }
 }
 
+struct EdgeCase {
+  const char* what;
+  ObjectKind mode;
+  bool vertex;  // a vertex, else a thing of type 1
+  int x, y;
+};
+
+TEST_F(MapViewTest, CrossesAtTheEdgeOfTheMapStayWhole) {
+  // Zoomed out far enough to see both edges of the 16-bit map, a mark whose
+  // arm would pass an edge stops there instead of wrapping round to the other
+  // edge, which would draw a line across the whole screen.
+  const EdgeCase cases[] = {
+      {"vertex at the east edge", ObjectKind::Vertex, true, 32767, 0},
+      {"vertex at the west edge", ObjectKind::Vertex, true, -32768, 40},
+      {"vertex at the north-east corner", ObjectKind::Vertex, true, 32765, 32766},
+      {"vertex in the south", ObjectKind::Vertex, true, 100, -32766},
+      {"thing at the east edge", ObjectKind::Thing, false, 32767, 10},
+      {"thing at the south edge", ObjectKind::Thing, false, 0, -32768},
+      {"small thing cross at the west edge", ObjectKind::LineDef, false, -32765, 0},
+      {"small thing cross at the north edge", ObjectKind::Sector, false, 5, 32767},
+  };
+  // With the view at (0, -1) no map point is 32,768 units from the view origin,
+  // where the view itself wraps round.
+  ViewScale = 1.0f / 128;
+  ViewOriginX = 0;
+  ViewOriginY = -1;
+  for (const EdgeCase& c : cases) {
+    FixtureLevel l;
+    if (c.vertex)
+      l.vertexes = {{(int16_t)c.x, (int16_t)c.y}};
+    else
+      l.things = {MakeThing(c.x, c.y, 0, 1)};
+    InstallFixture(l);
+    PaintMapView(c.mode, 0, false);
+    int16_t colour = c.vertex ? 90 : c.mode == ObjectKind::Thing ? ThingTypeColour(1) : 7;
+    int sx = Sx(c.x), sy = Sy(c.y);
+    int near = CountColour(sx - 2, sy - 2, sx + 2, sy + 2, colour);
+    int all = CountColour(0, 17, ScreenRight, ScreenBottom - 12, colour);
+    if (sx >= 0 && sx <= ScreenRight && sy > 17 && sy < ScreenBottom - 12) EXPECT_GT(near, 0) << c.what;
+    EXPECT_EQ(all, near) << c.what << ": nothing drawn away from the mark";
+  }
+}
+
 TEST_F(MapViewTest, GridThroughMultiplesOfTheStep) {
   InstallFixture(FixtureLevel());
   const struct {

@@ -155,6 +155,31 @@ TEST_F(PanelTest, LineDefPanel) {
   }
 }
 
+TEST_F(PanelTest, LineDefLengthOfShortAndVeryLongLines) {
+  const struct {
+    int x0, y0, x1, y1;
+    const char* length;
+  } cases[] = {
+      {0, 0, 3, 4, "5"},
+      {10, 10, 10, 10, "0"},
+      {0, 0, 1, 1, "1"},                      // 1.41 rounds down
+      {0, 0, 3, 3, "4"},                      // 4.24
+      {0, 0, -5, 12, "13"},
+      {-20000, 0, 20000, 0, "40000"},         // ends further apart than a 16-bit difference holds
+      {0, 0, 30000, 30000, "42426"},
+      {-32768, -32768, 32767, 32767, "92680"},
+  };
+  int top = Top(80);
+  for (const auto& c : cases) {
+    FixtureLevel l;
+    l.vertexes = {{(int16_t)c.x0, (int16_t)c.y0}, {(int16_t)c.x1, (int16_t)c.y1}};
+    l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1)};
+    InstallFixture(l);
+    Paint(ObjectKind::LineDef, 0);
+    EXPECT_TRUE(Shows(170, top + 70, c.length, 0)) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+  }
+}
+
 TEST_F(PanelTest, LineDefSectorTagLine) {
   const struct {
     int tag;
