@@ -187,4 +187,23 @@ TEST(EditorEntry, ADraggedVertexIsSavedWithNewNodes) {
   EXPECT_TRUE(Exists(r.dir + "/dragged.png"));
 }
 
+TEST(EditorEntry, TheKeyboardAloneMovesThePointerAndInserts) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  dialogtest::StartHeadless("", true);
+  LoadLevel(1, 1);
+  int16_t cx = (int16_t)((int16_t)(LevelMinX + LevelMaxX) / 2), cy = (int16_t)((int16_t)(LevelMinY + LevelMaxY) / 2);
+  FreeLevel();
+  dialogtest::StopHeadless();
+  // Without a mouse: three steps right and two up at scale 1/8, then a thing there, saved with F2.
+  EditorRun r = RunEditorScript("keyboard", "key Right\nkey Right\nkey Right\nkey Up\nkey Up\nkey Ins\nsnap keys.png\n"
+                                            "key F2\nkey Enter\nkey Esc\n",
+                                "E 1 1\nQ\n", {"QUARV_MOUSE=none"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  ASSERT_EQ(saved.ThingCount(), E1M1Things + 1);
+  EXPECT_EQ(SavedLevel::Field(saved.things, 10, E1M1Things, 0), cx + 60 * 8);
+  EXPECT_EQ(SavedLevel::Field(saved.things, 10, E1M1Things, 2), cy + 40 * 8);
+}
+
 }  // namespace
