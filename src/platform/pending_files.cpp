@@ -100,7 +100,7 @@ bool OutputReplacesOpenFile(const char* name, FILE* stream) {
   return target.st_dev == open.st_dev && target.st_ino == open.st_ino;
 }
 
-FILE* OpenPendingFile(const char* name, const char* mode) {
+FILE* OpenPendingFile(const char* name, const char* mode, bool mayWriteInPlace) {
   if (!CleanupRegistered) {
     atexit(RemovePendingAtExit);
     CleanupRegistered = true;
@@ -142,7 +142,7 @@ FILE* OpenPendingFile(const char* name, const char* mode) {
       close(fd);
       unlink(tempName);
     }
-  } else if (exists) {
+  } else if (exists && mayWriteInPlace) {
     // No new file can be made beside it (a directory closed to writing):
     // the existing file is written in place.
     free(tempName);

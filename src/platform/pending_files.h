@@ -16,7 +16,8 @@ bool OutputFileName(const char* name, char* out, size_t outSize);
 // stream (the same file reached through another path or a link).
 bool OutputReplacesOpenFile(const char* name, FILE* stream);
 // Opens a temporary file beside name for writing (mode "wb" or "w"); null when name cannot be written.
-FILE* OpenPendingFile(const char* name, const char* mode);
+// Without mayWriteInPlace, an existing file is never written in place (it is still being read).
+FILE* OpenPendingFile(const char* name, const char* mode, bool mayWriteInPlace = true);
 // Closes a stream of OpenPendingFile and moves it to its name; false when a write, the close or the move failed.
 bool CommitPendingFile(FILE* stream);
 // Closes and removes every pending file not yet committed (also done at exit).

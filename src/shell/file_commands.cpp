@@ -44,9 +44,11 @@ FILE* OpenReportFile(const char* name) {
   return out;
 }
 
-// Opens the output file of save, insert or extract: it appears under its name when complete.
-FILE* OpenBinaryOutput(const char* name) {
-  FILE* out = OpenPendingFile(name, "wb");
+// Opens the output file of save, insert or extract: it appears under its name
+// when complete. Without mayWriteInPlace it is never written in place, not even
+// in a directory closed to writing.
+FILE* OpenBinaryOutput(const char* name, bool mayWriteInPlace = true) {
+  FILE* out = OpenPendingFile(name, "wb", mayWriteInPlace);
   if (!out) AbortWithError("error opening output file \"%s\"", name);
   return out;
 }
@@ -182,7 +184,9 @@ void InsertCommand(char* const* tokens, int count) {
     printf("[This Wad file is already in use (%s).  You may not overwrite it.]\n", wadName);
   } else {
     printf("Including new object %s in \"%s\".\n", tokens[2], wadName);
-    FILE* out = OpenBinaryOutput(wadName);
+    // A raw file inserted into itself is read while its new contents are
+    // written: writing it in place would empty it first.
+    FILE* out = OpenBinaryOutput(wadName, !OutputReplacesOpenFile(wadName, raw));
     InsertRawAsPwad(out, raw, tokens[2]);
     CloseBinaryOutput(out);
   }

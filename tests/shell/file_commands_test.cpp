@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -361,6 +362,38 @@ TEST_F(FileCommands, InsertingAFileIntoItselfKeepsItsData) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(ReadBytes(Path("SELF.WAD")).size(), 31u);
   EXPECT_EQ(ReadBytes(Path("SELF.WAD"))[28], 9);
+}
+
+// In a directory closed to writing an existing file is written in place; a
+// raw file inserted into itself must not be, since that would empty it before
+// it is read. The run is refused and the file keeps its bytes.
+TEST_F(FileCommands, InsertingAFileIntoItselfInADirectoryClosedToWritingKeepsItsData) {
+  WriteBytes(Path("SELF.WAD"), {9, 8, 7});
+  // The runner may write the files (its own input and output among them) but not the directory.
+  bool asRoot = geteuid() == 0;
+  for (const char* name : {"SELF.WAD", ".stdin", ".stdout", ".stderr"}) {
+    if (name[0] == '.') WriteBytes(Path(name), {});
+    if (asRoot) {
+      ASSERT_EQ(chown(Path(name).c_str(), 65534, 65534), 0);
+    }
+  }
+  if (!asRoot) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  }
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(Run("i self.wad self\nq\n").status);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  chmod(dir_.c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+  std::string out = ReadText(Path(".stdout"));
+  EXPECT_TRUE(out.ends_with("Including new object SELF in \"SELF.WAD\".\n" +
+                            Fatal("error opening output file \"SELF.WAD\""))) << out;
+  EXPECT_EQ(ReadBytes(Path("SELF.WAD")), (std::vector<uint8_t>{9, 8, 7}));
 }
 
 TEST_F(FileCommands, PausesTakeKeysFromStandardInput) {

@@ -343,30 +343,38 @@ TEST(PendingFiles, ALinkIsWrittenThrough) {
 }
 
 TEST(PendingFiles, AFileInADirectoryClosedToWritingIsWrittenInPlace) {
-  std::string dir = MakeTestDir("pending");
-  std::string name = dir + "/OLD.BIN";
-  WriteBytes(name, {1});
-  // The writer must be someone who may write the file but not the directory.
-  bool asRoot = geteuid() == 0;
-  if (asRoot) {
-    ASSERT_EQ(chown(name.c_str(), 65534, 65534), 0);
-  } else {
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  // Unless the caller forbids it: such a file is refused and keeps its bytes.
+  struct Case {
+    bool mayWriteInPlace;
+    int status;
+    const char* after;
+  } cases[] = {{true, 0, "new"}, {false, 3, "\1"}};
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("pending");
+    std::string name = dir + "/OLD.BIN";
+    WriteBytes(name, {1});
+    // The writer must be someone who may write the file but not the directory.
+    bool asRoot = geteuid() == 0;
+    if (asRoot) {
+      ASSERT_EQ(chown(name.c_str(), 65534, 65534), 0);
+    } else {
+      ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    }
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+      FILE* f = OpenPendingFile(name.c_str(), "wb", c.mayWriteInPlace);
+      if (!f) _exit(3);
+      fputs("new", f);
+      _exit(CommitPendingFile(f) ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(dir.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << " " << c.mayWriteInPlace;
+    EXPECT_EQ(ReadText(name), c.after) << c.mayWriteInPlace;
   }
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    FILE* f = OpenPendingFile(name.c_str(), "wb");
-    if (!f) _exit(3);
-    fputs("new", f);
-    _exit(CommitPendingFile(f) ? 0 : 4);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  chmod(dir.c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(ReadText(name), "new");
 }
 
 TEST(PendingFiles, AreRemovedWhenASignalEndsTheProgram) {
