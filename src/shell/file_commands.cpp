@@ -65,9 +65,12 @@ bool RefuseOpenReportFile(const char* name) {
   return true;
 }
 
+// Ends a listing or dump file and closes it; a report that could not be
+// written whole (a full disk) is a fatal error, not a success.
 void CloseReportFile(FILE* out) {
   fputs("\nEnd of file.\n", out);
-  fclose(out);
+  bool good = fflush(out) == 0 && !ferror(out);
+  if (fclose(out) != 0 || !good) AbortWithError("error writing to file");
 }
 
 void BuildCommand(char* const* tokens, int count, bool compound) {

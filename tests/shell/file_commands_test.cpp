@@ -252,6 +252,17 @@ TEST_F(FileCommands, ListingIntoAnUnwritablePlaceIsFatal) {
   EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
 }
 
+// A listing or dump that cannot be written whole (here a link to a device
+// that is always full) ends in the fatal error instead of a quiet success.
+TEST_F(FileCommands, AReportThatCannotBeWrittenIsFatal) {
+  ASSERT_EQ(symlink("/dev/full", Path("FULL.TXT").c_str()), 0);
+  for (const char* line : {"m full.txt\n", "l main.wad full.txt\n", "d data full.txt\n", "d nope full.txt\n"}) {
+    ProgramRun r = Run(line);
+    EXPECT_EQ(r.status, 5) << line;
+    EXPECT_TRUE(r.out.ends_with(Fatal("error writing to file"))) << line << r.out;
+  }
+}
+
 TEST_F(FileCommands, OutputFilesGoIntoAnExistingDirectoryOfAnyCase) {
   mkdir(Path("sub").c_str(), 0755);
   ProgramRun r = Run("m sub/master.txt\nx data sub/data.raw\nq\n");
