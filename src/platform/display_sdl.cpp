@@ -96,8 +96,9 @@ void HandleKey(const SDL_KeyboardEvent& e) {
   }
   uint8_t scan = ScanOfKey(s);
   if (!scan && !(mods & KMOD_NUM)) scan = ScanOfKeypad(s);
+  // Each key keeps the Shift, Ctrl and Alt keys it was typed with, for a program that reads it late.
   if (scan) {
-    KeyboardPush(KeyCodeOfScan(scan, flags), 0);
+    KeyboardPush(KeyCodeOfScan(scan, flags), flags);
     return;
   }
   SDL_Keycode k = e.keysym.sym;
@@ -119,7 +120,7 @@ void HandleKey(const SDL_KeyboardEvent& e) {
   uint16_t f = flags;
   if ((mods & KMOD_CAPS) && c >= 'a' && c <= 'z') f ^= ShiftLeft;
   uint16_t code = KeyCodeOfCharacter(c, f);
-  if (code) KeyboardPush(code, 0);
+  if (code) KeyboardPush(code, flags);
 }
 
 void MouseAt(int wx, int wy) { MouseDriverMoved(wx / Scale, wy / Scale); }
@@ -212,6 +213,8 @@ void SdlWindowPoll(bool waiting) {
   bool any = false;
   while (SDL_PollEvent(&e)) {
     any = true;
+    // New input after the last key was read: the shift flags are those held now.
+    if (!KeyboardHasKey()) KeyboardEndKeyFlags();
     switch (e.type) {
       case SDL_QUIT:
         KeyboardPush(KeyEsc, 0);

@@ -224,7 +224,6 @@ TEST_F(WindowTest, EveryEditorKeyArrivesWithItsBiosCode) {
   }
 
   // Both Shift keys have their own bit (keycode 62 is the right Shift of the server's keymap).
-  EXPECT_EQ(ReadShiftFlags(), 0);
   ASSERT_EQ(Shell("xdotool keydown 62"), 0);
   uint32_t until = SDL_GetTicks() + 5000;
   while (ReadShiftFlags() != ShiftRight && SDL_GetTicks() < until) KeyIsWaiting();
@@ -281,6 +280,25 @@ TEST_F(WindowTest, MouseInFramebufferPixelsWithThreeButtons) {
   MouseDriverSetLimits(true, 0, 400);
   Shell("xdotool mousemove --window " + window + " 1000 20");
   EXPECT_TRUE(MouseBecomes(400, 10, 0));
+}
+
+TEST_F(WindowTest, AKeyReadLateStillShowsTheShiftKeysItWasTypedWith) {
+  // Alt and Shift are let go before the program gets to the keys.
+  ASSERT_EQ(Shell("xdotool keydown Alt_L key --delay 0 e keyup Alt_L keydown Shift_L key --delay 0 Insert keyup Shift_L"), 0);
+  uint32_t until = SDL_GetTicks() + 5000;
+  while (SDL_GetTicks() < until) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYUP, SDL_KEYUP) >= 3) break;  // everything is there
+  }
+  EXPECT_EQ(WaitForKey(), 0x1200);
+  EXPECT_EQ(ReadShiftFlags() & (ShiftLeft | ShiftAlt), ShiftAlt);
+  EXPECT_EQ(WaitForKey(), KeyIns);
+  EXPECT_EQ(ReadShiftFlags() & (ShiftLeft | ShiftAlt), ShiftLeft);
+  // What comes next shows the keys as they are held now.
+  Shell("xdotool mousemove --window " + window + " 20 20");
+  until = SDL_GetTicks() + 5000;
+  while (ReadShiftFlags() != 0 && SDL_GetTicks() < until) KeyIsWaiting();
+  EXPECT_EQ(ReadShiftFlags(), 0);
 }
 
 TEST_F(WindowTest, HoldingScrollLockTogglesItOnce) {
