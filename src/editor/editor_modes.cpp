@@ -11,7 +11,8 @@
 #include "shell/options.h"
 
 // A byte per object number 0 .. count - 1, set for the listed ones. A new block; allocating it
-// may swap level arrays out, so callers name theirs again afterwards.
+// may swap the level arrays not named by RequireObjects out, so callers name theirs first (and
+// again afterwards, as every allocation asks).
 static uint8_t* MarksOf(SelectionChain list, int16_t count) {
   uint8_t* marks = (uint8_t*)AllocHugeBlock((size_t)(count > 0 ? count : 1));
   for (SelectionEntry* e = list; e != nullptr; e = e->next)
@@ -21,6 +22,7 @@ static uint8_t* MarksOf(SelectionChain list, int16_t count) {
 
 // Every linedef (in number order) with a sidedef facing a selected sector.
 static SelectionChain LineDefsOfSectors(SelectionChain sectors) {
+  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
   uint8_t* selected = MarksOf(sectors, SectorCount);
   SelectionChain list = nullptr;
   RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
@@ -35,6 +37,7 @@ static SelectionChain LineDefsOfSectors(SelectionChain sectors) {
 
 // The start and end vertexes of the listed linedefs, each once; the list is consumed.
 static SelectionChain VertexesOfLineDefs(SelectionChain* lineDefs) {
+  RequireObjects({ObjectKind::LineDef});
   uint8_t* taken = MarksOf(nullptr, VertexCount);
   SelectionChain list = nullptr;
   RequireObjects({ObjectKind::LineDef});
@@ -56,6 +59,7 @@ static SelectionChain VertexesOfLineDefs(SelectionChain* lineDefs) {
 
 // The sectors all of whose linedefs are listed (and the sectors no sidedef faces).
 static SelectionChain SectorsOfLineDefs(SelectionChain lineDefs) {
+  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
   uint8_t* selected = MarksOf(lineDefs, LineDefCount);
   uint8_t* faced = MarksOf(nullptr, SectorCount);
   RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
@@ -76,6 +80,7 @@ static SelectionChain SectorsOfLineDefs(SelectionChain lineDefs) {
 
 // Every linedef (in number order) whose two vertexes are both listed.
 static SelectionChain LineDefsOfVertexes(SelectionChain vertexes) {
+  RequireObjects({ObjectKind::LineDef});
   uint8_t* selected = MarksOf(vertexes, VertexCount);
   SelectionChain list = nullptr;
   RequireObjects({ObjectKind::LineDef});
