@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/graphics.h"
 #include "level/level.h"
+#include "objects/lookup.h"
 #include "platform/keyboard.h"
 #include "shell/options.h"
 
@@ -528,6 +529,53 @@ TEST_F(EditorCommands, EscEndsADragThenABox) {
   EXPECT_FALSE(LeavingEditor);
   Press(KeyEsc);
   EXPECT_TRUE(LeavingEditor);
+}
+
+// A square ring (sector 0) around a square room (sector 1): the ring's middle point lies in the room.
+FixtureLevel RingAroundRoom() {
+  FixtureLevel l;
+  l.vertexes = {{-512, 512}, {512, 512}, {512, -512}, {-512, -512}, {-128, -128}, {128, -128}, {128, 128}, {-128, 128}};
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0), MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0)};
+  for (int i = 0; i < 4; i++) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "STARTAN3", 0));
+  for (int i = 0; i < 4; i++) {
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "-", 0));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "-", 1));
+  }
+  // Outer walls clockwise with the ring on their right; inner walls with the ring on their right too.
+  for (int i = 0; i < 4; i++) l.lineDefs.push_back(MakeLineDef(i, (i + 1) % 4, 1, 0, 0, i, -1));
+  for (int i = 0; i < 4; i++) l.lineDefs.push_back(MakeLineDef(4 + i, 4 + (i + 1) % 4, 4, 0, 0, 4 + 2 * i, 5 + 2 * i));
+  return l;
+}
+
+TEST_F(EditorCommands, JumpToObjects) {
+  Use(RingAroundRoom());
+  ViewScale = 0.125f;
+  // A vertex: centred, zoomed in until it is under the pointer.
+  CursorX = 10;
+  JumpToObject(ObjectKind::Vertex, 5);
+  EXPECT_EQ(ViewOriginX, 128);
+  EXPECT_EQ(ViewOriginY, -128);
+  EXPECT_EQ(CursorX, ScreenMidX);
+  EXPECT_EQ(CursorY, ScreenMidY);
+  EXPECT_EQ(FindObjectInBox(ObjectKind::Vertex, PointerMapX(-4), PointerMapY(4), PointerMapX(4), PointerMapY(-4)), 5);
+  // The room: found at its middle point.
+  ViewScale = 0.125f;
+  int16_t x = 0, y = 0;
+  ObjectPosition(ObjectKind::Sector, 1, &x, &y);
+  JumpToObject(ObjectKind::Sector, 1);
+  EXPECT_EQ(ViewOriginX, x);
+  EXPECT_EQ(ViewOriginY, y);
+  // The ring is not found at its middle point, however far the view zooms in: the view goes back
+  // to its scale and looks at the ring from just inside its first linedef (0, 512)-ward.
+  ViewScale = 0.125f;
+  ObjectPosition(ObjectKind::Sector, 0, &x, &y);
+  ASSERT_EQ(FindObjectInBox(ObjectKind::Sector, x, y, x, y), 1);
+  JumpToObject(ObjectKind::Sector, 0);
+  EXPECT_FLOAT_EQ(ViewScale, 0.125f);
+  int16_t f = (int16_t)(LengthOfVector((int16_t)abs(x - 0), (int16_t)abs(y - 512)) / 7);
+  EXPECT_EQ(ViewOriginX, 0 + (x - 0) / f);
+  EXPECT_EQ(ViewOriginY, 512 + (y - 512) / f);
+  EXPECT_EQ(FindObjectInBox(ObjectKind::Sector, ViewOriginX, ViewOriginY, ViewOriginX, ViewOriginY), 0);
 }
 
 }  // namespace
