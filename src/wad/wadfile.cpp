@@ -94,6 +94,15 @@ MasterEntry* LastMasterEntry() {
 // Whether the name is a level marker: "E", any, "M", any, and nothing after.
 bool IsLevelMarkerName(const char name[8]) { return name[0] == 'E' && name[2] == 'M' && name[4] == '\0'; }
 
+// Whether the name is one of the ten entries that follow a level marker.
+bool IsLevelEntryName(const char name[8]) {
+  static const char* const names[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                      "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+  for (const char* n : names)
+    if (strncmp(name, n, 8) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void EntryNameText(const char name[8], char out[9]) {
@@ -168,17 +177,27 @@ void LoadPatchWad(const char* fileName) {
 
   MasterEntry* tail = LastMasterEntry();
   int levelCounter = 0;
+  // The entries of a level that is new to the Master Directory go with it, after
+  // its marker: merged by name they would replace another level's entries.
+  int newLevelEntries = 0;
   MasterEntry* current = nullptr;
   for (int32_t i = 0; i < wad->entryCount; i++) {
     const WadDirEntry& patch = wad->directory[i];
     char name[9];
     EntryNameText(patch.name, name);
+    if (newLevelEntries > 0 && IsLevelEntryName(patch.name)) {
+      tail = AppendMasterEntry(tail, wad, patch);
+      newLevelEntries--;
+      continue;
+    }
+    newLevelEntries = 0;
     if (levelCounter == 0) {
       MasterEntry* found = LookUpEntry(MasterDirectory, name);
       if (found == nullptr) {
         printf("   [Adding new entry %s]\n", name);
         tail = AppendMasterEntry(tail, wad, patch);
         current = tail;
+        if (IsLevelMarkerName(patch.name)) newLevelEntries = 10;
       } else if (IsLevelMarkerName(patch.name)) {
         printf("   [Updating level %s]\n", name);
         levelCounter = 10;

@@ -46,7 +46,9 @@ extern MasterEntry* MasterDirectory;
 
 // Opens the main WAD and builds the Master Directory from it.
 void LoadMainWad(const char* fileName);
-// Opens a patch WAD and merges its directory into the Master Directory.
+// Opens a patch WAD and merges its directory into the Master Directory. A
+// level marker new to the Master Directory is appended with the level entries
+// that follow it (at most ten), so that they stay with their level.
 void LoadPatchWad(const char* fileName);
 // Opens a WAD file (reusing a patch WAD's record of the same name) and returns it.
 WadFile* AttachWadFile(const char* fileName);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include "fixture_wad.h"
 #include "support/program.h"
@@ -81,6 +82,37 @@ TEST(WadProgram, PatchWadsOfTheCommandLineAreMergedInOrderAndOrphansClosed) {
             "B.WAD                 PWAD  (Patch wad file for episode 1 level 1)\n"
             "C.WAD                 PWAD  (Patch wad file for TEXTURE1)\n"
             "LOWER.WAD             PWAD  (Patch wad file for LOWERNEW)\n" + Bye);
+}
+
+// A patch WAD with a level the main WAD lacks: the level is added with its
+// entries, E1M1 keeps its own, and reading the patch again updates the level.
+TEST(WadProgram, ANewLevelIsAddedWithItsEntries) {
+  std::string dir = MakeTestDir("wadprog");
+  WriteWadFile(dir + "/MAIN.WAD", "IWAD", MainEntries());
+  WriteWadFile(dir + "/NEW.WAD", "PWAD", LevelEntries("E2M1", SquareRoom(0, 0, 64)));
+  ProgramRun r = RunQuarv(dir, {"-w", "MAIN.WAD"}, "r new.wad\nr new.wad\nm\n ");  // a key for the pause
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(Prompt + "\nLoading patch WAD file: NEW.WAD...\n   [Adding new entry E2M1]\n" + Prompt +
+                       "\nLoading patch WAD file: NEW.WAD...\n   [Updating level E2M1]\n" + Prompt),
+            std::string::npos)
+      << r.out;
+  // The Master Directory listing (without its pause): each marker followed by its ten entries from its own file.
+  const std::string pause = "[Q to abort, any other key to continue]\r" + std::string(39, ' ') + "\r";
+  for (size_t p = r.out.find(pause); p != std::string::npos; p = r.out.find(pause)) r.out.erase(p, pause.size());
+  const char* levelNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS",
+                              "REJECT", "BLOCKMAP"};
+  for (const auto& [marker, file] : {std::pair<std::string, std::string>{"E1M1", "MAIN.WAD"}, {"E2M1", "NEW.WAD"}}) {
+    char head[40];
+    snprintf(head, sizeof head, "\n%-8s  %-20s", marker.c_str(), file.c_str());
+    size_t at = r.out.find(head);
+    ASSERT_NE(at, std::string::npos) << marker << r.out;
+    for (const char* name : levelNames) {
+      at = r.out.find('\n', at + 1);
+      char line[40];
+      snprintf(line, sizeof line, "\n%-8s  %-20s", name, file.c_str());
+      EXPECT_EQ(r.out.compare(at, strlen(line), line), 0) << marker << " " << name << r.out;
+    }
+  }
 }
 
 // A directory is no file: as configuration file and as patch WAD it counts as

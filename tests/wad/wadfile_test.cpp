@@ -71,6 +71,9 @@ TEST_F(WadLayer, PatchWadMergeReports) {
   replacedAndNew.push_back({"NEWLUMP", Bytes(10, 3)});
   auto e2m1 = LevelEntries("E2M1", SquareRoom());
   auto halfLevel = std::vector<FixtureEntry>(level.begin(), level.begin() + 4);
+  std::vector<FixtureEntry> newLevelAndMore(e2m1.begin(), e2m1.begin() + 5);
+  newLevelAndMore.push_back({"PLAYPAL", Bytes(768, 5)});
+  newLevelAndMore.push_back({"THINGS", Bytes(10, 5)});
   std::vector<MergeCase> cases = {
       {"a replaced level reports its marker only", level, "   [Updating level E1M1]\n"},
       {"a replaced level and a new entry", replacedAndNew,
@@ -78,11 +81,9 @@ TEST_F(WadLayer, PatchWadMergeReports) {
       {"an entry of a known name", Only({{"PLAYPAL", Bytes(768, 5)}}), "   [Updating entry PLAYPAL]\n"},
       {"an eight-character name", Only({{"ABCDEFGH", Bytes(4, 5)}}), "   [Updating entry ABCDEFGH]\n"},
       {"a new eight-character name", Only({{"NEWNAMES", Bytes(4, 5)}}), "   [Adding new entry NEWNAMES]\n"},
-      {"a new level is added and its entries merged by name", e2m1,
-       "   [Adding new entry E2M1]\n   [Updating entry THINGS]\n   [Updating entry LINEDEFS]\n"
-       "   [Updating entry SIDEDEFS]\n   [Updating entry VERTEXES]\n   [Updating entry SEGS]\n"
-       "   [Updating entry SSECTORS]\n   [Updating entry NODES]\n   [Updating entry SECTORS]\n"
-       "   [Updating entry REJECT]\n   [Updating entry BLOCKMAP]\n"},
+      {"a new level is added with its entries", e2m1, "   [Adding new entry E2M1]\n"},
+      {"a new level's entries end at a name that is no level entry", newLevelAndMore,
+       "   [Adding new entry E2M1]\n   [Updating entry PLAYPAL]\n   [Updating entry THINGS]\n"},
       {"a level cut short by the end of the file", halfLevel, "   [Updating level E1M1]\n"},
       {"a name of five characters is no level marker", Only({{"E1M1X", {}}}), "   [Adding new entry E1M1X]\n"},
       {"lower case names are other names", Only({{"things", Bytes(10, 1)}}), "   [Adding new entry things]\n"},
@@ -129,6 +130,41 @@ TEST_F(WadLayer, ReplacedLevelKeepsItsNodesAndPointsThemIntoThePatch) {
   EXPECT_EQ(Name(last), "NEWLUMP");
   EXPECT_EQ(last->wad, patch);
   EXPECT_EQ(last->entry.size, 10);
+}
+
+// A level new to the Master Directory keeps its entries after its marker; no
+// other level's entries change, and the same patch merges again as an update.
+TEST_F(WadLayer, NewLevelKeepsItsEntriesAndOtherLevelsStayAsTheyWere) {
+  LoadMainWad(Path("MAIN.WAD").c_str());
+  const int length = MasterLength();
+  std::vector<MasterEntry*> before;
+  for (MasterEntry* e = MasterDirectory; e != nullptr; e = e->next) before.push_back(e);
+  std::vector<WadDirEntry> entriesBefore;
+  for (MasterEntry* e : before) entriesBefore.push_back(e->entry);
+
+  WriteWadFile(Path("NEWLEVEL.WAD"), "PWAD", LevelEntries("E2M1", SquareRoom(0, 0, 32)));
+  for (int pass = 0; pass < 2; pass++) {
+    LoadPatchWad(Path("NEWLEVEL.WAD").c_str());
+    ASSERT_EQ(MasterLength(), length + 11) << pass;
+    int i = 0;
+    for (MasterEntry* e = MasterDirectory; i < length; e = e->next, i++) {
+      EXPECT_EQ(e, before[i]) << pass << " " << i;
+      EXPECT_EQ(e->wad, OpenWadFiles) << pass << " " << Name(e);
+      EXPECT_EQ(memcmp(&e->entry, &entriesBefore[i], sizeof(WadDirEntry)), 0) << pass << " " << Name(e);
+    }
+    MasterEntry* marker = LookUpEntry(MasterDirectory, "E2M1");
+    ASSERT_EQ(marker, before.back()->next) << pass;
+    WadFile* patch = OpenWadFiles->next;
+    ASSERT_NE(patch, nullptr);
+    ASSERT_EQ(patch->entryCount, 11);
+    MasterEntry* e = marker;
+    for (int k = 0; k < 11; k++, e = e->next) {
+      ASSERT_NE(e, nullptr) << pass << " " << k;
+      EXPECT_EQ(e->wad, patch) << pass << " " << k;
+      EXPECT_EQ(memcmp(&e->entry, &patch->directory[k], sizeof(WadDirEntry)), 0) << pass << " " << k;
+    }
+    EXPECT_EQ(e, nullptr) << pass;
+  }
 }
 
 TEST_F(WadLayer, LevelEntriesOutOfOrderEndTheProgram) {
