@@ -46,7 +46,7 @@ void AskLevelName(int16_t* episode, int16_t* mission) {
   int16_t count = 0;
   for (MasterEntry* e = MasterDirectory; e != nullptr; e = e->next)
     if (IsLevelMarkerEntry(e) && count < 32767) count++;
-  char** names = (char**)AllocBlock(sizeof(char*) * (count > 0 ? count : 1));
+  char** names = (char**)AllocHugeBlock(sizeof(char*) * (count > 0 ? count : 1));
   int16_t n = 0;
   for (MasterEntry* e = MasterDirectory; e != nullptr && n < count; e = e->next) {
     if (!IsLevelMarkerEntry(e)) continue;
@@ -65,5 +65,5 @@ void AskLevelName(int16_t* episode, int16_t* mission) {
   *episode = (int16_t)e;
   *mission = (int16_t)m;
   for (int16_t i = 0; i < count; i++) ReleaseBlock(names[i]);
-  ReleaseBlock(names);
+  ReleaseHugeBlock(names);
 }
