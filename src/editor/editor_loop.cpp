@@ -38,6 +38,7 @@ static bool ShiftHeld(uint16_t shift) { return (shift & (ShiftRight | ShiftLeft)
 // Scrolls the map while the pointer is at an edge of the screen (not with Scroll Lock).
 static void ScrollAtEdges() {
   if (ReadShiftFlags() & ShiftScrollLock) return;
+  int16_t oldX = CursorX, oldY = CursorY;
   int16_t top = MousePresent ? 2 : 20, edge = MousePresent ? 8 : 20;
   int16_t distance = (int16_t)(MoveStep * 2.0 / ViewScale);
   if (CursorY <= top) {
@@ -67,6 +68,16 @@ static void ScrollAtEdges() {
       ViewOriginX = (int16_t)(ViewOriginX + distance);
       RedrawMap = true;
     }
+  }
+  // The pushed-back pointer's mark moves with it (the map may not have scrolled).
+  if (CursorX != oldX || CursorY != oldY) {
+    int16_t newX = CursorX, newY = CursorY;
+    CursorX = oldX;
+    CursorY = oldY;
+    TogglePointerMark();
+    CursorX = newX;
+    CursorY = newY;
+    TogglePointerMark();
   }
 }
 
