@@ -5,6 +5,15 @@
 
 namespace {
 
+// An entry name as the reports show it: at most 8 characters, control bytes
+// shown as blanks (as in a dump's characters), so that a damaged name cannot
+// send control sequences to the terminal.
+void ShownEntryName(const char field[8], char out[9]) {
+  EntryNameText(field, out);
+  for (char* c = out; *c; c++)
+    if ((unsigned char)*c < 32) *c = ' ';
+}
+
 // The pause of the listings after one entry line; true when the user asks to stop.
 bool ListingPause(FILE* out, int16_t* pageCounter) {
   if (out != stdout) return false;
@@ -59,7 +68,7 @@ void PrintMasterListing(FILE* out) {
   int16_t pageCounter = 3;
   for (MasterEntry* m = MasterDirectory; m; m = m->next) {
     char name[9];
-    EntryNameText(m->entry.name, name);
+    ShownEntryName(m->entry.name, name);
     fprintf(out, "%-8s  %-20s  %6ld  x%08lx\n", name, m->wad->fileName, (long)m->entry.size,
             (unsigned long)(uint32_t)m->entry.start);
     if (ListingPause(out, &pageCounter)) return;
@@ -75,7 +84,7 @@ void PrintWadListing(FILE* out, WadFile* wad) {
   for (int32_t i = 0; i < wad->entryCount; i++) {
     const WadDirEntry& e = wad->directory[i];
     char name[9];
-    EntryNameText(e.name, name);
+    ShownEntryName(e.name, name);
     uint32_t end = (uint32_t)e.start + (uint32_t)e.size - 1u;
     fprintf(out, "%-8s  %6ld  x%08lx  x%08lx\n", name, (long)e.size, (unsigned long)(uint32_t)e.start,
             (unsigned long)end);
@@ -90,7 +99,7 @@ void HexDumpEntry(FILE* out, const char* name) {
     if (!EntryNameMatches(m->entry.name, name)) continue;
     found = true;
     char stored[9];
-    EntryNameText(m->entry.name, stored);
+    ShownEntryName(m->entry.name, stored);
     int32_t size = m->entry.size;
     fprintf(out, "Contents of entry %s (size = %ld bytes):\n", stored, (long)size);
     SeekWad(m->wad, m->entry.start);

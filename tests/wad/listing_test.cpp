@@ -125,6 +125,31 @@ TEST_F(Listing, ZeroSizeEntryEndsOneBeforeItsStart) {
   EXPECT_NE(text.find("\nMARK           0  x0000000f  x0000000e\n"), std::string::npos) << text;
 }
 
+// Control bytes in a damaged name (an escape sequence here) are shown as
+// blanks in every report; the name still ends at its first NUL.
+TEST_F(Listing, ControlBytesInNamesAreShownAsBlanks) {
+  WriteWadFile("C.WAD", "IWAD", {{"A\x1b]0;X\x07", {0x41}}, {std::string("B\tC\0\x1b", 5), {}}});
+  StdoutCatcher quiet(dir_);
+  LoadMainWad("C.WAD");
+  quiet.Finish();
+  FILE* f = tmpfile();
+  PrintMasterListing(f);
+  PrintWadListing(f, OpenWadFiles);
+  HexDumpEntry(f, "A\x1b]0;X\x07");
+  std::string text = StreamText(f);
+  fclose(f);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_NE(text.find("\nA ]0;X    C.WAD                      1  x0000000c\n"
+                      "B C       C.WAD                      0  x00000000\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nA ]0;X         1  x0000000c  x0000000c\n"
+                      "B C            0  x00000000  xffffffff\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nContents of entry A ]0;X  (size = 1 bytes):\n0000:  41"), std::string::npos) << text;
+}
+
 TEST_F(Listing, PausesOnStandardOutput) {
   struct Case {
     bool master;
