@@ -17,8 +17,9 @@ struct PendingFile {
   char* buffer;     // the stream's buffer
 };
 
-// Output goes out in large writes.
-constexpr size_t PendingBufferSize = 1024 * 1024;
+// Output goes out in large writes. A quarter of a megabyte measured faster
+// than a whole one: the buffer stays in the cache between the writes.
+constexpr size_t PendingBufferSize = 256 * 1024;
 
 constexpr int MaxPendingFiles = 8;
 PendingFile PendingFiles[MaxPendingFiles];
