@@ -21,7 +21,7 @@ enum class LineRead { Line, TooLong, End };
 // Reads one line of standard input into line (without its line end; a
 // carriage return before the line end is dropped). A line longer than
 // MaxCommandLine characters is read to its end and reported as too long.
-LineRead ReadCommandLine(char line[MaxCommandLine + 2]) {
+LineRead ReadInputLine(char line[MaxCommandLine + 2]) {
   int stored = 0;
   long total = 0;
   int c = getchar();
@@ -139,7 +139,7 @@ void CommandShell() {
   for (;;) {
     printf("\n[? for help]> ");
     fflush(stdout);
-    LineRead got = ReadCommandLine(line);
+    LineRead got = ReadInputLine(line);
     printf("\n");
     if (got == LineRead::End) break;
     if (got == LineRead::TooLong) {
