@@ -395,11 +395,14 @@ TEST_F(FileCommands, InsertingAFileIntoItselfInADirectoryClosedToWritingKeepsIts
   pid_t pid = fork();
   if (pid == 0) {
     if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    // The build tree or the test directory may be closed to that user.
+    if (access(QUARV_PROGRAM, X_OK) != 0 || access(dir_.c_str(), X_OK) != 0) _exit(77);
     _exit(Run("i self.wad self\nq\n").status);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   chmod(dir_.c_str(), 0755);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "the program cannot be run as another user";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
   std::string out = ReadText(Path(".stdout"));
   EXPECT_TRUE(out.ends_with("Including new object SELF in \"SELF.WAD\".\n" +
