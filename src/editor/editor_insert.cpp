@@ -48,11 +48,14 @@ static int16_t LineDefBetween(int16_t a, int16_t b) {
   return -1;
 }
 
-// The linedef between a and b, added from a to b when there is none.
+// The linedef between a and b, added from a to b when there is none; -1 when the linedef array
+// is full (the addition was refused with the error tone).
 static int16_t ConnectVertexes(int16_t a, int16_t b) {
   int16_t l = LineDefBetween(a, b);
   if (l >= 0) return l;
+  int16_t count = LineDefCount;
   AddObject(ObjectKind::LineDef, -1, 0, 0);
+  if (LineDefCount == count) return -1;
   RequireObjects({ObjectKind::LineDef});
   l = (int16_t)(LineDefCount - 1);
   LevelLineDefs[l].startVertex = a;
@@ -66,21 +69,28 @@ static void ConnectSelectedVertexes(bool closeRing) {
   RequireObjects({ObjectKind::LineDef});
   int16_t headVertex = EditorSelection->number;
   ActiveMode = ObjectKind::LineDef;
-  SelectionEntry* before = nullptr;
+  CurrentObject = -1;
   SelectionEntry* p = EditorSelection;
-  while (p->next != nullptr) {
+  for (; p->next != nullptr; p = p->next) {
     p->number = ConnectVertexes(p->next->number, p->number);
-    CurrentObject = p->number;
-    before = p;
-    p = p->next;
+    if (p->number >= 0) CurrentObject = p->number;
   }
-  // The last entry is the vertex marked first.
-  if (closeRing) {
-    p->number = ConnectVertexes(headVertex, p->number);
-    CurrentObject = p->number;
-  } else {
-    before->next = nullptr;
-    ReleaseBlock(p);
+  // The last entry is the vertex marked first. Of two vertexes the ring closes with the linedef
+  // already listed, which the selection must not hold twice (a delete would remove another one).
+  int16_t l = closeRing ? ConnectVertexes(headVertex, p->number) : -1;
+  if (l >= 0) CurrentObject = l;
+  for (SelectionEntry* e = EditorSelection; e != p; e = e->next)
+    if (e->number == l) l = -1;
+  p->number = l;
+  // Entries without a linedef leave the list.
+  for (SelectionEntry** link = &EditorSelection; *link != nullptr;) {
+    SelectionEntry* e = *link;
+    if (e->number >= 0) {
+      link = &e->next;
+      continue;
+    }
+    *link = e->next;
+    ReleaseBlock(e);
   }
 }
 
@@ -97,12 +107,17 @@ static void MakeSectorOnSelection() {
       return;
     }
   }
-  ActiveMode = ObjectKind::Sector;
+  // A full array refuses the addition with the error tone; no other record may take its place.
+  int16_t sectors = SectorCount;
   AddObject(ObjectKind::Sector, -1, 0, 0);
+  if (SectorCount == sectors) return;
+  ActiveMode = ObjectKind::Sector;
   int16_t s = (int16_t)(SectorCount - 1);
   CurrentObject = s;
   for (SelectionEntry* e = EditorSelection; e != nullptr; e = e->next) {
+    int16_t sides = SideDefCount;
     AddObject(ObjectKind::SideDef, -1, 0, 0);
+    if (SideDefCount == sides) break;
     RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
     if (e->number < 0 || e->number >= LineDefCount) continue;
     int16_t side = (int16_t)(SideDefCount - 1);
@@ -148,7 +163,9 @@ static void InsertAtPointer() {
     x = OnGrid(x);
     y = OnGrid(y);
   }
+  int16_t count = (int16_t)(HighestObjectNumber(ActiveMode) + 1);
   AddObject(ActiveMode, CurrentObject, x, y);
+  if (HighestObjectNumber(ActiveMode) + 1 == count) return;  // the array is full
   CurrentObject = HighestObjectNumber(ActiveMode);
   if (ActiveMode == ObjectKind::LineDef) {
     RequireObjects({ObjectKind::LineDef});

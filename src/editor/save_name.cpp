@@ -45,9 +45,15 @@ char* AskSaveFileName(int16_t episode, int16_t mission) {
     snprintf(name, SaveNameLength + 1, "%s", holder->fileName);
   else
     snprintf(name, SaveNameLength + 1, "E%dM%d.WAD", episode, mission);
-  do {
+  // A name that cannot be written (a missing directory, a directory, a file closed to writing)
+  // is asked again after a notice: the save would end the program and lose the level.
+  for (;;) {
     AskFileName(-1, -1, "Name of the new WAD file:", SaveNameLength, name);
-  } while (name[0] != 0 && IsMainWadName(name));
+    if (name[0] == 0) break;
+    if (IsMainWadName(name)) continue;
+    if (FileCanBeWritten(name)) break;
+    ShowNotice(-1, -1, "This file cannot be written:", name);
+  }
   if (name[0] == 0) {
     ReleaseBlock(name);
     return nullptr;

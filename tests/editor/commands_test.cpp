@@ -405,6 +405,38 @@ TEST_F(EditorCommands, InsertConnectsMarkedVertexes) {
   EXPECT_EQ(SortedNumbers(EditorSelection), (std::vector<int>{0, 1, 7}));
 }
 
+TEST_F(EditorCommands, ARingOfTwoVertexesListsItsLineDefOnce) {
+  // Shift+Ins on two marked vertexes: the ring closes with the linedef just made (or found), which
+  // the selection must hold once; deleting the selection then removes that linedef alone.
+  struct Case {
+    const char* what;
+    int first, second;  // marked in this order
+    int lineDefsAfter;
+  } cases[] = {{"two new vertexes", 6, 7, 8}, {"the ends of linedef 0", 0, 1, 7}};
+  FixtureLevel l = TwoRooms();
+  l.vertexes.push_back({0, -256});
+  l.vertexes.push_back({256, -256});
+  for (const Case& c : cases) {
+    Use(l);
+    ActiveMode = ObjectKind::Vertex;
+    Select({c.first, c.second});
+    Press(KeyIns, ShiftLeft);
+    ASSERT_EQ(LineDefCount, c.lineDefsAfter) << c.what;
+    int joined = std::max(LineDefFrom(c.first, c.second), LineDefFrom(c.second, c.first));
+    ASSERT_GE(joined, 0) << c.what;
+    EXPECT_EQ(Numbers(EditorSelection), std::vector<int>{joined}) << c.what;
+    EXPECT_EQ(CurrentObject, joined) << c.what;
+    expert = 1;
+    Press(KeyDel);
+    expert = 0;
+    EXPECT_EQ(LineDefCount, c.lineDefsAfter - 1) << c.what;
+    EXPECT_TRUE(LineDefFrom(c.first, c.second) < 0 && LineDefFrom(c.second, c.first) < 0) << c.what;
+    // The walls of the rooms that were not joined are all still there.
+    for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}})
+      EXPECT_GE(LineDefFrom(a, b), 0) << c.what << " " << a << "->" << b;
+  }
+}
+
 TEST_F(EditorCommands, InsertMakesASectorOnMarkedLineDefs) {
   // A third room to the right of the second, drawn with linedefs that have no sides yet:
   // 4 -> 6 -> 7 -> 5 and the wall 5 -> 4 of room 1 (linedef 5 runs 4 -> 5 with its side in room 1).

@@ -97,6 +97,42 @@ TEST(EditorEntry, TheMainWadIsNeverTheOutputFile) {
   EXPECT_TRUE(ReadText(dir + "/main.wad") == before);
 }
 
+TEST(EditorEntry, ANameThatCannotBeWrittenIsAskedAgainAndTheLevelStays) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // Each refused name shows a notice (any key), then the dialog comes back; Esc there keeps the
+  // editor open with the changes, and a later save with a good name holds them all.
+  struct Case {
+    const char* what;
+    const char* name;
+    bool quit;          // Q instead of F2
+    const char* leave;  // the keys that end the run after the refusal
+  } cases[] = {
+      {"a missing directory, F2", "NODIR/X.WAD", false,
+       "key Esc\nkey Ins\nkey F2\ntype OUT.WAD\nkey Enter\nkey Esc\n"},
+      {"a directory, F2", "SUB", false, "key Esc\nkey Ins\nkey F2\ntype OUT.WAD\nkey Enter\nkey Esc\n"},
+      {"a missing directory, Q", "NODIR/X.WAD", true, "type OUT.WAD\nkey Enter\n"},
+  };
+  for (const Case& c : cases) {
+    const bool quit = c.quit;
+    std::string dir = MakeTestDir("unwritable");
+    std::filesystem::create_directory(dir + "/SUB");
+    {
+      std::ofstream f(dir + "/script.txt", std::ios::binary);
+      f << "key Ins\nkey " << (quit ? "q" : "F2") << "\ntype " << c.name << "\nkey Enter\nwait 2\nsnap notice.png\n"
+        << "key Enter\n" << c.leave;
+    }
+    ProgramRun r = RunQuarv(dir, {"-w", QUARV_FREEDOOM_WAD}, "E 1 1\nQ\n",
+                            {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
+    EXPECT_EQ(r.status, 0) << c.what << r.out;
+    EXPECT_EQ(r.out.find("Unable to open file"), std::string::npos) << c.what;
+    SavedLevel saved = ReadSavedLevel(dir + "/OUT.WAD");
+    ASSERT_TRUE(saved.found) << c.what;
+    EXPECT_EQ(saved.ThingCount(), E1M1Things + (quit ? 1 : 2)) << c.what;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/SUB")) << c.what;
+    EXPECT_FALSE(Exists(dir + "/NODIR")) << c.what;
+  }
+}
+
 TEST(EditorEntry, SavingOverAnOpenPatchWadKeepsItAsBackup) {
   if (!HaveFreedoom()) GTEST_SKIP();
   EditorRun first = RunEditorScript("backup", "key Ins\nkey F2\nkey Enter\nkey q\n");
