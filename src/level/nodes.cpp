@@ -41,6 +41,8 @@ Segment* MakeInitialSegList() {
     const LineDef ld = LevelLineDefs[n];
     int16_t s = ld.startVertex, e = ld.endVertex;
     if (s < 0 || s >= VertexCount || e < 0 || e >= VertexCount) continue;
+    // A line of no length has no direction: as a partition it would divide nothing.
+    if (LevelVertexes[s].x == LevelVertexes[e].x && LevelVertexes[s].y == LevelVertexes[e].y) continue;
     int16_t dx = (int16_t)(LevelVertexes[e].x - LevelVertexes[s].x);
     int16_t dy = (int16_t)(LevelVertexes[e].y - LevelVertexes[s].y);
     if (ld.firstSideDef >= 0) {

@@ -81,9 +81,26 @@ struct NodesCase {
 
 FixtureLevel Square() { return SquareRoom(0, 0, 256); }
 
+// The square room with a two-sided line of no length between two vertexes at the same point.
+FixtureLevel SquareWithPointLine() {
+  FixtureLevel level = SquareRoom(0, 0, 256);
+  level.vertexes.push_back({100, 100});
+  level.vertexes.push_back({100, 100});
+  level.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "-", 0));
+  level.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "-", 0));
+  level.lineDefs.push_back(MakeLineDef(4, 5, 4, 0, 0, 4, 5));
+  return level;
+}
+
 const std::vector<NodesCase>& Cases() {
   static const std::vector<NodesCase> cases = {
       {"SquareRoom", Square, 0,
+       {{0, 1, North, 0, 0, 0}, {1, 2, East, 1, 0, 0}, {2, 3, South, 2, 0, 0}, {3, 0, West, 3, 0, 0}},
+       {{4, 0}},
+       {},
+       {}},
+      // A line of no length gets no segs, so it never becomes a partition without direction.
+      {"PointLine", SquareWithPointLine, 0,
        {{0, 1, North, 0, 0, 0}, {1, 2, East, 1, 0, 0}, {2, 3, South, 2, 0, 0}, {3, 0, West, 3, 0, 0}},
        {{4, 0}},
        {},
