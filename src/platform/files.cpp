@@ -93,7 +93,18 @@ static FILE* UnlessDirectory(FILE* f) {
   return f;
 }
 
+// A named pipe or a socket would make the open wait for a peer that never
+// comes: such a name is refused for reading as a file that cannot be opened.
+static bool IsPipe(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
 FILE* OpenFile(const char* name, const char* mode) {
+  if (mode[0] == 'r' && IsPipe(ExistingOrGiven(name).c_str())) {
+    errno = ENXIO;
+    return nullptr;
+  }
   FILE* f = fopen(name, mode);
   if (f || mode[0] != 'r' || errno != ENOENT) return UnlessDirectory(f);
   std::string found = ExistingOrGiven(name);

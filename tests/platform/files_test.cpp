@@ -75,6 +75,32 @@ TEST(OpenFile, ADirectoryIsNotOpenedForReading) {
   }
 }
 
+// A named pipe would make the open wait for a writer forever.
+TEST(OpenFile, ANamedPipeIsNotOpenedForReading) {
+  std::string dir = LookupDir();
+  ASSERT_EQ(mkfifo((dir + "/pipe.wad").c_str(), 0644), 0);
+  for (const char* name : {"/pipe.wad", "/PIPE.WAD"}) {
+    errno = 0;
+    FILE* f = OpenFile((dir + name).c_str(), "rb");
+    EXPECT_EQ(f, nullptr) << name;
+    EXPECT_EQ(errno, ENXIO) << name;
+    if (f) fclose(f);
+  }
+}
+
+// End to end: reading a pipe as a patch WAD or inserting it as a raw file ends at once.
+TEST(OpenFile, ThePromptNeverWaitsOnANamedPipe) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
+  std::string dir = MakeTestDir("files-pipe");
+  ASSERT_EQ(mkfifo((dir + "/PIPE.WAD").c_str(), 0644), 0);
+  ProgramRun r = RunQuarv(dir, {"-w", QUARV_FREEDOOM_WAD}, "r pipe.wad\nq\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Warning: patch WAD file \"PIPE.WAD\" doesn't exist.  Ignored.\n"), std::string::npos) << r.out;
+  r = RunQuarv(dir, {"-w", QUARV_FREEDOOM_WAD}, "i pipe.wad lump\nq\n");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_NE(r.out.find("\nProgram Error: *** error opening input file \"PIPE.WAD\" ***\n"), std::string::npos) << r.out;
+}
+
 TEST(OpenFile, RelativeNamesAreFoundFromTheCurrentDirectory) {
   std::string dir = LookupDir();
   std::string here = std::filesystem::current_path().string();
