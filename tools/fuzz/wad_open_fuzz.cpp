@@ -1,0 +1,38 @@
+// Opening a WAD: the input as the main WAD with a fixture patch merged into
+// it, or as a patch WAD (twice, the second time reusing its record) merged
+// into the fixture main WAD; orphaned patch WADs are released.
+#include <cstdint>
+#include <cstring>
+#include "fuzz_support.h"
+#include "wad/wadfile.h"
+
+namespace {
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  std::string path;  // the WAD file of the input (no object with a destructor lives in Body: a fatal error jumps out of it)
+};
+
+void Body(void* arg) {
+  Input* in = (Input*)arg;
+  uint8_t mode = in->data[0];
+  const std::string& path = in->path;
+  if (mode & 1) {
+    LoadMainWad(path.c_str());
+    for (MasterEntry* e = MasterDirectory; e; e = e->next) LookUpEntry(e, "E1M1");
+    LoadPatchWad(FixtureMainWad().c_str());
+  } else {
+    LoadMainWad(FixtureMainWad().c_str());
+    LoadPatchWad(path.c_str());
+    if (mode & 2) LoadPatchWad(path.c_str());
+  }
+  ReleaseOrphanWads();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  Input in = {data, size, WriteFuzzFile("FUZZ.WAD", data + 1, size - 1)};
+  RunGuarded(Body, &in);
+  return 0;
+}
