@@ -1,0 +1,669 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "editor/graphics.h"
+#include "editor/mouse.h"
+#include "level/level.h"
+#include "objects/surgery.h"
+#include "objects/test_level.h"
+#include "platform/display.h"
+#include "platform/font8x8.h"
+#include "platform/script.h"
+#include "shell/options.h"
+#include "support/program.h"
+
+namespace {
+
+std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
+
+SelectionChain List(std::initializer_list<int> numbersFromTail) {
+  SelectionChain list = nullptr;
+  for (int n : numbersFromTail) SelectObject(&list, (int16_t)n);
+  return list;
+}
+
+std::string ToneLog() {
+  static std::string dir = MakeTestDir("surgery");
+  return dir + "/tones";
+}
+
+// Whether the text is drawn at (x, y) in colour n: the cells show exactly the font's pixels.
+bool TextShownAt(int x, int y, const char* text, int16_t n) {
+  int16_t colour = GameColourOf(n);
+  for (size_t i = 0; text[i] != 0; i++) {
+    const uint8_t* glyph = FontGlyph((uint8_t)text[i]);
+    for (int row = 0; row < 8; row++)
+      for (int bit = 0; bit < 8; bit++) {
+        bool ink = (glyph[row] >> (7 - bit)) & 1;
+        bool shown = DisplayPixelAt(int16_t(x + 8 * i + bit), int16_t(y + row)) == colour;
+        if (ink != shown) return false;
+      }
+  }
+  return true;
+}
+
+// Whether the last box shown on the screen is a notice (or, with question, a yes/no question)
+// with these lines.
+bool BoxShows(const char* line1, const char* line2, bool question = false) {
+  int w = std::max<int>(question ? 46 : 30, (int)strlen(line1));
+  if (line2) w = std::max<int>(w, (int)strlen(line2));
+  int x = (ScreenRight - 8 * w - 22) / 2;
+  int y = (ScreenBottom + (line2 ? 0 : 10) - 53) / 2;
+  if (!TextShownAt(x + 10, y + 8, line1, 15)) return false;
+  return line2 == nullptr || TextShownAt(x + 10, y + 18, line2, 15);
+}
+
+// The level operations run on a headless screen: each question or notice takes the next key.
+class Surgery : public testing::Test {
+ protected:
+  void SetUp() override { expert = 0; }
+  void TearDown() override {
+    if (screenOpen) {
+      CloseGraphics();
+      unsetenv("QUARV_TONE_LOG");
+    }
+    ClearLevel();
+    expert = 0;
+  }
+  // Opens the screen with keys for the dialogs to come (one "key X" line each).
+  void Screen(const std::string& script) {
+    if (screenOpen) CloseGraphics();
+    remove(ToneLog().c_str());
+    setenv("QUARV_TONE_LOG", ToneLog().c_str(), 1);
+    setenv("QUARV_DISPLAY", "headless", 1);
+    setenv("QUARV_MOUSE", "none", 1);
+    ScriptLoadText(script.c_str());
+    testing::internal::CaptureStdout();
+    OpenGraphics();
+    testing::internal::GetCapturedStdout();
+    DetectMouse();
+    screenOpen = true;
+  }
+  // Error tones since Screen.
+  int Beeps() {
+    std::string tones = ReadText(ToneLog());
+    int count = 0;
+    for (size_t at = tones.find("640 100\n"); at != std::string::npos; at = tones.find("640 100\n", at + 1)) count++;
+    return count;
+  }
+  bool screenOpen = false;
+};
+
+// Two square rooms side by side, each with its own vertexes: A (vertexes 0..3, sector 0) from
+// x = 0 to 256 and B (vertexes 4..7, sector 1) from x = gap + 256 on.
+FixtureLevel TwoRooms(int gap) {
+  FixtureLevel l = SquareRoom(0, 0, 256), b = SquareRoom(256 + gap, 0, 256);
+  for (const Vertex& v : b.vertexes) l.vertexes.push_back(v);
+  for (LineDef d : b.lineDefs) {
+    d.startVertex += 4;
+    d.endVertex += 4;
+    d.firstSideDef += 4;
+    l.lineDefs.push_back(d);
+  }
+  for (SideDef s : b.sideDefs) {
+    s.sector = 1;
+    l.sideDefs.push_back(s);
+  }
+  l.sectors.push_back(MakeSector(32, 160, "FLOOR20", "CEIL", 160, 0, 0));
+  return l;
+}
+
+// Vertexes 0..count-1 in a zigzag 64 units apart, joined in number order by one-sided linedefs.
+FixtureLevel Zigzag(int count) {
+  FixtureLevel l;
+  for (int i = 0; i < count; i++) l.vertexes.push_back({(int16_t)(i * 64), (int16_t)(i % 2 * 64)});
+  for (int i = 0; i + 1 < count; i++) {
+    l.lineDefs.push_back(MakeLineDef(i, i + 1, 1, 0, 0, i, -1));
+    l.sideDefs.push_back(MakeSideDef(i, 0, "-", "-", "W", 0));
+  }
+  l.sectors.push_back(MakeSector(0, 128, "F", "C", 255, 0, 0));
+  return l;
+}
+
+// The two sectors on the sides of linedef n (-1 for a missing side).
+std::pair<int, int> SidesOf(int n) {
+  auto sector = [](int sd) { return sd < 0 ? -1 : (int)LevelSideDefs[sd].sector; };
+  return {sector(LevelLineDefs[n].firstSideDef), sector(LevelLineDefs[n].secondSideDef)};
+}
+
+}  // namespace
+
+TEST_F(Surgery, FirstFreeTagSkipsTagsOfLineDefsAndSectors) {
+  struct Case {
+    std::vector<int> lineTags, sectorTags;
+    int expected;
+  } cases[] = {
+      {{1, 3}, {2}, 4},
+      {{}, {}, 1},
+      {{0, -5, 2}, {0}, 1},
+      {{2, 2}, {1}, 3},
+      {{}, {1, 2, 3, 5}, 4},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l;
+    l.vertexes = {{0, 0}, {64, 0}};
+    for (int t : c.lineTags) l.lineDefs.push_back(MakeLineDef(0, 1, 1, 0, t, -1, -1));
+    for (int t : c.sectorTags) l.sectors.push_back(MakeSector(0, 128, "F", "C", 255, 0, t));
+    InstallLevel(l);
+    EXPECT_EQ(FirstFreeTag(), c.expected);
+    EXPECT_FALSE(LevelModified);
+  }
+}
+
+TEST_F(Surgery, ReverseLineDefsSwapsSidesAndOptionallyVertexes) {
+  for (bool swap : {true, false}) {
+    FixtureLevel l = SquareRoom();
+    l.lineDefs[1].secondSideDef = 2;
+    InstallLevel(l);
+    SelectionChain list = List({1, 3, 40});
+    ReverseLineDefs(list, swap);
+    ClearSelection(&list);
+    EXPECT_EQ(LevelLineDefs[1].startVertex, swap ? 2 : 1);
+    EXPECT_EQ(LevelLineDefs[1].endVertex, swap ? 1 : 2);
+    EXPECT_EQ(LevelLineDefs[1].firstSideDef, 2);
+    EXPECT_EQ(LevelLineDefs[1].secondSideDef, 1);
+    EXPECT_EQ(LevelLineDefs[3].firstSideDef, -1);
+    EXPECT_EQ(LevelLineDefs[3].secondSideDef, 3);
+    EXPECT_EQ(LevelLineDefs[3].startVertex, swap ? 0 : 3);
+    EXPECT_EQ(LevelLineDefs[0].firstSideDef, 0);  // not listed
+    EXPECT_TRUE(LevelModified && GeometryModified);
+  }
+}
+
+TEST_F(Surgery, RemoveVertexJoinLinesJoinsTheTwoLineDefs) {
+  InstallLevel(SquareRoom());
+  SelectionChain list = List({1});
+  RemoveVertexJoinLines(list);
+  ClearSelection(&list);
+  ASSERT_EQ(VertexCount, 3);
+  ASSERT_EQ(LineDefCount, 3);
+  EXPECT_EQ(SideDefCount, 3);
+  // The linedef that ended at the vertex now runs to where the other one ended.
+  EXPECT_EQ(LevelLineDefs[0].startVertex, 0);
+  EXPECT_EQ(LevelLineDefs[0].endVertex, 1);
+  EXPECT_EQ(LevelLineDefs[0].firstSideDef, 0);
+  EXPECT_EQ(LevelVertexes[1].x, 256);
+  EXPECT_EQ(LevelVertexes[1].y, 256);
+  EXPECT_EQ(LevelLineDefs[1].startVertex, 1);
+  EXPECT_EQ(LevelLineDefs[2].endVertex, 0);
+  EXPECT_TRUE(LevelModified && GeometryModified);
+}
+
+TEST_F(Surgery, RemoveVertexJoinLinesOfTwoVertexesInEitherOrder) {
+  for (bool sevenFirst : {true, false}) {
+    // A closed ring of 10 vertexes.
+    FixtureLevel l;
+    for (int i = 0; i < 10; i++) {
+      l.vertexes.push_back({(int16_t)(i * 64), (int16_t)(i * i)});
+      l.lineDefs.push_back(MakeLineDef(i, (i + 1) % 10, 1, 0, i, i, -1));
+      l.sideDefs.push_back(MakeSideDef(i, 0, "-", "-", "W", 0));
+    }
+    l.sectors.push_back(MakeSector(0, 128, "F", "C", 255, 0, 0));
+    InstallLevel(l);
+    SelectionChain list = sevenFirst ? List({3, 7}) : List({7, 3});
+    RemoveVertexJoinLines(list);
+    ClearSelection(&list);
+    ASSERT_EQ(VertexCount, 8) << sevenFirst;
+    ASSERT_EQ(LineDefCount, 8);
+    std::vector<int> xs;
+    for (int i = 0; i < VertexCount; i++) xs.push_back(LevelVertexes[i].x / 64);
+    EXPECT_EQ(xs, (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9})) << sevenFirst;
+    // Still one ring: every vertex starts exactly one linedef and ends exactly one.
+    for (int v = 0; v < VertexCount; v++) {
+      int starts = 0, ends = 0;
+      for (int i = 0; i < LineDefCount; i++) {
+        starts += LevelLineDefs[i].startVertex == v;
+        ends += LevelLineDefs[i].endVertex == v;
+      }
+      EXPECT_EQ(starts, 1);
+      EXPECT_EQ(ends, 1);
+    }
+    // The joined linedefs keep the tags of the ones that ended at the removed vertexes.
+    EXPECT_EQ(LevelLineDefs[2].sectorTag, 2);
+    EXPECT_EQ(LevelLineDefs[2].endVertex, 3);
+    EXPECT_EQ(LevelLineDefs[5].sectorTag, 6);
+  }
+}
+
+TEST_F(Surgery, RemoveVertexJoinLinesRefusesVertexesThatDoNotJoinTwoLineDefs) {
+  struct Case {
+    int vertex;
+  } cases[] = {{1}, {4}, {5}};
+  for (const Case& c : cases) {
+    FixtureLevel l = SquareRoom();
+    l.vertexes.push_back({128, 128});  // 4: starts linedefs to vertexes 1 and 5
+    l.vertexes.push_back({128, 192});  // 5: ends one linedef only
+    l.lineDefs.push_back(MakeLineDef(4, 1, 1, 0, 0, -1, -1));
+    l.lineDefs.push_back(MakeLineDef(4, 5, 1, 0, 0, -1, -1));
+    InstallLevel(l);
+    FixtureLevel before = CurrentLevel();
+    Screen("key Space\n");
+    SelectionChain list = List({c.vertex});
+    RemoveVertexJoinLines(list);
+    ClearSelection(&list);
+    std::string line1 = "Cannot delete Vertex #" + std::to_string(c.vertex) + " and join the LineDefs";
+    EXPECT_TRUE(BoxShows(line1.c_str(), "The Vertex must be the start of one LineDef and the end of another one"))
+        << c.vertex;
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    EXPECT_EQ(CurrentLevel().lineDefs.size(), before.lineDefs.size());
+    EXPECT_EQ(VertexCount, 6);
+    EXPECT_FALSE(LevelModified);
+  }
+}
+
+TEST_F(Surgery, FuseVerticesKeepsTheVertexSelectedLast) {
+  InstallLevel(Zigzag(5));
+  SelectionChain list = List({1, 3, 2});
+  FuseVertices(&list);
+  EXPECT_EQ(list, nullptr);
+  ASSERT_EQ(VertexCount, 3);
+  EXPECT_EQ(LevelVertexes[1].x, 128);  // the old vertex 2
+  ASSERT_EQ(LineDefCount, 2);
+  EXPECT_EQ(LevelLineDefs[0].startVertex, 0);
+  EXPECT_EQ(LevelLineDefs[0].endVertex, 1);
+  EXPECT_EQ(LevelLineDefs[1].startVertex, 1);
+  EXPECT_EQ(LevelLineDefs[1].endVertex, 2);
+  // The linedefs 1-2 and 2-3 shrank to a point and went with their sidedefs.
+  EXPECT_EQ(SideDefCount, 2);
+  EXPECT_EQ(LevelSideDefs[LevelLineDefs[1].firstSideDef].xOffset, 3);
+  EXPECT_TRUE(LevelModified && GeometryModified);
+}
+
+TEST_F(Surgery, FuseVerticesOfOneVertexIsRefused) {
+  InstallLevel(Zigzag(5));
+  Screen("key Space\n");
+  SelectionChain list = List({2});
+  FuseVertices(&list);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_TRUE(BoxShows("You must select at least two vertices", nullptr));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  EXPECT_EQ(VertexCount, 5);
+  EXPECT_FALSE(LevelModified);
+}
+
+TEST_F(Surgery, CheckMovedVerticesFusesAVertexDroppedOnAnother) {
+  struct Case {
+    const char* script;
+    bool expertOn, merged;
+  } cases[] = {
+      {"key y\n", false, true},
+      {"", true, true},
+      {"key n\n", false, false},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = Zigzag(16);
+    l.vertexes[12] = l.vertexes[4];
+    InstallLevel(l);
+    Screen(c.script);
+    expert = c.expertOn;
+    SelectionChain list = List({12});
+    EXPECT_EQ(CheckMovedVertices(&list), 1) << c.script;
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    if (!c.expertOn) {
+      EXPECT_TRUE(BoxShows("Some Vertices occupy the same position", "Do you want to merge them into one?", true));
+    }
+    if (c.merged) {
+      EXPECT_EQ(SelectionNumbers(list), std::vector<int>{4});
+      ASSERT_EQ(VertexCount, 15);
+      EXPECT_EQ(LevelVertexes[4].x, 256);
+      EXPECT_EQ(LevelVertexes[12].x, 13 * 64);
+      ASSERT_EQ(LineDefCount, 15);
+      EXPECT_EQ(LevelLineDefs[11].startVertex, 11);
+      EXPECT_EQ(LevelLineDefs[11].endVertex, 4);
+      EXPECT_EQ(LevelLineDefs[12].startVertex, 4);
+      EXPECT_EQ(LevelLineDefs[12].endVertex, 12);
+    } else {
+      EXPECT_EQ(SelectionNumbers(list), std::vector<int>{12});
+      EXPECT_EQ(VertexCount, 16);
+      EXPECT_FALSE(LevelModified);
+    }
+    ClearSelection(&list);
+    expert = 0;
+  }
+}
+
+TEST_F(Surgery, CheckMovedVerticesSplitsALineDefAVertexWasDroppedBeside) {
+  struct Case {
+    int dx;
+    bool splits;
+  } cases[] = {{2, true}, {3, true}, {-3, true}, {0, true}, {4, false}, {-4, false}};
+  for (const Case& c : cases) {
+    FixtureLevel l = SquareRoom();
+    l.vertexes.push_back({(int16_t)c.dx, 128});  // 4, beside the middle of linedef 0
+    l.vertexes.push_back({100, 128});
+    l.lineDefs.push_back(MakeLineDef(4, 5, 1, 0, 0, 4, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "SPIKE", 0));
+    l.lineDefs[0].secondSideDef = 5;
+    l.sideDefs.push_back(MakeSideDef(7, 9, "UP", "LO", "BACK", 0));
+    InstallLevel(l);
+    Screen(c.splits ? "key y\n" : "");
+    SelectionChain list = List({4});
+    EXPECT_EQ(CheckMovedVertices(&list), c.splits ? 1 : 0) << c.dx;
+    ClearSelection(&list);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    if (!c.splits) {
+      EXPECT_EQ(LineDefCount, 5);
+      continue;
+    }
+    EXPECT_TRUE(BoxShows("Some Vertices are on a LineDef", "Do you want to split the LineDef there?", true));
+    ASSERT_EQ(LineDefCount, 6);
+    EXPECT_EQ(LevelLineDefs[0].startVertex, 0);
+    EXPECT_EQ(LevelLineDefs[0].endVertex, 4);
+    EXPECT_EQ(LevelLineDefs[5].startVertex, 4);
+    EXPECT_EQ(LevelLineDefs[5].endVertex, 1);
+    ASSERT_EQ(SideDefCount, 8);
+    // The new half has copies of both sidedefs, on the same sides.
+    EXPECT_EQ(LevelLineDefs[5].firstSideDef, 6);
+    EXPECT_EQ(LevelLineDefs[5].secondSideDef, 7);
+    EXPECT_EQ(Name8(LevelSideDefs[6].normalTexture), "GRSTNPB");
+    EXPECT_EQ(Name8(LevelSideDefs[7].normalTexture), "BACK");
+    EXPECT_EQ(LevelSideDefs[7].xOffset, 7);
+    EXPECT_EQ(LevelLineDefs[0].secondSideDef, 5);
+  }
+}
+
+TEST_F(Surgery, CheckMovedVerticesNoToASplitKeepsTheLevel) {
+  FixtureLevel l = SquareRoom();
+  l.vertexes.push_back({2, 128});
+  InstallLevel(l);
+  Screen("key n\n");
+  SelectionChain list = List({4});
+  EXPECT_EQ(CheckMovedVertices(&list), 1);
+  ClearSelection(&list);
+  EXPECT_EQ(LineDefCount, 4);
+  EXPECT_FALSE(LevelModified);
+}
+
+TEST_F(Surgery, CheckMovedVerticesMergesTheSuperimposedWall) {
+  struct Case {
+    const char* script;
+    bool merged;
+  } cases[] = {{"key y\nkey y\n", true}, {"key y\nkey n\n", false}};
+  for (const Case& c : cases) {
+    // Room B's west wall dropped onto room A's east wall.
+    InstallLevel(TwoRooms(0));
+    Screen(c.script);
+    SelectionChain list = List({4, 5});
+    EXPECT_EQ(CheckMovedVertices(&list), 1);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    EXPECT_TRUE(BoxShows("Some LineDefs are superimposed", "Do you want to merge them into one?", true));
+    std::vector<int> moved = SelectionNumbers(list);
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, (std::vector<int>{2, 3}));
+    ClearSelection(&list);
+    ASSERT_EQ(VertexCount, 6);
+    EXPECT_EQ(SideDefCount, 8);
+    if (!c.merged) {
+      EXPECT_EQ(LineDefCount, 8);
+      continue;
+    }
+    ASSERT_EQ(LineDefCount, 7);
+    // A's east wall took B's west side and became two-sided, with flags exactly 4.
+    EXPECT_EQ(LevelLineDefs[2].startVertex, 2);
+    EXPECT_EQ(LevelLineDefs[2].endVertex, 3);
+    EXPECT_EQ(LevelLineDefs[2].flags, 4);
+    EXPECT_EQ(SidesOf(2), std::make_pair(0, 1));
+    EXPECT_EQ(LevelLineDefs[2].secondSideDef, 4);
+    for (int i = 0; i < LineDefCount; i++) {
+      EXPECT_LT(LevelLineDefs[i].startVertex, 6);
+      EXPECT_LT(LevelLineDefs[i].endVertex, 6);
+    }
+  }
+}
+
+TEST_F(Surgery, CheckMovedVerticesIgnoresDamagedReferences) {
+  FixtureLevel l = TwoRooms(0);
+  l.lineDefs.push_back(MakeLineDef(99, 4, 1, 0, 0, 77, -1));
+  l.lineDefs.push_back(MakeLineDef(5, -3, 1, 0, 0, -1, 66));
+  InstallLevel(l);
+  expert = 1;
+  SelectionChain list = List({4, 5, 42});
+  EXPECT_EQ(CheckMovedVertices(&list), 1);
+  ClearSelection(&list);
+  EXPECT_EQ(VertexCount, 6);
+}
+
+TEST_F(Surgery, HalveLineDefsSplitsAtTheSnappedMiddle) {
+  struct Case {
+    Vertex a, b;
+    Vertex middle;
+  } cases[] = {
+      {{0, 0}, {0, 256}, {0, 128}},
+      {{0, 0}, {0, 100}, {0, 48}},
+      {{-100, 0}, {-1, 20}, {-56, 8}},
+      {{30000, 20000}, {32000, 22000}, {31000, 21000}},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l;
+    l.vertexes = {c.a, c.b};
+    l.lineDefs = {MakeLineDef(0, 1, 1, 0, 5, 0, 1)};
+    l.sideDefs = {MakeSideDef(1, 2, "-", "-", "A", 0), MakeSideDef(3, 4, "-", "-", "B", 0)};
+    l.sectors = {MakeSector(0, 128, "F", "C", 255, 0, 0)};
+    InstallLevel(l);
+    SelectionChain list = List({0});
+    HalveLineDefs(list);
+    ClearSelection(&list);
+    ASSERT_EQ(VertexCount, 3);
+    EXPECT_EQ(LevelVertexes[2].x, c.middle.x);
+    EXPECT_EQ(LevelVertexes[2].y, c.middle.y);
+    ASSERT_EQ(LineDefCount, 2);
+    EXPECT_EQ(LevelLineDefs[0].endVertex, 2);
+    EXPECT_EQ(LevelLineDefs[1].startVertex, 2);
+    EXPECT_EQ(LevelLineDefs[1].endVertex, 1);
+    EXPECT_EQ(LevelLineDefs[1].sectorTag, 5);
+    ASSERT_EQ(SideDefCount, 4);
+    EXPECT_EQ(Name8(LevelSideDefs[LevelLineDefs[1].firstSideDef].normalTexture), "A");
+    EXPECT_EQ(Name8(LevelSideDefs[LevelLineDefs[1].secondSideDef].normalTexture), "B");
+    EXPECT_TRUE(LevelModified && GeometryModified);
+  }
+}
+
+TEST_F(Surgery, DivideSectorOfASquareRoom) {
+  FixtureLevel l = SquareRoom();
+  // A pillar in the north-west half, its sides facing the room.
+  int16_t p = 4;
+  l.vertexes.push_back({32, 160});
+  l.vertexes.push_back({64, 160});
+  l.vertexes.push_back({64, 192});
+  l.vertexes.push_back({32, 192});
+  for (int i = 0; i < 4; i++) {
+    l.lineDefs.push_back(MakeLineDef(p + i, p + (i + 1) % 4, 1, 0, 0, 4 + i, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "PILLAR", 0));
+  }
+  InstallLevel(l);
+  DivideSector(0, 2);
+  ASSERT_EQ(SectorCount, 2);
+  ASSERT_EQ(LineDefCount, 9);
+  ASSERT_EQ(SideDefCount, 10);
+  const LineDef& d = LevelLineDefs[8];
+  EXPECT_EQ(d.startVertex, 0);
+  EXPECT_EQ(d.endVertex, 2);
+  EXPECT_EQ(d.flags, 4);
+  EXPECT_EQ(SidesOf(8), std::make_pair(0, 1));
+  for (int sd : {d.firstSideDef, d.secondSideDef}) {
+    EXPECT_EQ(Name8(LevelSideDefs[sd].upperTexture), "-");
+    EXPECT_EQ(Name8(LevelSideDefs[sd].lowerTexture), "-");
+    EXPECT_EQ(Name8(LevelSideDefs[sd].normalTexture), "-");
+  }
+  // The west and north walls and the pillar are on the new linedef's left: the new sector.
+  for (int i : {0, 1, 4, 5, 6, 7}) EXPECT_EQ(SidesOf(i).first, 1) << i;
+  for (int i : {2, 3}) EXPECT_EQ(SidesOf(i).first, 0) << i;
+  EXPECT_EQ(LevelSectors[1].ceilingHeight, LevelSectors[0].ceilingHeight);
+  EXPECT_TRUE(LevelModified && GeometryModified);
+}
+
+TEST_F(Surgery, DivideSectorRefusals) {
+  // Room A and room B apart; two loose vertexes far away; in room A a dangling line that
+  // leads into a triangle of linedefs facing the room.
+  FixtureLevel l = TwoRooms(256);
+  l.vertexes.push_back({1000, 1000});  // 8
+  l.vertexes.push_back({1100, 1100});  // 9
+  l.vertexes.push_back({64, 64});      // 10
+  l.vertexes.push_back({64, 128});     // 11
+  l.vertexes.push_back({128, 64});     // 12
+  l.vertexes.push_back({32, 32});      // 13
+  l.vertexes.push_back({640, 128});    // 14, inside room B
+  l.vertexes.push_back({1200, 256});   // 15
+  int sd = (int)l.sideDefs.size();
+  int lines[4][2] = {{10, 11}, {11, 12}, {12, 10}, {13, 10}};
+  for (auto& line : lines) {
+    l.lineDefs.push_back(MakeLineDef(line[0], line[1], 1, 0, 0, sd++, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "W", 0));
+  }
+  struct Case {
+    int va, vb;
+    const char *line1, *line2;
+  } cases[] = {
+      {8, 9, "There is no Sector between Vertex #8 and Vertex #9", nullptr},
+      {5, 3, "There is no Sector between Vertex #5 and Vertex #3", nullptr},
+      {5, 14, "Vertex #14 is not on the same Sector (#1) as Vertex #5", nullptr},
+      {0, 15, "Cannot find a closed path from Vertex #0 to Vertex #15",
+       "There is no SideDef starting from Vertex #0 on Sector #1"},
+      {13, 2, "Cannot find a closed path from Vertex #13 to Vertex #2",
+       "Check if Sector #0 is closed (cannot go past Vertex #10)"},
+  };
+  for (const Case& c : cases) {
+    InstallLevel(l);
+    Screen("key Space\n");
+    DivideSector((int16_t)c.va, (int16_t)c.vb);
+    EXPECT_TRUE(BoxShows(c.line1, c.line2)) << c.line1;
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    EXPECT_EQ(SectorCount, 2);
+    EXPECT_EQ(LineDefCount, 12);
+    EXPECT_FALSE(LevelModified);
+  }
+}
+
+TEST_F(Surgery, HalveLinesAndDivideSectorFromMiddleToMiddle) {
+  InstallLevel(SquareRoom());
+  HalveLinesAndDivideSector(0, 2);
+  ASSERT_EQ(VertexCount, 6);
+  EXPECT_EQ(LevelVertexes[4].x, 256);  // lb is halved first
+  EXPECT_EQ(LevelVertexes[4].y, 128);
+  EXPECT_EQ(LevelVertexes[5].x, 0);
+  EXPECT_EQ(LevelVertexes[5].y, 128);
+  ASSERT_EQ(LineDefCount, 7);
+  EXPECT_EQ(LevelLineDefs[6].startVertex, 5);
+  EXPECT_EQ(LevelLineDefs[6].endVertex, 4);
+  ASSERT_EQ(SectorCount, 2);
+  EXPECT_EQ(SideDefCount, 8);
+  // The northern half is the new sector.
+  for (int i : {5, 1, 2}) EXPECT_EQ(SidesOf(i).first, 1) << i;
+  for (int i : {0, 4, 3}) EXPECT_EQ(SidesOf(i).first, 0) << i;
+  EXPECT_EQ(SidesOf(6), std::make_pair(0, 1));
+}
+
+TEST_F(Surgery, HalveLinesAndDivideSectorNeedsACommonSector) {
+  InstallLevel(TwoRooms(256));
+  Screen("key Space\n");
+  HalveLinesAndDivideSector(0, 4);
+  EXPECT_TRUE(BoxShows("LineDefs #0 and #4 are not adjacent to the same Sector", nullptr));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(VertexCount, 8);
+  EXPECT_EQ(LineDefCount, 8);
+  EXPECT_FALSE(LevelModified);
+}
+
+TEST_F(Surgery, FuseSectorsKeepsTheSectorSelectedLast) {
+  FixtureLevel l = TwoRooms(256);
+  FixtureLevel c = SquareRoom(1024, 0);
+  for (const Vertex& v : c.vertexes) l.vertexes.push_back(v);
+  for (LineDef d : c.lineDefs) {
+    d.startVertex += 8;
+    d.endVertex += 8;
+    d.firstSideDef += 8;
+    l.lineDefs.push_back(d);
+  }
+  for (SideDef s : c.sideDefs) {
+    s.sector = 2;
+    l.sideDefs.push_back(s);
+  }
+  l.sectors.push_back(MakeSector(64, 200, "F3", "C3", 100, 0, 0));
+  InstallLevel(l);
+  SelectionChain list = List({0, 2, 1});
+  FuseSectors(&list);
+  ClearSelection(&list);
+  ASSERT_EQ(SectorCount, 1);
+  EXPECT_EQ(LevelSectors[0].floorHeight, 32);  // the old sector 1
+  ASSERT_EQ(SideDefCount, 12);
+  for (int i = 0; i < SideDefCount; i++) EXPECT_EQ(LevelSideDefs[i].sector, 0);
+  EXPECT_TRUE(LevelModified && GeometryModified);
+}
+
+namespace {
+
+// Rooms A (sector 0) and B (sector 1) sharing the two-sided wall 2 from (256,256) to (256,0).
+FixtureLevel SharedWall() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
+                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
+                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
+  for (int s : {0, 0, 0, 1, 0, 1, 1, 1}) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "W", s));
+  l.sectors = {MakeSector(0, 128, "F0", "C0", 255, 0, 0), MakeSector(32, 128, "F1", "C1", 255, 0, 0)};
+  return l;
+}
+
+}  // namespace
+
+TEST_F(Surgery, RemoveLinesJoinSectorsJoinsTheTwoRooms) {
+  InstallLevel(SharedWall());
+  SelectionChain list = List({2});
+  RemoveLinesJoinSectors(&list);
+  EXPECT_EQ(list, nullptr);
+  ASSERT_EQ(SectorCount, 1);
+  EXPECT_EQ(LevelSectors[0].floorHeight, 0);  // the first side's sector stays
+  EXPECT_EQ(LineDefCount, 6);
+  ASSERT_EQ(SideDefCount, 6);
+  for (int i = 0; i < SideDefCount; i++) EXPECT_EQ(LevelSideDefs[i].sector, 0);
+}
+
+TEST_F(Surgery, RemoveLinesJoinSectorsOnOneSectorOnlyRemovesTheLine) {
+  FixtureLevel l = SharedWall();
+  l.sideDefs[3].sector = 0;
+  InstallLevel(l);
+  SelectionChain list = List({2});
+  RemoveLinesJoinSectors(&list);
+  EXPECT_EQ(SectorCount, 2);
+  EXPECT_EQ(LineDefCount, 6);
+  EXPECT_EQ(SideDefCount, 6);
+}
+
+TEST_F(Surgery, RemoveLinesJoinSectorsRefusesLinesWithoutTwoBoundSides) {
+  struct Case {
+    int second;     // the second sidedef of linedef 2
+    int sectorOf3;  // the sector of sidedef 3
+    std::vector<int> listFromTail;
+    const char *line1, *line2;
+  } cases[] = {
+      // The fine linedef 2 comes first in the list; the one-sided linedef 0 stops it all.
+      {3, 1, {0, 2}, "ERROR: LineDef #0 has only one side", nullptr},
+      {-1, 1, {2}, "ERROR: LineDef #2 has only one side", nullptr},
+      {99, 1, {2}, "ERROR: LineDef #2 has only one side", nullptr},
+      {3, -1, {2}, "ERROR: LineDef #2 has two sides, but one", "side is not bound to any Sector"},
+      {3, 9, {2}, "ERROR: LineDef #2 has two sides, but one", "side is not bound to any Sector"},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = SharedWall();
+    l.lineDefs[2].secondSideDef = (int16_t)c.second;
+    l.sideDefs[3].sector = (int16_t)c.sectorOf3;
+    InstallLevel(l);
+    Screen("key Space\n");
+    SelectionChain list = nullptr;
+    for (int n : c.listFromTail) SelectObject(&list, (int16_t)n);
+    RemoveLinesJoinSectors(&list);
+    ClearSelection(&list);
+    EXPECT_TRUE(BoxShows(c.line1, c.line2)) << c.line1;
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    EXPECT_EQ(SectorCount, 2);
+    EXPECT_EQ(LineDefCount, 7);
+    EXPECT_EQ(SideDefCount, 8);
+    EXPECT_FALSE(LevelModified);
+  }
+}
