@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/graphics.h"
+#include "editor/level_checks.h"
 #include "editor/mapview.h"
 #include "editor/mouse.h"
 #include "editor/panels.h"
@@ -88,6 +89,9 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     SaveCommand();
   } else if (scan == 0x3D) {
     SaveAsCommand();
+  } else if (scan == 0x44) {
+    OfferLevelChecks(-1, -1);
+    RedrawMap = true;
   } else if (ch == 'I') {
     infobar = !infobar;
     RedrawMap = true;
@@ -153,7 +157,7 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x52) {
     InsertCommand(shift);
   } else {
-    // Also the keys whose dialogs are not there yet: F5, F8, F9, F10 and Enter.
+    // Also the keys whose dialogs are not there yet: F5, F8, F9 and Enter.
     ErrorTone();
   }
 }

@@ -5,6 +5,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/graphics.h"
+#include "editor/level_checks.h"
 #include "platform/keyboard.h"
 #include "shell/options.h"
 #include "shell/startup.h"
@@ -97,8 +98,11 @@ int32_t OpenMenuOfAltKey(uint16_t key) {
     case AltS >> 8: return SearchMenu();
     case AltM >> 8: return ModesMenu();
     case AltH >> 8: return HelpMenu();
+    case AltC >> 8:
+      OfferLevelChecks(354, 19);
+      return 0;
     default:
-      // The miscellaneous operations, the pre-defined objects and the checks have no dialogs yet.
+      // The miscellaneous operations and the pre-defined objects have no dialogs yet.
       ErrorTone();
       return 0;
   }

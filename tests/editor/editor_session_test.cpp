@@ -389,7 +389,7 @@ TEST_F(EditorSession, ClicksOnTheBarOutsideTheTitlesBeepAndNeverReachTheMap) {
   struct Case {
     int x;
     int beeps;
-  } cases[] = {{8, 1}, {500, 1}, {250, 1}, {300, 1}, {380, 1}};  // Misc, Objects, Check: no dialogs yet
+  } cases[] = {{8, 1}, {500, 1}, {250, 1}, {300, 1}};  // Misc, Objects: no dialogs yet
   for (const Case& c : cases) {
     Run("mouse " + std::to_string(c.x) + " 5 left\nmouse " + std::to_string(c.x) + " 5\nkey Esc\n");
     EXPECT_EQ(Beeps(), c.beeps) << c.x;

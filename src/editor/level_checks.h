@@ -1,0 +1,31 @@
+// The check menu and the level checks: statistics, closed sectors,
+// cross-references, missing textures and texture names, with the repairs
+// they offer. Each check stops at the first fault the user wants to see and
+// shows that object on the map.
+#pragma once
+#include <cstdint>
+
+// The check menu at (x, y); x of -1 centres it with a title. Runs the chosen check.
+void OfferLevelChecks(int16_t x, int16_t y);
+// The box with the number and size of the level's objects at (x, y) (-1 centres); waits for a key.
+void ShowLevelStatistics(int16_t x, int16_t y);
+// Draws the please-wait box of the checks.
+void ShowCheckingObjects();
+// Reports a fault with one or two lines (line2 may be null) and waits for a key; true when it was Esc.
+bool ReportVerificationFailure(const char* line1, const char* line2, bool fatal);
+// Reports a reference of the linedef to a vertex, sidedef or sector that does not exist (a fatal
+// failure, after which the linedef is shown); true when there was one.
+bool ReportDamagedLineDef(int16_t lineDef);
+// ReportDamagedLineDef for every linedef up to the first damaged one; true when one was found.
+bool ReportDamagedReferences();
+// Checks that every sector is closed by its sides.
+void VerifySectorsClosed();
+// Checks the references between linedefs, sidedefs, vertexes and sectors; offers to repair flags and
+// to delete redundant linedefs and unused objects.
+void VerifyCrossReferences();
+// Checks the sector heights and textures and the wall textures that the game needs; offers names.
+void VerifyMissingTextures();
+// Checks that every texture name is a known wall texture or flat.
+void VerifyTextureNames();
+// True when the name (at most 8 characters, case ignored) is one of the count names of the list.
+bool IsNameInList(const char* name, char** list, int16_t count);

@@ -1,0 +1,216 @@
+// The level checks on small levels: which fault each check reports first,
+// the boxes it draws, the object it shows, and the repairs it makes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands_support.h"
+#include "dialogs_support.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_state.h"
+#include "editor/graphics.h"
+#include "editor/level_checks.h"
+#include "level/level.h"
+#include "platform/keyboard.h"
+#include "platform/script.h"
+#include "shell/options.h"
+
+namespace {
+
+using namespace commandtest;
+using dialogtest::TextShownAt;
+
+// Two square rooms side by side, drawn clockwise so that the first sides face the inside:
+//   vertexes 0 (0,0) 1 (0,256) 2 (256,256) 3 (256,0) 4 (512,256) 5 (512,0);
+//   linedefs 0..3 around sector 0 (2: 2 -> 3 is the shared wall, second side in sector 1),
+//   linedefs 4..6 around sector 1; sidedefs 0, 1, 2, 4 in sector 0 and 3, 5, 6, 7 in sector 1.
+FixtureLevel TwoSquares() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
+                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
+                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
+  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0),
+                MakeSideDef(0, 0, "-", "-", "-", 0),       MakeSideDef(0, 0, "-", "-", "-", 1),
+                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1),
+                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1)};
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 90, 1)};
+  return l;
+}
+
+// A square room of sector 0 (0..512) around a square of sector 1 (128..384) whose one-sided walls
+// are drawn counter-clockwise, so that their first sides look out into sector 0.
+FixtureLevel InsideOut() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 512}, {512, 512}, {512, 0}, {128, 128}, {384, 128}, {384, 384}, {128, 384}};
+  for (int i = 0; i < 4; i++) {
+    l.lineDefs.push_back(MakeLineDef(i, (i + 1) % 4, 1, 0, 0, i, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  }
+  for (int i = 0; i < 4; i++) {
+    l.lineDefs.push_back(MakeLineDef(4 + i, 4 + (i + 1) % 4, 1, 0, 0, 4 + i, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1));
+  }
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0)};
+  l.things = {MakeThing(64, 64, 90, 1)};
+  return l;
+}
+
+// The failure box on the screen: its red heading and white lines, centred as the check draws it.
+bool FailureShows(const std::string& line1, const std::string& line2, bool fatal) {
+  int characters = std::max({int(line1.size()), int(line2.size()), fatal ? 44 : 27});
+  int height = line2.empty() ? 63 : 73;
+  int x = (639 - (characters * 8 + 22)) / 2, y = (479 - height) / 2;
+  bool shown = TextShownAt(x + 10, y + 8, "Verification failed:", 4) && TextShownAt(x + 10, y + 18, line1.c_str(), 15);
+  if (!line2.empty()) shown = shown && TextShownAt(x + 10, y + 28, line2.c_str(), 15);
+  return shown;
+}
+
+// The check's please-wait box on the screen.
+bool CheckingShows() {
+  int x = (639 - 172) / 2, y = (479 - 30) / 2;
+  return TextShownAt(x + 10, y + 5, "Checking objects...", 0) && TextShownAt(x + 10, y + 15, "   Please wait", 0);
+}
+
+class LevelChecks : public EditorCommands {
+ protected:
+  void SetUp() override {
+    EditorCommands::SetUp();
+    savedExpert = expert;
+  }
+  void TearDown() override {
+    expert = savedExpert;
+    EditorCommands::TearDown();
+  }
+  int16_t savedExpert = 0;
+};
+
+TEST_F(LevelChecks, StatisticsCountAndSizeEachArray) {
+  FixtureLevel l = TwoSquares();
+  for (int i = 1; i < 103; i++) l.things.push_back(MakeThing(64, 64, 0, 2001));
+  l.sectors.clear();
+  for (SideDef& s : l.sideDefs) s.sector = -1;
+  Use(l, "snap " + dialogtest::DialogTestDir() + "/statistics.png\nkey Enter\nkey Esc\n");
+  ShowLevelStatistics(-1, -1);
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  int x = (639 - 270) / 2, y = (479 - 100) / 2;
+  EXPECT_TRUE(dialogtest::PixelIs(x, y, 15));
+  EXPECT_TRUE(dialogtest::PixelIs(x + 270, y + 100, 8));
+  EXPECT_TRUE(dialogtest::PixelIs(x + 135, y + 95, 7));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 5, "Statistics", 15));
+  // 103 things of 10 bytes: (1,030 + 512) / 1,024 = 1 K.
+  EXPECT_TRUE(TextShownAt(x + 10, y + 25, "Number of Things:    103 (1 K)", 0));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 35, "Number of Vertices:    6 (0 K)", 0));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 45, "Number of LineDefs:    7 (0 K)", 0));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 55, "Number of SideDefs:    8 (0 K)", 0));
+  // An empty array is not in memory: dark grey.
+  EXPECT_TRUE(TextShownAt(x + 10, y + 65, "Number of Sectors:     0 (0 K)", 8));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 85, "Press any key to continue...", 14));
+}
+
+TEST_F(LevelChecks, FailureBoxGeometryAndAnswers) {
+  struct Case {
+    const char* line1;
+    const char* line2;  // null for none
+    bool fatal;
+    const char* key;
+    bool escape;
+  } cases[] = {
+      {"short", nullptr, false, "Esc", true},
+      {"short", "second", false, "Enter", false},
+      {"short", nullptr, true, "x", false},
+      {"A first line that is longer than forty-four characters", "and a second", true, "Esc", true},
+      {"one", "A second line longer than the first, and than 44 characters", false, "Esc", true},
+  };
+  for (const Case& c : cases) {
+    Use(TwoSquares(), std::string("key ") + c.key + "\nkey Esc\n");
+    int before = Beeps();
+    EXPECT_EQ(ReportVerificationFailure(c.line1, c.line2, c.fatal), c.escape) << c.line1;
+    EXPECT_EQ(Beeps() - before, 1) << c.line1;
+    std::string line2 = c.line2 ? c.line2 : "";
+    int characters = std::max({int(strlen(c.line1)), int(line2.size()), c.fatal ? 44 : 27});
+    int width = characters * 8 + 22, height = c.line2 ? 73 : 63;
+    int x = (639 - width) / 2, y = (479 - height) / 2, up = c.line2 ? 0 : 10;
+    EXPECT_TRUE(dialogtest::PixelIs(x, y, 15)) << c.line1;
+    EXPECT_TRUE(dialogtest::PixelIs(x + width, y + height, 8)) << c.line1;
+    EXPECT_FALSE(dialogtest::PixelIs(x + width + 1, y + height, 8)) << c.line1;
+    if (c.escape) {
+      EXPECT_TRUE(FailureShows(c.line1, line2, c.fatal)) << c.line1;
+      if (c.fatal) {
+        EXPECT_TRUE(TextShownAt(x + 10, y + 38 - up, "HERETIC will crash if you play with this level.", 15));
+        EXPECT_TRUE(TextShownAt(x + 10, y + 58 - up, "Press any key to see the object", 14));
+      } else {
+        EXPECT_TRUE(TextShownAt(x + 10, y + 48 - up, "Press Esc to see the object,", 14)) << c.line1;
+        EXPECT_TRUE(TextShownAt(x + 10, y + 58 - up, "or any other key to continue", 14)) << c.line1;
+      }
+    } else {
+      // Any other key empties the box but for the note that the check goes on.
+      EXPECT_TRUE(TextShownAt(x + characters * 4 - 94, y + 28, "Verifying other objects...", 0)) << c.line1;
+      EXPECT_FALSE(TextShownAt(x + 10, y + 8, "Verification failed:", 4)) << c.line1;
+    }
+  }
+}
+
+TEST_F(LevelChecks, SectorsClosed) {
+  FixtureLevel open = TwoSquares();
+  open.sideDefs[4].sector = 1;  // linedef 3 (3 -> 0) now belongs to sector 1
+  FixtureLevel counterClockwise = SquareRoom();
+  std::reverse(counterClockwise.lineDefs.begin(), counterClockwise.lineDefs.end());
+  for (LineDef& ld : counterClockwise.lineDefs) std::swap(ld.startVertex, ld.endVertex);
+  struct Case {
+    const char* what;
+    FixtureLevel level;
+    const char* script;  // the answers to the failures, Esc on the last one shown
+    int failures;
+    const char* line1;  // of the failure shown; null when the check passes
+    const char* line2;
+    ObjectKind shownKind;
+    int shown;
+  } cases[] = {
+      {"closed rooms pass", TwoSquares(), "", 0, nullptr, nullptr, ObjectKind::None, 0},
+      {"a side starts where none of the sector ends", open, "key Esc\n", 1, "Sector #0 is not closed!",
+       "There is no SideDef ending at Vertex #0", ObjectKind::Vertex, 0},
+      {"then a side ends where none starts", open, "key Enter\nkey Esc\n", 2, "Sector #0 is not closed!",
+       "There is no SideDef starting at Vertex #3", ObjectKind::Vertex, 3},
+      {"the other sector's marks are its own", open, "key Enter\nkey n\nkey Esc\n", 3, "Sector #1 is not closed!",
+       "There is no SideDef starting at Vertex #0", ObjectKind::Vertex, 0},
+      {"sides that look out of the room", counterClockwise, "key Esc\n", 1, "Sector #0 is not closed!",
+       "Check LineDef #0 (first SideDef: #3)", ObjectKind::LineDef, 0},
+      {"sides that look into another sector", InsideOut(), "key Esc\n", 1, "Sectors #0 and #1 are not closed!",
+       "Check LineDef #0 (first SideDef: #0) and the one facing it", ObjectKind::LineDef, 0},
+      {"the same for the inner walls", InsideOut(), "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n", 5,
+       "Sectors #1 and #0 are not closed!", "Check LineDef #4 (first SideDef: #4) and the one facing it",
+       ObjectKind::LineDef, 4},
+  };
+  for (const Case& c : cases) {
+    Use(c.level, std::string(c.script) + "key Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    VerifySectorsClosed();
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_EQ(Beeps(), c.failures) << c.what;
+    if (c.line1 == nullptr) {
+      EXPECT_TRUE(CheckingShows()) << c.what;
+      EXPECT_EQ(ViewOriginX, -999) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(FailureShows(c.line1, c.line2, false)) << c.what;
+    int16_t x = 0, y = 0;
+    if (c.shownKind == ObjectKind::Vertex) {
+      x = LevelVertexes[c.shown].x;
+      y = LevelVertexes[c.shown].y;
+    } else {
+      const LineDef& ld = LevelLineDefs[c.shown];
+      x = (int16_t)((LevelVertexes[ld.startVertex].x + LevelVertexes[ld.endVertex].x) / 2);
+      y = (int16_t)((LevelVertexes[ld.startVertex].y + LevelVertexes[ld.endVertex].y) / 2);
+    }
+    EXPECT_EQ(ViewOriginX, x) << c.what;
+    EXPECT_EQ(ViewOriginY, y) << c.what;
+  }
+}
+
+}  // namespace
