@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,10 +8,12 @@
 #include "level/level.h"
 #include "objects/surgery.h"
 #include "objects/test_level.h"
+#include "platform/bytes.h"
 #include "platform/display.h"
 #include "platform/font8x8.h"
 #include "platform/script.h"
 #include "shell/options.h"
+#include "wad/wadfile.h"
 #include "support/program.h"
 
 namespace {
@@ -666,4 +669,118 @@ TEST_F(Surgery, RemoveLinesJoinSectorsRefusesLinesWithoutTwoBoundSides) {
     EXPECT_EQ(SideDefCount, 8);
     EXPECT_FALSE(LevelModified);
   }
+}
+
+namespace {
+
+// Whether vertexes a and b are joined by a linedef or both joined to a third vertex.
+bool Neighbours(int16_t a, int16_t b) {
+  std::vector<int> ofA, ofB;
+  for (int i = 0; i < LineDefCount; i++) {
+    const LineDef& l = LevelLineDefs[i];
+    if ((l.startVertex == a && l.endVertex == b) || (l.startVertex == b && l.endVertex == a)) return true;
+    if (l.startVertex == a) ofA.push_back(l.endVertex);
+    if (l.endVertex == a) ofA.push_back(l.startVertex);
+    if (l.startVertex == b) ofB.push_back(l.endVertex);
+    if (l.endVertex == b) ofB.push_back(l.startVertex);
+  }
+  for (int u : ofA)
+    if (std::find(ofB.begin(), ofB.end(), u) != ofB.end()) return true;
+  return false;
+}
+
+int16_t Le16(const std::string& data, size_t at) { return (int16_t)((uint8_t)data[at] | (uint8_t)data[at + 1] << 8); }
+
+}  // namespace
+
+TEST_F(Surgery, AVertexDraggedOntoAnotherInTheEditorIsMergedAfterTheQuestion) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
+  // The nearest vertex to vertex 100 of E1M1 that shares no linedef and no neighbour with it,
+  // and the level as the clean-up leaves it once vertex 100 lies on that vertex.
+  const int16_t v = 100;
+  LoadMainWad(QUARV_FREEDOOM_WAD);
+  LoadLevel(1, 1);
+  int16_t w = -1;
+  int best = 1 << 30;
+  for (int16_t i = 0; i < VertexCount; i++) {
+    int dx = LevelVertexes[i].x - LevelVertexes[v].x, dy = LevelVertexes[i].y - LevelVertexes[v].y;
+    if (i == v || std::abs(dx) > 200 || std::abs(dy) > 150 || dx * dx + dy * dy >= best || Neighbours(v, i)) continue;
+    best = dx * dx + dy * dy;
+    w = i;
+  }
+  ASSERT_GE(w, 0);
+  int dx = LevelVertexes[w].x - LevelVertexes[v].x, dy = LevelVertexes[w].y - LevelVertexes[v].y;
+  int16_t vertexes = VertexCount, lineDefs = LineDefCount;
+  Vertex target = LevelVertexes[w];
+  int usersOfBoth = 0;
+  for (int i = 0; i < LineDefCount; i++)
+    for (int16_t end : {LevelLineDefs[i].startVertex, LevelLineDefs[i].endVertex}) usersOfBoth += end == v || end == w;
+  Screen("key y\n");
+  LevelVertexes[v] = LevelVertexes[w];
+  SelectionChain list = List({v});
+  ASSERT_EQ(CheckMovedVertices(&list), 1);
+  ClearSelection(&list);
+  ASSERT_EQ(ScriptActionsLeft(), 0) << "one question only";
+  FixtureLevel expected = CurrentLevel();
+  ASSERT_EQ(expected.vertexes.size(), (size_t)vertexes - 1);
+  ASSERT_EQ(expected.lineDefs.size(), (size_t)lineDefs);
+  FreeLevel();
+  ReleaseAllWads();
+  CloseGraphics();
+  screenOpen = false;
+  unsetenv("QUARV_TONE_LOG");
+  unsetenv("QUARV_MOUSE");
+
+  // In the editor: vertex mode, jump to vertex 100, scale 1, drag it with the right button
+  // onto the other vertex, answer the question, save with the rebuild, leave.
+  std::string dir = MakeTestDir("surgery_drag");
+  std::string to = std::to_string(319 + dx) + " " + std::to_string(239 - dy);
+  std::string half = std::to_string(319 + dx / 2) + " " + std::to_string(239 - dy / 2);
+  {
+    FILE* f = fopen((dir + "/script.txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fprintf(f,
+            "key v\nkey j\ntype 100\nkey Enter\nkey 1\nmouse 319 239\nmouse 319 239 right\nmouse %s right\n"
+            "mouse %s right\nmouse %s\nsnap question.png\nkey y\nkey F2\nkey Enter\nkey y\nkey q\n",
+            half.c_str(), to.c_str(), to.c_str());
+    fclose(f);
+  }
+  ProgramRun run = RunQuarv(dir, {"-w", QUARV_FREEDOOM_WAD}, "E 1 1\nQ\n",
+                            {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt",
+                             "QUARV_TONE_LOG=" + dir + "/tones.txt"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadText(dir + "/tones.txt").find("640 100\n"), std::string::npos) << "an error tone";
+  // The saved level: vertex 100 is gone into the other one and its linedefs end there.
+  std::string wad = ReadText(dir + "/E1M1.WAD");
+  ASSERT_GE(wad.size(), 12u);
+  const uint8_t* bytes = (const uint8_t*)wad.data();
+  int32_t count = GetLE32(bytes + 4), at = GetLE32(bytes + 8);
+  std::string lineDefBytes, vertexBytes;
+  for (int32_t i = 0; i < count; i++) {
+    size_t e = (size_t)at + 16 * (size_t)i;
+    ASSERT_LE(e + 16, wad.size());
+    int32_t start = GetLE32(bytes + e), size = GetLE32(bytes + e + 4);
+    std::string name(wad.data() + e + 8, strnlen(wad.data() + e + 8, 8));
+    ASSERT_LE((size_t)start + (size_t)size, wad.size());
+    if (name == "LINEDEFS") lineDefBytes = wad.substr((size_t)start, (size_t)size);
+    if (name == "VERTEXES") vertexBytes = wad.substr((size_t)start, (size_t)size);
+  }
+  ASSERT_EQ(lineDefBytes.size(), expected.lineDefs.size() * 14);
+  // Saving may add vertexes where the node builder splits segs; the level's own come first.
+  ASSERT_GE(vertexBytes.size(), expected.vertexes.size() * 4);
+  for (size_t i = 0; i < expected.vertexes.size(); i++) {
+    ASSERT_EQ(Le16(vertexBytes, 4 * i), expected.vertexes[i].x) << i;
+    ASSERT_EQ(Le16(vertexBytes, 4 * i + 2), expected.vertexes[i].y) << i;
+  }
+  for (size_t i = 0; i < expected.lineDefs.size(); i++) {
+    ASSERT_EQ(Le16(lineDefBytes, 14 * i), expected.lineDefs[i].startVertex) << i;
+    ASSERT_EQ(Le16(lineDefBytes, 14 * i + 2), expected.lineDefs[i].endVertex) << i;
+  }
+  // The vertex that stays is the one it was dropped on, where it was, one lower when it came after.
+  int16_t kept = w > v ? (int16_t)(w - 1) : w;
+  EXPECT_EQ(Le16(vertexBytes, 4 * (size_t)kept), target.x);
+  EXPECT_EQ(Le16(vertexBytes, 4 * (size_t)kept + 2), target.y);
+  int ending = 0;
+  for (const LineDef& l : expected.lineDefs) ending += l.startVertex == kept || l.endVertex == kept;
+  EXPECT_EQ(ending, usersOfBoth);
 }
