@@ -1,6 +1,6 @@
-// SDL2 does the window, the scaling and the events.
+// SDL2 does the window, the scaling and the events; the library is loaded
+// when the first window opens.
 #include "platform/display_sdl.h"
-#include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +8,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// The X and SDL libraries keep allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11\nleak:libSDL2\nleak:libxcb\nleak:libdbus\nleak:libXi\nleak:libXcursor\nleak:libXext\n"
-         "leak:libXrandr\nleak:libGLX\nleak:libGL\nleak:libEGL\nleak:libLLVM\nleak:dri\nleak:libgallium\n"
-         "leak:libwayland\nleak:libXss\n";
-}
-#endif
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -131,64 +123,64 @@ void MouseAt(int wx, int wy) { MouseDriverMoved(wx / Scale, wy / Scale); }
 // nowhere (offscreen, dummy) only when SDL_VIDEODRIVER asks for them. The
 // reason given is the first driver's.
 bool StartVideo(char* error, size_t errorSize) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (Sdl.WasInit(SDL_INIT_VIDEO)) return true;
   const char* asked = getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    snprintf(error, errorSize, "%s", SDL_GetError());
+    if (Sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    snprintf(error, errorSize, "%s", Sdl.GetError());
     return false;
   }
   error[0] = 0;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
-    const char* name = SDL_GetVideoDriver(i);
+  for (int i = 0; i < Sdl.GetNumVideoDrivers(); i++) {
+    const char* name = Sdl.GetVideoDriver(i);
     if (!name || strcmp(name, "offscreen") == 0 || strcmp(name, "dummy") == 0 || strcmp(name, "evdev") == 0) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    if (!error[0]) snprintf(error, errorSize, "%s", SDL_GetError());
+    Sdl.SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (Sdl.InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (!error[0]) snprintf(error, errorSize, "%s", Sdl.GetError());
   }
   if (!error[0]) snprintf(error, errorSize, "no video driver");
   return false;
 }
 
 bool SdlWindowOpen(int width, int height, char* error, size_t errorSize) {
-  if (!StartVideo(error, errorSize)) return false;
+  if (!LoadSdlLibrary(error, errorSize) || !StartVideo(error, errorSize)) return false;
   SDL_Rect usable;
   Scale = 1;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (Sdl.GetDisplayUsableBounds(0, &usable) == 0) {
     // Room for the window's frame.
     int sx = (usable.w - 16) / width, sy = (usable.h - 48) / height;
     Scale = sx < sy ? sx : sy;
     if (Scale < 1) Scale = 1;
   }
-  Window = SDL_CreateWindow("QUARV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * Scale, height * Scale,
+  Window = Sdl.CreateWindow("QUARV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * Scale, height * Scale,
                             SDL_WINDOW_SHOWN);
   if (!Window) {
-    snprintf(error, errorSize, "%s", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    snprintf(error, errorSize, "%s", Sdl.GetError());
+    Sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  Renderer = SDL_CreateRenderer(Window, -1, 0);
-  if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-  if (Renderer) Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  Renderer = Sdl.CreateRenderer(Window, -1, 0);
+  if (!Renderer) Renderer = Sdl.CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+  if (Renderer) Texture = Sdl.CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!Renderer || !Texture) {
-    snprintf(error, errorSize, "%s", SDL_GetError());
+    snprintf(error, errorSize, "%s", Sdl.GetError());
     SdlWindowClose();
     return false;
   }
-  SDL_ShowCursor(SDL_DISABLE);
+  Sdl.ShowCursor(SDL_DISABLE);
   ScreenWidth = width;
   ScreenHeight = height;
   ButtonBits = 0;
   KeyboardFlush();
-  KeyboardSetHeldFlags(HeldFromSdl(SDL_GetModState()));
-  SDL_RaiseWindow(Window);
+  KeyboardSetHeldFlags(HeldFromSdl(Sdl.GetModState()));
+  Sdl.RaiseWindow(Window);
   return true;
 }
 
 void SdlWindowClose() {
-  if (Texture) SDL_DestroyTexture(Texture);
-  if (Renderer) SDL_DestroyRenderer(Renderer);
-  if (Window) SDL_DestroyWindow(Window);
+  if (Texture) Sdl.DestroyTexture(Texture);
+  if (Renderer) Sdl.DestroyRenderer(Renderer);
+  if (Window) Sdl.DestroyWindow(Window);
   Texture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
@@ -199,19 +191,19 @@ void SdlWindowClose() {
 
 void SdlWindowShow(const uint32_t* argb, int width, int height) {
   if (!Texture) return;
-  SDL_UpdateTexture(Texture, nullptr, argb, width * 4);
-  SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
-  SDL_RenderPresent(Renderer);
-  LastShown = SDL_GetTicks();
-  SDL_PumpEvents();  // the window keeps answering while the program works
+  Sdl.UpdateTexture(Texture, nullptr, argb, width * 4);
+  Sdl.RenderClear(Renderer);
+  Sdl.RenderCopy(Renderer, Texture, nullptr, nullptr);
+  Sdl.RenderPresent(Renderer);
+  LastShown = Sdl.GetTicks();
+  Sdl.PumpEvents();  // the window keeps answering while the program works
 }
 
 void SdlWindowPoll(bool waiting) {
   if (!Window) return;
   SDL_Event e;
   bool any = false;
-  while (SDL_PollEvent(&e)) {
+  while (Sdl.PollEvent(&e)) {
     any = true;
     // New input after the last key was read: the shift flags are those held now.
     if (!KeyboardHasKey()) KeyboardEndKeyFlags();
@@ -228,7 +220,7 @@ void SdlWindowPoll(bool waiting) {
         KeyboardSetHeldFlags(HeldFromSdl((SDL_Keymod)e.key.keysym.mod));
         break;
       case SDL_KEYUP:
-        KeyboardSetHeldFlags(HeldFromSdl(SDL_GetModState()));
+        KeyboardSetHeldFlags(HeldFromSdl(Sdl.GetModState()));
         break;
       case SDL_MOUSEMOTION:
         MouseAt(e.motion.x, e.motion.y);
@@ -250,16 +242,16 @@ void SdlWindowPoll(bool waiting) {
   // A changed screen is shown at most 60 times a second: the program's
   // loops that redraw in every pass run at the pace of the display.
   if (DisplayIsDirty()) {
-    uint32_t since = SDL_GetTicks() - LastShown;
-    if (since < 16) SDL_Delay(16 - since);
+    uint32_t since = Sdl.GetTicks() - LastShown;
+    if (since < 16) Sdl.Delay(16 - since);
     DisplayPresent();
   } else if (!any && (waiting || !KeyboardHasKey())) {
-    SDL_Delay(waiting ? 5 : 1);
+    Sdl.Delay(waiting ? 5 : 1);
   }
 }
 
 void SdlWindowWarp(int x, int y) {
-  if (Window) SDL_WarpMouseInWindow(Window, x * Scale + Scale / 2, y * Scale + Scale / 2);
+  if (Window) Sdl.WarpMouseInWindow(Window, x * Scale + Scale / 2, y * Scale + Scale / 2);
 }
 
 int SdlWindowScale() { return Scale; }
@@ -268,9 +260,9 @@ bool SdlWindowReadBack(uint32_t* argb, int width, int height) {
   if (!Renderer) return false;
   std::vector<uint32_t> full((size_t)width * Scale * height * Scale);
   // The picture last shown, drawn again the way it was presented.
-  SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
-  if (SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full.data(), width * Scale * 4) != 0)
+  Sdl.RenderClear(Renderer);
+  Sdl.RenderCopy(Renderer, Texture, nullptr, nullptr);
+  if (Sdl.RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full.data(), width * Scale * 4) != 0)
     return false;
   for (int y = 0; y < height; y++)
     for (int x = 0; x < width; x++) argb[(size_t)y * width + x] = full[(size_t)(y * Scale) * width * Scale + x * Scale];

@@ -1,11 +1,11 @@
 #include "platform/tones.h"
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "platform/sdl_library.h"
 
 static SDL_AudioDeviceID SpeakerDevice = 0;
 static SDL_AudioSpec SpeakerSpec;
@@ -45,7 +45,7 @@ static bool OpenSpeakerDevice();
 // Opens the sound device when needed; false when there is none.
 static bool OpenSpeaker() {
   if (SpeakerUnavailable) return false;
-  if (SpeakerDevice != 0 && SDL_WasInit(SDL_INIT_AUDIO)) return true;
+  if (SpeakerDevice != 0 && Sdl.WasInit(SDL_INIT_AUDIO)) return true;
   int saved = HideStandardError();
   bool ok = OpenSpeakerDevice();
   RestoreStandardError(saved);
@@ -59,26 +59,30 @@ static bool OpenSpeakerDevice() {
     SpeakerUnavailable = true;
     return false;
   }
+  char reason[512];
+  if (!LoadSdlLibrary(reason, sizeof reason)) {
+    SpeakerUnavailable = true;
+    return false;
+  }
   // Someone may have shut SDL down since the last tone (the display does
   // when it leaves graphics mode): then the old device is gone.
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+  if (!Sdl.WasInit(SDL_INIT_AUDIO)) {
     SpeakerDevice = 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (Sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
       SpeakerUnavailable = true;
       return false;
     }
   }
   if (SpeakerDevice != 0) return true;
-  SDL_AudioSpec want;
-  SDL_zero(want);
+  SDL_AudioSpec want = {};
   want.freq = 22050;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
   want.callback = nullptr;  // samples are queued
-  SpeakerDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &SpeakerSpec, 0);
+  SpeakerDevice = Sdl.OpenAudioDevice(nullptr, 0, &want, &SpeakerSpec, 0);
   if (SpeakerDevice == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl.QuitSubSystem(SDL_INIT_AUDIO);
     SpeakerUnavailable = true;
     return false;
   }
@@ -98,18 +102,18 @@ void PlaySpeakerTone(int frequency, int milliseconds) {
       samples[i] = (phase & 1) ? -4000 : 4000;
     }
   }
-  SDL_ClearQueuedAudio(SpeakerDevice);
-  SDL_QueueAudio(SpeakerDevice, samples.data(), (Uint32)(count * sizeof(int16_t)));
-  SDL_PauseAudioDevice(SpeakerDevice, 0);
-  SDL_Delay((Uint32)milliseconds);
-  SDL_PauseAudioDevice(SpeakerDevice, 1);
-  SDL_ClearQueuedAudio(SpeakerDevice);
+  Sdl.ClearQueuedAudio(SpeakerDevice);
+  Sdl.QueueAudio(SpeakerDevice, samples.data(), (Uint32)(count * sizeof(int16_t)));
+  Sdl.PauseAudioDevice(SpeakerDevice, 0);
+  Sdl.Delay((Uint32)milliseconds);
+  Sdl.PauseAudioDevice(SpeakerDevice, 1);
+  Sdl.ClearQueuedAudio(SpeakerDevice);
 }
 
 void CloseSpeaker() {
-  if (SpeakerDevice != 0 && SDL_WasInit(SDL_INIT_AUDIO)) {
-    SDL_CloseAudioDevice(SpeakerDevice);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SpeakerDevice != 0 && Sdl.WasInit(SDL_INIT_AUDIO)) {
+    Sdl.CloseAudioDevice(SpeakerDevice);
+    Sdl.QuitSubSystem(SDL_INIT_AUDIO);
   }
   SpeakerDevice = 0;
 }

@@ -3,8 +3,9 @@
 // Every tone asked for is first appended as "FREQ MS\n" to the file named by
 // the environment variable QUARV_TONE_LOG, when it is set (this is how tests
 // see which tones were played). The tone then sounds through SDL audio and
-// the call returns after its length; when no audio device can be opened, and
-// always with QUARV_DISPLAY=headless, it returns at once without a sound.
+// the call returns after its length; when SDL2 cannot be loaded or no audio
+// device can be opened, and always with QUARV_DISPLAY=headless, it returns at
+// once without a sound.
 #pragma once
 
 // Plays a square wave of frequency Hz for milliseconds ms, then silences it.
