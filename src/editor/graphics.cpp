@@ -250,6 +250,13 @@ void PaintLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplayLine(x1,
 void PaintCircle(int16_t x, int16_t y, int16_t r) { DisplayCircle(x, y, r); }
 void PaintFilledBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplayFillBox(x1, y1, x2, y2); }
 
+void PaintPixel(int16_t x, int16_t y, uint8_t index) { DisplayPutPixel(x, y, index); }
+void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixels) {
+  DisplayPutImage(x, y, w, h, pixels);
+}
+void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplaySetViewport(x1, y1, x2, y2, true); }
+void ResetViewport() { DisplaySetViewport(0, 0, ScreenRight, ScreenBottom, true); }
+
 void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   PickColour(7);
   DisplayFillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1);

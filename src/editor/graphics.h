@@ -55,6 +55,14 @@ void PaintFilledBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void PaintGauge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float fraction);
+// One pixel of palette index index, used directly (not through the colour model).
+void PaintPixel(int16_t x, int16_t y, uint8_t index);
+// An image of w x h palette indexes, row by row, with its top-left corner at (x, y).
+void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixels);
+// Limits drawing to the rectangle (x1, y1)-(x2, y2), with coordinates relative to (x1, y1).
+void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// The whole screen as viewport again.
+void ResetViewport();
 // printf-style text at (x, y); a negative x or y continues below the previous text.
 void PaintText(int16_t x, int16_t y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The program-drawn pointer at (CursorX, CursorY), in exclusive-or mode.

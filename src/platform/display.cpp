@@ -242,6 +242,20 @@ void DisplayPlot(int16_t x, int16_t y) {
   Dirty = true;
 }
 
+void DisplayPutPixel(int16_t x, int16_t y, uint8_t index) {
+  if (!Open) return;
+  Put(x, y, ColourByte(index), false);
+  Dirty = true;
+}
+
+void DisplayPutImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixels) {
+  if (!Open) return;
+  for (int row = 0; row < h; row++)
+    for (int column = 0; column < w; column++)
+      Put(x + column, y + row, ColourByte(pixels[(size_t)row * w + column]), false);
+  Dirty = true;
+}
+
 uint8_t DisplayPixelAt(int16_t x, int16_t y) {
   if (!Open || x < 0 || y < 0 || x >= Width || y >= Height) return 0;
   return Frame[(size_t)y * Width + x];

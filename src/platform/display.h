@@ -42,6 +42,10 @@ void DisplayClear();
 void DisplayClearViewport();
 // One pixel, in the write mode.
 void DisplayPlot(int16_t x, int16_t y);
+// One pixel of palette index index, copied (not in the write mode).
+void DisplayPutPixel(int16_t x, int16_t y, uint8_t index);
+// An image of w x h palette indexes, row by row, with its top-left corner at (x, y), copied.
+void DisplayPutImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixels);
 // The palette index at an absolute screen position (0 outside the screen).
 uint8_t DisplayPixelAt(int16_t x, int16_t y);
 // A line, both end points included, in the current colour, width and write mode.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include "editor/editor.h"
 #include "editor/graphics.h"
+#include "pictures/sprite_viewer.h"
 #include "shell/file_commands.h"
 #include "wad/wadfile.h"
 
@@ -165,6 +166,10 @@ void CommandShell() {
       EditLevel(tokens, count, false);
     } else if (Is(word, "CREATE", "C")) {
       EditLevel(tokens, count, true);
+    } else if (Is(word, "VIEW", "V")) {
+      OpenGraphics();
+      BrowseSprites(-1, -1, "Sprite viewer", count >= 2 ? tokens[1] : nullptr);
+      CloseGraphics();
     } else if (!RunFileCommand(tokens, count)) {
       printf("[Unknown command \"%s\"!]\n", word);
     }

@@ -1,0 +1,11 @@
+// Pictures in the column format of sprites and wall patches, drawn pixel by
+// pixel with their palette indexes.
+#pragma once
+#include <cstdint>
+
+// Draws the picture entry name with its top-left corner at (x0, y0), showing only the pixels
+// inside (x0, y0)-(x1, y1); a missing entry shows the box crossed. Nothing is drawn while a key
+// is waiting. Damaged column data is drawn as far as it is sound.
+void PaintPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* name);
+// Draws the two diagonals of the box in colour 8 (the mark of a missing picture).
+void PaintMissingPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
