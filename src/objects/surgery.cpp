@@ -12,16 +12,19 @@
 #include "shell/startup.h"
 
 int16_t FirstFreeTag() {
-  // One mark per tag that can be stored; the first tag without a mark is free.
-  bool* used = (bool*)AllocBlock((size_t)INT16_MAX + 1);
-  memset(used, 0, (size_t)INT16_MAX + 1);
+  // One mark per tag up to one more than the number of tagged records: the free tag is among them.
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Sector});
+  int32_t marks = (int32_t)LineDefCount + SectorCount + 2;
+  if (marks > INT16_MAX) marks = INT16_MAX;
+  bool* used = (bool*)AllocBlock((size_t)marks);
+  memset(used, 0, (size_t)marks);
   RequireObjects({ObjectKind::LineDef, ObjectKind::Sector});
   for (int16_t i = 0; i < LineDefCount; i++)
-    if (LevelLineDefs[i].sectorTag > 0) used[LevelLineDefs[i].sectorTag] = true;
+    if (LevelLineDefs[i].sectorTag > 0 && LevelLineDefs[i].sectorTag < marks) used[LevelLineDefs[i].sectorTag] = true;
   for (int16_t i = 0; i < SectorCount; i++)
-    if (LevelSectors[i].lineDefTag > 0) used[LevelSectors[i].lineDefTag] = true;
+    if (LevelSectors[i].lineDefTag > 0 && LevelSectors[i].lineDefTag < marks) used[LevelSectors[i].lineDefTag] = true;
   int16_t tag = 1;
-  while (tag < INT16_MAX && used[tag]) tag++;
+  while (tag < marks - 1 && used[tag]) tag++;
   ReleaseBlock(used);
   return tag;
 }
@@ -103,6 +106,7 @@ void FuseVertices(SelectionChain* list) {
 
 bool SplitLineDefAt(int16_t n, int16_t v) {
   RequireObjects({ObjectKind::LineDef});
+  if (n < 0 || n >= LineDefCount) return false;
   int16_t before = LineDefCount;
   AddObject(ObjectKind::LineDef, n, 0, 0);
   RequireObjects({ObjectKind::LineDef});

@@ -2,15 +2,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include "editor/graphics.h"
 #include "editor/mouse.h"
 #include "level/level.h"
+#include "level/swap.h"
 #include "objects/surgery.h"
 #include "objects/test_level.h"
 #include "platform/bytes.h"
 #include "platform/display.h"
 #include "platform/font8x8.h"
+#include "platform/heap.h"
 #include "platform/script.h"
 #include "shell/options.h"
 #include "wad/wadfile.h"
@@ -783,4 +786,149 @@ TEST_F(Surgery, AVertexDraggedOntoAnotherInTheEditorIsMergedAfterTheQuestion) {
   int ending = 0;
   for (const LineDef& l : expected.lineDefs) ending += l.startVertex == kept || l.endVertex == kept;
   EXPECT_EQ(ending, usersOfBoth);
+}
+
+namespace {
+
+std::vector<uint8_t> LevelBytes() {
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                  ObjectKind::Sector});
+  std::vector<uint8_t> v;
+  auto add = [&](const void* p, size_t n) { v.insert(v.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+  add(LevelThings, ThingCount * sizeof(Thing));
+  add(LevelLineDefs, LineDefCount * sizeof(LineDef));
+  add(LevelSideDefs, SideDefCount * sizeof(SideDef));
+  add(LevelVertexes, VertexCount * sizeof(Vertex));
+  add(LevelSectors, SectorCount * sizeof(Sector));
+  return v;
+}
+
+// A list of first, first + 1, ..., first + count - 1 (the last one at the head).
+SelectionChain Range(int first, int count) {
+  SelectionChain list = nullptr;
+  for (int i = 0; i < count; i++) SelectObject(&list, (int16_t)(first + i));
+  return list;
+}
+
+// The surgery that needs no question (expert on) over a real level; returns how many times an
+// array was found on disk after an operation.
+int OperateOnTheLevel() {
+  int swapped = 0;
+  auto countSwapped = [&] {
+    for (ObjectKind k : {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                         ObjectKind::Sector})
+      swapped += strcmp(SwapSlotOf(k), "...") != 0;
+  };
+  RequireObjects({ObjectKind::Vertex});
+  int16_t firstNew = VertexCount;
+  SelectionChain l = Range(0, 150);
+  HalveLineDefs(l);
+  countSwapped();
+  ClearSelection(&l);
+  l = Range(firstNew, 50);
+  RemoveVertexJoinLines(l);
+  countSwapped();
+  ClearSelection(&l);
+  l = Range(0, 100);
+  ReverseLineDefs(l, true);
+  countSwapped();
+  ClearSelection(&l);
+  RequireObjects({ObjectKind::Vertex});
+  for (int v : {10, 20, 30}) LevelVertexes[v] = LevelVertexes[v + 1];
+  LevelVertexes[50].x = (int16_t)(LevelVertexes[50].x + 1);
+  l = List({10, 20, 30, 50});
+  CheckMovedVertices(&l);
+  countSwapped();
+  ClearSelection(&l);
+  l = List({40, 41, 42});
+  FuseVertices(&l);
+  countSwapped();
+  l = List({1, 2, 3});
+  FuseSectors(&l);
+  countSwapped();
+  ClearSelection(&l);
+  // Twenty linedefs with two sides on two different sectors.
+  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
+  l = nullptr;
+  int taken = 0;
+  for (int16_t i = 0; i < LineDefCount && taken < 20; i++) {
+    int16_t a = LevelLineDefs[i].firstSideDef, b = LevelLineDefs[i].secondSideDef;
+    if (a < 0 || b < 0 || a >= SideDefCount || b >= SideDefCount) continue;
+    if (LevelSideDefs[a].sector < 0 || LevelSideDefs[b].sector < 0 || LevelSideDefs[a].sector >= SectorCount ||
+        LevelSideDefs[b].sector >= SectorCount)
+      continue;
+    SelectObject(&l, i);
+    taken++;
+  }
+  RemoveLinesJoinSectors(&l);
+  countSwapped();
+  FirstFreeTag();
+  countSwapped();
+  return swapped;
+}
+
+}  // namespace
+
+TEST_F(Surgery, OperationsOnARealLevelSurviveSwapping) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
+  expert = 1;
+  setenv("TMP", MakeTestDir("surgery_heap").c_str(), 1);
+  ResetSwapSlots();
+  fflush(stdout);
+  LoadMainWad(QUARV_FREEDOOM_WAD);
+  LoadLevel(1, 1);
+  const uint64_t before = HeapUsedBytes();
+  OperateOnTheLevel();
+  std::vector<uint8_t> roomy = LevelBytes();
+  FreeLevel();
+  const uint64_t base = HeapUsedBytes();
+  LoadLevel(1, 1);
+  const uint64_t level = HeapUsedBytes() - base;
+  ASSERT_LE(base, before);
+  // Room for the level as loaded and 2 KB more.
+  SetHeapBudget(base + level + 2 * 1024);
+  int onDisk = OperateOnTheLevel();
+  SetHeapBudget(1ull << 30);
+  EXPECT_GT(onDisk, 0) << "nothing was swapped: the heap was not tight";
+  EXPECT_EQ(LevelBytes(), roomy);
+  FreeLevel();
+  ReleaseAllWads();
+  unsetenv("TMP");
+}
+
+TEST_F(Surgery, SectorOperationsWithEveryArrayOnDisk) {
+  struct Case {
+    const char* name;
+    FixtureLevel level;
+    std::function<void()> run;
+  } cases[] = {
+      {"divide", SquareRoom(), [] { DivideSector(0, 2); }},
+      {"halve and divide", SquareRoom(), [] { HalveLinesAndDivideSector(0, 2); }},
+      {"join", SharedWall(),
+       [] {
+         SelectionChain l = List({2});
+         RemoveLinesJoinSectors(&l);
+       }},
+      {"moved", TwoRooms(0),
+       [] {
+         SelectionChain l = List({4, 5});
+         CheckMovedVertices(&l);
+         ClearSelection(&l);
+       }},
+  };
+  expert = 1;
+  setenv("TMP", MakeTestDir("surgery_swapped").c_str(), 1);
+  for (const Case& c : cases) {
+    InstallLevel(c.level);
+    c.run();
+    std::vector<uint8_t> inMemory = LevelBytes();
+    InstallLevel(c.level);
+    RequireObjects({});
+    EvictAllArrays();
+    ASSERT_EQ(LevelLineDefs, nullptr);
+    c.run();
+    EXPECT_EQ(LevelBytes(), inMemory) << c.name;
+  }
+  ClearLevel();
+  unsetenv("TMP");
 }
