@@ -211,10 +211,10 @@ std::vector<uint8_t> FixtureImage() {
   std::vector<FixtureEntry> e = LevelEntries("E1M1", TwoRoomsLevel());
   for (auto& x : LevelEntries("E1M2", PillarRoomLevel())) e.push_back(x);
   e.push_back({"TEXTURE1", EncodeTextureList({"GRSTNPB", "SANDSQ2"})});
-  e.push_back({"F_START", {}});
+  e.push_back({"F1_START", {}});
   e.push_back({"FLOOR10", std::vector<uint8_t>(64, 1)});
   e.push_back({"FLOOR12", std::vector<uint8_t>(64, 2)});
-  e.push_back({"F_END", {}});
+  e.push_back({"F1_END", {}});
   return BuildWadImage("IWAD", e);
 }
 

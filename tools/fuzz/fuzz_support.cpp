@@ -107,10 +107,10 @@ const std::string& FixtureMainWad() {
     std::vector<FixtureEntry> e = {{"PLAYPAL", std::vector<uint8_t>(768, 7)}};
     for (auto& x : LevelEntries("E1M1", SquareRoom())) e.push_back(x);
     e.push_back({"TEXTURE1", EncodeTextureList({"GRSTNPB", "SANDSQ2"})});
-    e.push_back({"F_START", {}});
+    e.push_back({"F1_START", {}});
     e.push_back({"FLOOR10", std::vector<uint8_t>(4096, 3)});
     e.push_back({"FLOOR12", std::vector<uint8_t>(4096, 4)});
-    e.push_back({"F_END", {}});
+    e.push_back({"F1_END", {}});
     WriteWadFile(path, "IWAD", e);
   }
   return path;

@@ -4,6 +4,7 @@
 // expert setting on, then the saved file opened and its level loaded again.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "editor/graphics.h"
 #include "editor/mouse.h"
@@ -85,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       abort();
     }
   }
+  // QUARV_FUZZ_KEEP=FILE keeps the saved level (to compare builds).
+  if (!SavedPath.empty() && getenv("QUARV_FUZZ_KEEP")) rename(SavedPath.c_str(), getenv("QUARV_FUZZ_KEEP"));
   if (!SavedPath.empty()) remove(SavedPath.c_str());
   return 0;
 }

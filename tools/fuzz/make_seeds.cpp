@@ -25,9 +25,9 @@ static void Seed(const std::string& dir, uint8_t mode, const char* ident, const 
 
 static std::vector<FixtureEntry> WithNames(std::vector<FixtureEntry> e) {
   e.push_back({"TEXTURE1", EncodeTextureList({"GRSTNPB", "-"})});
-  e.push_back({"F_START", {}});
+  e.push_back({"F1_START", {}});
   e.push_back({"FLOOR10", std::vector<uint8_t>(64, 1)});
-  e.push_back({"F_END", {}});
+  e.push_back({"F1_END", {}});
   return e;
 }
 
@@ -81,10 +81,13 @@ int main(int argc, char** argv) {
       if (e.name == "TEXTURE1" || e.name == "TEXTURE2" || e.name == "PNAMES") names.push_back(e);
     }
     for (int i = 0; i < count; i++) {
-      if (entryAt(i).name != "F_START") continue;
+      if (entryAt(i).name != "F1_START") continue;
       names.push_back(entryAt(i));
       for (int k = 1; k <= 4; k++) names.push_back(entryAt(i + k));
-      names.push_back({"F_END", {}});
+      names.push_back({"F1_END", {}});
+      names.push_back({"F2_START", {}});
+      names.push_back(entryAt(i + 5));
+      names.push_back({"F2_END", {}});
       break;
     }
     Seed(dir, 0, "IWAD", names);

@@ -1,6 +1,6 @@
 // Opening a WAD: the input as the main WAD with a fixture patch merged into
 // it, or as a patch WAD (twice, the second time reusing its record) merged
-// into the fixture main WAD; orphaned patch WADs are released.
+// into the fixture main WAD, or cut in two halves merged into each other; orphaned patch WADs are released.
 #include <cstdint>
 #include <cstring>
 #include "fuzz_support.h"
@@ -10,14 +10,19 @@ namespace {
 struct Input {
   const uint8_t* data;
   size_t size;
-  std::string path;  // the WAD file of the input (no object with a destructor lives in Body: a fatal error jumps out of it)
+  std::string path;    // the WAD file of the input (no object with a destructor lives in Body: a fatal error jumps out of it)
+  std::string second;  // with mode 4: the first half of the input, opened as the main WAD
 };
 
 void Body(void* arg) {
   Input* in = (Input*)arg;
   uint8_t mode = in->data[0];
   const std::string& path = in->path;
-  if (mode & 1) {
+  if (mode & 4) {
+    // The input cut in two: a main WAD and a patch WAD merged into it.
+    LoadMainWad(in->second.c_str());
+    LoadPatchWad(path.c_str());
+  } else if (mode & 1) {
     LoadMainWad(path.c_str());
     for (MasterEntry* e = MasterDirectory; e; e = e->next) LookUpEntry(e, "E1M1");
     LoadPatchWad(FixtureMainWad().c_str());
@@ -32,7 +37,12 @@ void Body(void* arg) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  Input in = {data, size, WriteFuzzFile("FUZZ.WAD", data + 1, size - 1)};
+  size_t half = (size - 1) / 2;
+  Input in = {data, size, WriteFuzzFile("FUZZ.WAD", data + 1, size - 1), ""};
+  if (data[0] & 4) {
+    in.second = WriteFuzzFile("FIRST.WAD", data + 1, half);
+    in.path = WriteFuzzFile("FUZZ.WAD", data + 1 + half, size - 1 - half);
+  }
   RunGuarded(Body, &in);
   return 0;
 }
