@@ -199,6 +199,9 @@ void SdlWindowShow(const uint32_t* argb, int width, int height) {
   Sdl.PumpEvents();  // the window keeps answering while the program works
 }
 
+// A window close was turned into Esc and its quit event has not come yet.
+static bool CloseJustSeen = false;
+
 void SdlWindowPoll(bool waiting) {
   if (!Window) return;
   SDL_Event e;
@@ -209,10 +212,16 @@ void SdlWindowPoll(bool waiting) {
     if (!KeyboardHasKey()) KeyboardEndKeyFlags();
     switch (e.type) {
       case SDL_QUIT:
-        KeyboardPush(KeyEsc, 0);
+        // Closing the last window sends its close event and then a quit: one
+        // close is one Esc, so that the question it brings up stays open.
+        if (!CloseJustSeen) KeyboardPush(KeyEsc, 0);
+        CloseJustSeen = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) KeyboardPush(KeyEsc, 0);
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          KeyboardPush(KeyEsc, 0);
+          CloseJustSeen = true;
+        }
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) DisplayMarkDirty();
         break;
       case SDL_KEYDOWN:

@@ -319,14 +319,17 @@ TEST_F(WindowTest, HoldingScrollLockTogglesItOnce) {
   KeyboardSetScrollLock(false);
 }
 
-TEST_F(WindowTest, ClosingTheWindowIsEsc) {
+// Closing the last window sends its close event and then a quit: that is one Esc, so that
+// the question Esc brings up is not answered by the second one. A quit alone is Esc too.
+TEST_F(WindowTest, ClosingTheWindowIsOneEsc) {
   SDL_Event e = {};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_PushEvent(&e);
-  EXPECT_EQ(Keys(1), std::vector<uint16_t>{KeyEsc});
   e = {};
   e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(Keys(2, 1500), std::vector<uint16_t>{KeyEsc});
   SDL_PushEvent(&e);
   EXPECT_EQ(Keys(1), std::vector<uint16_t>{KeyEsc});
 }
