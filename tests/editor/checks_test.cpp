@@ -14,6 +14,7 @@
 #include "editor/graphics.h"
 #include "editor/level_checks.h"
 #include "level/level.h"
+#include "objects/lookup.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "shell/options.h"
@@ -211,6 +212,157 @@ TEST_F(LevelChecks, SectorsClosed) {
     EXPECT_EQ(ViewOriginX, x) << c.what;
     EXPECT_EQ(ViewOriginY, y) << c.what;
   }
+}
+
+// Showing an object centres the view on its position (when it has one).
+void ExpectShown(ObjectKind kind, int number, const char* what) {
+  int16_t x = -999, y = -999;
+  ObjectPosition(kind, (int16_t)number, &x, &y);
+  if (x == -999) return;
+  EXPECT_EQ(ViewOriginX, x) << what;
+  EXPECT_EQ(ViewOriginY, y) << what;
+}
+
+TEST_F(LevelChecks, CrossReferencesStopAtBrokenLineDefs) {
+  struct Case {
+    const char* what;
+    int lineDef, field, value;  // field: 0 start, 1 end, 2 first side, 3 second side, 4 sector of sidedef 2
+    const char* line1;
+  } cases[] = {
+      {"no first side", 3, 2, -1, "ERROR: LineDef #3 has no first SideDef!"},
+      {"one side twice", 2, 3, 2, "ERROR: LineDef #2 uses the same SideDef twice (#2)"},
+      {"one vertex twice", 4, 1, 2, "ERROR: LineDef #4 uses the same Vertex twice (#2)"},
+      {"a vertex that does not exist", 5, 1, 6, "ERROR: LineDef #5 uses a Vertex that does not exist (#6)"},
+      {"a negative vertex", 1, 0, -3, "ERROR: LineDef #1 uses a Vertex that does not exist (#-3)"},
+      {"a sidedef that does not exist", 6, 2, 8, "ERROR: LineDef #6 uses a SideDef that does not exist (#8)"},
+      {"a second sidedef that does not exist", 2, 3, 300,
+       "ERROR: LineDef #2 uses a SideDef that does not exist (#300)"},
+      {"a sector that does not exist", 2, 4, 2, "ERROR: LineDef #2: SideDef #2 uses a Sector that does not exist (#2)"},
+      {"a sidedef bound to no sector", 2, 4, -1,
+       "ERROR: LineDef #2: SideDef #2 uses a Sector that does not exist (#-1)"},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = TwoSquares();
+    LineDef& ld = l.lineDefs[c.lineDef];
+    int16_t v = (int16_t)c.value;
+    if (c.field == 0) ld.startVertex = v;
+    if (c.field == 1) ld.endVertex = v;
+    if (c.field == 2) ld.firstSideDef = v;
+    if (c.field == 3) ld.secondSideDef = v;
+    if (c.field == 4) l.sideDefs[2].sector = v;
+    Use(l, "key Enter\nkey Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    VerifyCrossReferences();
+    // Whatever the key, the linedef is shown and nothing else is asked.
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_EQ(Beeps(), 1) << c.what;
+    ExpectShown(ObjectKind::LineDef, c.lineDef, c.what);
+    EXPECT_FALSE(LevelModified) << c.what;
+  }
+  // The fatal box: its texts, then the note shown after the key.
+  FixtureLevel l = TwoSquares();
+  l.lineDefs[3].firstSideDef = -1;
+  Use(l, "snap " + dialogtest::DialogTestDir() + "/fatal.png\nkey Enter\n");
+  VerifyCrossReferences();
+  int x = (639 - 44 * 8 - 22) / 2, y = (479 - 63) / 2;
+  EXPECT_TRUE(TextShownAt(x + 44 * 4 - 94, y + 28, "Verifying other objects...", 0));
+}
+
+TEST_F(LevelChecks, DamagedReferencesStopTheOtherChecksToo) {
+  for (void (*check)() : {VerifySectorsClosed, VerifyMissingTextures}) {
+    FixtureLevel l = TwoSquares();
+    l.lineDefs[4].endVertex = 99;
+    l.sideDefs[7].sector = 5;
+    Use(l, "key Esc\nkey Esc\n");
+    check();
+    EXPECT_EQ(ScriptActionsLeft(), 1);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_TRUE(FailureShows("ERROR: LineDef #4 uses a Vertex that does not exist (#99)", "", true));
+    l.lineDefs[4].endVertex = 4;
+    Use(l, "key Esc\nkey Esc\n");
+    check();
+    EXPECT_TRUE(FailureShows("ERROR: LineDef #6: SideDef #7 uses a Sector that does not exist (#5)", "", true));
+    ExpectShown(ObjectKind::LineDef, 6, "sector 5");
+  }
+}
+
+TEST_F(LevelChecks, CrossReferenceRepairs) {
+  // Linedef 7 joins vertexes 0 and 3 as linedef 3 does, the other way round (its sidedef 8 goes with it).
+  FixtureLevel redundant = TwoSquares();
+  redundant.lineDefs.push_back(MakeLineDef(0, 3, 1, 0, 0, 8, -1));
+  redundant.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  // A second copy of linedef 3 as well: of three equal linedefs the two higher go.
+  FixtureLevel threeEqual = redundant;
+  threeEqual.lineDefs.push_back(MakeLineDef(3, 0, 1, 0, 0, 9, -1));
+  threeEqual.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  FixtureLevel flags = TwoSquares();
+  flags.lineDefs[0].flags = 0;      // one-sided and passable
+  flags.lineDefs[1].flags = 1 | 4;  // one-sided and two-sided
+  flags.lineDefs[2].flags = 0;      // two sides, no 2S bit
+  FixtureLevel unused = TwoSquares();
+  unused.vertexes.push_back({600, 600});
+  unused.vertexes.push_back({700, 700});
+  unused.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "-", 1));
+  unused.sectors.push_back(MakeSector(0, 8, "FLOOR10", "FLOOR12", 160, 0, 0));
+  struct Case {
+    const char* what;
+    FixtureLevel level;
+    int16_t expert;
+    const char* answers;
+    int lineDefs, vertexes, sideDefs, sectors;
+    int flags0, flags1, flags2;
+    bool modified;
+  } cases[] = {
+      {"a clean level asks nothing", TwoSquares(), 0, "", 7, 6, 8, 2, 1, 1, 4, false},
+      {"the higher of two equal linedefs goes", redundant, 0, "key y\n", 7, 6, 8, 2, 1, 1, 4, true},
+      {"no keeps it", redundant, 0, "key n\n", 8, 6, 9, 2, 1, 1, 4, false},
+      {"experts are not asked", redundant, 1, "", 7, 6, 8, 2, 1, 1, 4, true},
+      {"three equal linedefs", threeEqual, 0, "key Y\n", 7, 6, 8, 2, 1, 1, 4, true},
+      {"every flag repaired", flags, 0, "key y\nkey y\nkey y\n", 7, 6, 8, 2, 1, 1, 4, true},
+      {"only the first flag repair", flags, 0, "key y\nkey n\nkey Esc\n", 7, 6, 8, 2, 1, 5, 0, true},
+      {"flags of experts", flags, 1, "", 7, 6, 8, 2, 1, 1, 4, true},
+      {"no flag repair", flags, 0, "key n\nkey n\nkey n\n", 7, 6, 8, 2, 0, 5, 0, false},
+      {"unused objects deleted", unused, 0, "key y\nkey y\nkey y\n", 7, 6, 8, 2, 1, 1, 4, true},
+      {"unused sidedefs kept", unused, 0, "key y\nkey n\nkey y\n", 7, 6, 9, 2, 1, 1, 4, true},
+      {"unused objects of experts", unused, 1, "", 7, 6, 8, 2, 1, 1, 4, true},
+  };
+  for (const Case& c : cases) {
+    expert = c.expert;
+    Use(c.level, std::string(c.answers) + "key Esc\n");
+    VerifyCrossReferences();
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_EQ(Beeps(), 0) << c.what;
+    EXPECT_EQ(LineDefCount, c.lineDefs) << c.what;
+    EXPECT_EQ(VertexCount, c.vertexes) << c.what;
+    EXPECT_EQ(SideDefCount, c.sideDefs) << c.what;
+    EXPECT_EQ(SectorCount, c.sectors) << c.what;
+    EXPECT_EQ(LevelLineDefs[0].flags, c.flags0) << c.what;
+    EXPECT_EQ(LevelLineDefs[1].flags, c.flags1) << c.what;
+    EXPECT_EQ(LevelLineDefs[2].flags, c.flags2) << c.what;
+    EXPECT_EQ(LevelModified, c.modified) << c.what;
+    // Linedef 3 is the one kept.
+    EXPECT_EQ(LevelLineDefs[3].startVertex, 3) << c.what;
+    EXPECT_EQ(LevelLineDefs[3].endVertex, 0) << c.what;
+    // Without a question the please-wait box is the last thing drawn.
+    if (c.answers[0] == 0) EXPECT_TRUE(CheckingShows()) << c.what;
+  }
+}
+
+TEST_F(LevelChecks, UnusedSectorsAreOfferedLast) {
+  FixtureLevel l = TwoSquares();
+  l.lineDefs.push_back(MakeLineDef(0, 3, 1, 0, 0, 4, -1));
+  l.lineDefs[0].flags = 0;
+  l.vertexes.push_back({600, 600});
+  l.sectors.push_back(MakeSector(0, 8, "FLOOR10", "FLOOR12", 160, 0, 0));
+  Use(l, "key n\nkey n\nkey n\nsnap " + dialogtest::DialogTestDir() + "/unused_sectors.png\nkey n\nkey Esc\n");
+  VerifyCrossReferences();
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  int x = (639 - 46 * 8 - 22) / 2, y = (479 - 53) / 2;
+  EXPECT_TRUE(TextShownAt(x + 10, y + 8, "Some Sectors are not bound to any SideDef", 15));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 18, "Do you want to delete these unused Sectors?", 15));
+  EXPECT_EQ(SectorCount, 3);
+  EXPECT_EQ(VertexCount, 7);
+  EXPECT_FALSE(LevelModified);
 }
 
 }  // namespace
