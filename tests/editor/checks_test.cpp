@@ -365,4 +365,202 @@ TEST_F(LevelChecks, UnusedSectorsAreOfferedLast) {
   EXPECT_FALSE(LevelModified);
 }
 
+// The sector heights and flats the game cannot draw, in the order they are tested.
+TEST_F(LevelChecks, MissingTexturesInSectors) {
+  struct Case {
+    const char* what;
+    int floorH, ceilH;
+    const char* floorTex;
+    const char* ceilTex;
+    const char* line1;  // null: passes
+    const char* line2;
+  } cases[] = {
+      {"1023 units high passes", 0, 1023, "FLOOR10", "FLOOR12", nullptr, nullptr},
+      {"1024 units high", 0, 1024, "FLOOR10", "FLOOR12", "Error: Sector #1 has its ceiling too high",
+       "The maximum difference allowed is 1023 (ceiling - floor)"},
+      {"too high without 16-bit overflow", -32000, 32000, "FLOOR10", "FLOOR12",
+       "Error: Sector #1 has its ceiling too high", "The maximum difference allowed is 1023 (ceiling - floor)"},
+      {"ceiling below the floor", 64, 63, "FLOOR10", "FLOOR12", "Error: Sector #1 has its ceiling lower than its floor",
+       "The textures will never be displayed if you cannot go there"},
+      {"a closed sector passes", 64, 64, "FLOOR10", "FLOOR12", nullptr, nullptr},
+      {"no ceiling texture comes first", 64, 0, "-", "-", "Error: Sector #1 has no ceiling texture",
+       "You probaly used a brain-damaged editor to do that..."},
+      {"no floor texture", 64, 0, "-", "FLOOR12", "Error: Sector #1 has no floor texture",
+       "You probaly used a brain-damaged editor to do that..."},
+      {"a dash and more is a name", 0, 128, "-X", "FLOOR12", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = TwoSquares();
+    l.sectors[1] = MakeSector(c.floorH, c.ceilH, c.floorTex, c.ceilTex, 160, 0, 0);
+    // The shared wall has every texture whatever the heights.
+    for (SideDef& sd : l.sideDefs) strncpy(sd.upperTexture, "STEP", 8), strncpy(sd.lowerTexture, "STEP", 8);
+    Use(l, "key Enter\nkey Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    VerifyMissingTextures();
+    EXPECT_EQ(ScriptActionsLeft(), c.line1 ? 1 : 2) << c.what;
+    if (c.line1 == nullptr) {
+      EXPECT_EQ(Beeps(), 0) << c.what;
+      EXPECT_TRUE(CheckingShows()) << c.what;
+      continue;
+    }
+    // Fatal: any key shows the sector and ends the check.
+    EXPECT_EQ(Beeps(), 1) << c.what;
+    ExpectShown(ObjectKind::Sector, 1, c.what);
+    Use(l, "key Esc\nkey Esc\n");
+    VerifyMissingTextures();
+    EXPECT_TRUE(FailureShows(c.line1, c.line2, true)) << c.what;
+  }
+}
+
+// The wall textures the game needs, each offered the name of its setting.
+TEST_F(LevelChecks, MissingWallTextures) {
+  char* saved[3] = {walltexture, uppertexture, lowertexture};
+  char wall[] = "WALLTX", upper[] = "UPPERTEXTURE", lower[] = "LOWERTX";
+  walltexture = wall;
+  uppertexture = upper;
+  lowertexture = lower;
+  struct Case {
+    const char* what;
+    int floor0, ceil0, floor1, ceil1;
+    const char* sky0;
+    const char* sky1;
+    int oneSidedNormal;  // a sidedef whose normal texture becomes "-", or -1
+    const char* line1;   // null: passes
+    int sideDef;         // the sidedef repaired
+    int field;           // 0 normal, 1 upper, 2 lower
+    const char* proposed;
+  } cases[] = {
+      {"equal heights pass", 0, 128, 0, 128, "FLOOR12", "FLOOR12", -1, nullptr, 0, 0, nullptr},
+      {"no normal texture", 0, 128, 0, 128, "FLOOR12", "FLOOR12", 5,
+       "Error in one-sided Linedef #4: SideDef #5 has no normal texture", 5, 0, "WALLTX"},
+      {"first side below a lower ceiling", 0, 128, 0, 100, "FLOOR12", "FLOOR12", -1,
+       "Error in first SideDef of Linedef #2: SideDef #2 has no upper texture", 2, 1, "UPPERTEX"},
+      {"between two skies it is not needed", 0, 128, 0, 100, "F_SKY1", "F_SKY1", -1, nullptr, 0, 0, nullptr},
+      {"one sky is not enough", 0, 128, 0, 100, "F_SKY1", "FLOOR12", -1,
+       "Error in first SideDef of Linedef #2: SideDef #2 has no upper texture", 2, 1, "UPPERTEX"},
+      {"the other sky is not enough", 0, 128, 0, 100, "FLOOR12", "F_SKY1", -1,
+       "Error in first SideDef of Linedef #2: SideDef #2 has no upper texture", 2, 1, "UPPERTEX"},
+      {"a sky in small letters is no sky", 0, 128, 0, 100, "f_sky1", "f_sky1", -1,
+       "Error in first SideDef of Linedef #2: SideDef #2 has no upper texture", 2, 1, "UPPERTEX"},
+      {"first side above a higher floor", 0, 128, 16, 128, "FLOOR12", "FLOOR12", -1,
+       "Error in first SideDef of Linedef #2: SideDef #2 has no lower texture", 2, 2, "LOWERTX"},
+      {"second side below a lower ceiling", 0, 100, 0, 128, "FLOOR12", "FLOOR12", -1,
+       "Error in second SideDef of Linedef #2: SideDef #3 has no upper texture", 3, 1, "UPPERTEX"},
+      {"second side between skies", 0, 100, 0, 128, "F_SKY1", "F_SKY1", -1, nullptr, 0, 0, nullptr},
+      {"second side above a higher floor", 16, 128, 0, 128, "FLOOR12", "FLOOR12", -1,
+       "Error in second SideDef of Linedef #2: SideDef #3 has no lower texture", 3, 2, "LOWERTX"},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = TwoSquares();
+    l.sectors[0] = MakeSector(c.floor0, c.ceil0, "FLOOR10", c.sky0, 160, 0, 0);
+    l.sectors[1] = MakeSector(c.floor1, c.ceil1, "FLOOR10", c.sky1, 160, 0, 0);
+    if (c.oneSidedNormal >= 0) strncpy(l.sideDefs[c.oneSidedNormal].normalTexture, "-", 8);
+    // Esc: the linedef is shown and nothing changes.
+    Use(l, "key Esc\nkey Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    VerifyMissingTextures();
+    if (c.line1 == nullptr) {
+      EXPECT_EQ(ScriptActionsLeft(), 2) << c.what;
+      EXPECT_EQ(Beeps(), 0) << c.what;
+      EXPECT_FALSE(LevelModified) << c.what;
+      continue;
+    }
+    std::string line2 = std::string("Do you want to set the texture to \"") + c.proposed + "\" and continue?";
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_TRUE(FailureShows(c.line1, line2, false)) << c.what;
+    EXPECT_FALSE(LevelModified) << c.what;
+    int lineDef = c.oneSidedNormal >= 0 ? 4 : 2;
+    ExpectShown(ObjectKind::LineDef, lineDef, c.what);
+    // Another key: the texture gets the name and the check goes on to the end.
+    Use(l, "key Enter\nkey Esc\n");
+    VerifyMissingTextures();
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_TRUE(LevelModified) << c.what;
+    const SideDef& sd = LevelSideDefs[c.sideDef];
+    const char* field = c.field == 0 ? sd.normalTexture : c.field == 1 ? sd.upperTexture : sd.lowerTexture;
+    EXPECT_EQ(std::string(field, strnlen(field, 8)), c.proposed) << c.what;
+    EXPECT_TRUE(CheckingShows()) << c.what;
+  }
+  walltexture = saved[0];
+  uppertexture = saved[1];
+  lowertexture = saved[2];
+}
+
+TEST_F(LevelChecks, TextureNames) {
+  char flat1[] = "FLOOR10", flat2[] = "FLOOR12", flat3[] = "F_SKY1", wall1[] = "-", wall2[] = "GRSTNPB";
+  char* flats[] = {flat1, flat2, flat3};
+  char* walls[] = {wall1, wall2};
+  char** savedFlats = FlatNames;
+  char** savedWalls = WallTextureNames;
+  int16_t savedFlatCount = FlatCount, savedWallCount = WallTextureCount;
+  FlatNames = flats;
+  FlatCount = 3;
+  WallTextureNames = walls;
+  WallTextureCount = 2;
+  struct Case {
+    const char* what;
+    int sector;
+    const char* floor;
+    const char* ceiling;
+    int sideDef;
+    const char* upper;
+    const char* normal;
+    const char* line1;  // null: passes
+    const char* line2;
+    ObjectKind kind;
+    int shown;
+  } cases[] = {
+      {"known names pass", 0, "FLOOR10", "F_SKY1", 0, "-", "GRSTNPB", nullptr, nullptr, ObjectKind::None, 0},
+      {"case does not matter", 1, "floor10", "f_sky1", 3, "grstnpb", "gRsTnPb", nullptr, nullptr, ObjectKind::None, 0},
+      {"an unknown ceiling", 1, "FLOOR10", "NOSUCH", 0, "-", "GRSTNPB", "Invalid ceiling texture in Sector #1",
+       "The name \"NOSUCH\" is not a floor/ceiling texture", ObjectKind::Sector, 1},
+      {"an unknown floor", 1, "GRSTNPB", "FLOOR12", 0, "-", "GRSTNPB", "Invalid floor texture in Sector #1",
+       "The name \"GRSTNPB\" is not a floor/ceiling texture", ObjectKind::Sector, 1},
+      {"a dash is no flat", 0, "FLOOR10", "-", 0, "-", "GRSTNPB", "Invalid ceiling texture in Sector #0",
+       "The name \"-\" is not a floor/ceiling texture", ObjectKind::Sector, 0},
+      {"an unknown upper texture", 0, "FLOOR10", "FLOOR12", 6, "FLOOR10", "GRSTNPB",
+       "Invalid upper texture in SideDef #6", "The name \"FLOOR10\" is not a wall texture", ObjectKind::SideDef, 6},
+      {"a name of eight letters", 0, "FLOOR10", "FLOOR12", 7, "-", "GRSTNPBX", "Invalid normal texture in SideDef #7",
+       "The name \"GRSTNPBX\" is not a wall texture", ObjectKind::SideDef, 7},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = TwoSquares();
+    strncpy(l.sectors[c.sector].floorTexture, c.floor, 8);
+    strncpy(l.sectors[c.sector].ceilingTexture, c.ceiling, 8);
+    strncpy(l.sideDefs[c.sideDef].upperTexture, c.upper, 8);
+    strncpy(l.sideDefs[c.sideDef].normalTexture, c.normal, 8);
+    Use(l, "key Esc\nkey Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    VerifyTextureNames();
+    if (c.line1 == nullptr) {
+      EXPECT_EQ(ScriptActionsLeft(), 2) << c.what;
+      EXPECT_EQ(Beeps(), 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_TRUE(FailureShows(c.line1, c.line2, false)) << c.what;
+    ExpectShown(c.kind, c.shown, c.what);
+    // Another key goes on to the end.
+    Use(l, "key Enter\nkey Esc\n");
+    VerifyTextureNames();
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_TRUE(CheckingShows()) << c.what;
+  }
+  // Both names of a sector are reported, the ceiling first.
+  FixtureLevel l = TwoSquares();
+  strncpy(l.sectors[0].floorTexture, "BAD1", 8);
+  strncpy(l.sectors[0].ceilingTexture, "BAD2", 8);
+  Use(l, "key Enter\nkey Esc\nkey Esc\n");
+  VerifyTextureNames();
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  EXPECT_TRUE(FailureShows("Invalid floor texture in Sector #0", "The name \"BAD1\" is not a floor/ceiling texture", false));
+  EXPECT_FALSE(IsNameInList("GRSTNPBXY", walls, 0));
+  EXPECT_TRUE(IsNameInList("grstnpb", walls, 2));
+  EXPECT_FALSE(IsNameInList("GRSTNP", walls, 2));
+  FlatNames = savedFlats;
+  FlatCount = savedFlatCount;
+  WallTextureNames = savedWalls;
+  WallTextureCount = savedWallCount;
+}
+
 }  // namespace
