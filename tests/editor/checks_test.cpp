@@ -10,6 +10,7 @@
 #include "commands_support.h"
 #include "dialogs_support.h"
 #include "editor/editor_commands.h"
+#include "editor/mapview.h"
 #include "editor/editor_state.h"
 #include "editor/graphics.h"
 #include "editor/level_checks.h"
@@ -561,6 +562,43 @@ TEST_F(LevelChecks, TextureNames) {
   FlatCount = savedFlatCount;
   WallTextureNames = savedWalls;
   WallTextureCount = savedWallCount;
+}
+
+TEST_F(LevelChecks, F10OpensTheCentredMenuWithATitle) {
+  Use(TwoSquares(), "snap " + dialogtest::DialogTestDir() + "/check_menu.png\nkey Esc\nkey Esc\n");
+  RedrawMap = false;
+  Press(KeyF10);
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  EXPECT_EQ(Beeps(), 0);
+  EXPECT_TRUE(RedrawMap);
+  // 31 characters of the longest entry, numbered: 301 x 78 pixels, centred.
+  int x = (639 - 301) / 2, y = (479 - 78) / 2;
+  EXPECT_TRUE(dialogtest::PixelIs(x, y, 15));
+  EXPECT_TRUE(dialogtest::PixelIs(x + 301, y + 78, 8));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 8, "Check level consistency", 14));
+
+  // Each entry runs its check: the statistics wait for a key, the checks of this clean level ask nothing.
+  for (const char* entry : {"1", "2", "3", "4"}) {
+    Use(TwoSquares(), std::string("key ") + entry + "\nkey Enter\nkey Esc\n");
+    Press(KeyF10);
+    EXPECT_EQ(ScriptActionsLeft(), entry[0] == '1' ? 1 : 2) << entry;
+    EXPECT_EQ(Beeps(), 0) << entry;
+  }
+}
+
+TEST_F(LevelChecks, TheMenuBarOpensTheMenuUnderItsTitle) {
+  Use(TwoSquares(), "snap " + dialogtest::DialogTestDir() + "/check_pulldown.png\nkey 1\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(OpenMenuOfAltKey(0x2E00), 0);
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  EXPECT_EQ(Beeps(), 0);
+  int x = (639 - 270) / 2, y = (479 - 100) / 2;
+  EXPECT_TRUE(TextShownAt(x + 10, y + 5, "Statistics", 15));
+  // Without a title, at (354, 19); 301 pixels wide it is moved left to end at the screen's edge.
+  Use(TwoSquares(), "key Esc\nkey Esc\n");
+  OpenMenuOfAltKey(0x2E00);
+  EXPECT_TRUE(dialogtest::PixelIs(338, 19, 15));
+  EXPECT_TRUE(dialogtest::PixelIs(639, 19 + 62, 8));
+  EXPECT_FALSE(TextShownAt((639 - 301) / 2 + 10, (479 - 78) / 2 + 8, "Check level consistency", 14));
 }
 
 }  // namespace
