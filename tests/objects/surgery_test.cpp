@@ -932,3 +932,29 @@ TEST_F(Surgery, SectorOperationsWithEveryArrayOnDisk) {
   ClearLevel();
   unsetenv("TMP");
 }
+
+TEST_F(Surgery, CheckMovedVerticesWithAVertexListedTwice) {
+  FixtureLevel l = Zigzag(16);
+  l.vertexes[12] = l.vertexes[4];
+  InstallLevel(l);
+  expert = 1;
+  SelectionChain list = List({12, 12, 7});
+  EXPECT_EQ(CheckMovedVertices(&list), 1);
+  std::vector<int> moved = SelectionNumbers(list);
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(moved, (std::vector<int>{4, 7}));
+  ClearSelection(&list);
+  EXPECT_EQ(VertexCount, 15);
+  EXPECT_EQ(LineDefCount, 15);
+}
+
+TEST_F(Surgery, HalveLinesAndDivideSectorOfOneLineDefIsRefused) {
+  InstallLevel(SquareRoom());
+  Screen("key Space\n");
+  HalveLinesAndDivideSector(1, 1);
+  EXPECT_TRUE(BoxShows("LineDefs #1 and #1 are not adjacent to the same Sector", nullptr));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(VertexCount, 4);
+  EXPECT_EQ(SectorCount, 1);
+  EXPECT_FALSE(LevelModified);
+}
