@@ -294,18 +294,13 @@ void WriteBlock(FILE* out, const void* buffer, int32_t count) {
 
 void CopyBlock(FILE* out, FILE* in, int32_t count) {
   if (count < 0) AbortWithError("error reading from file");
-  uint8_t* buffer = (uint8_t*)AllocHugeBlock(BlockPiece + 2);
+  // One copy buffer for the whole run: the copy never holds more than a piece,
+  // and a building of a main WAD calls this once for every run of entries.
+  static uint8_t buffer[BlockPiece + 2];
   while (count > 0) {
     int32_t piece = count > BlockPiece ? BlockPiece : count;
-    if (fread(buffer, 1, (size_t)piece, in) != (size_t)piece) {
-      ReleaseHugeBlock(buffer);
-      AbortWithError("error reading from file");
-    }
-    if (fwrite(buffer, 1, (size_t)piece, out) != (size_t)piece) {
-      ReleaseHugeBlock(buffer);
-      AbortWithError("error writing to file");
-    }
+    if (fread(buffer, 1, (size_t)piece, in) != (size_t)piece) AbortWithError("error reading from file");
+    if (fwrite(buffer, 1, (size_t)piece, out) != (size_t)piece) AbortWithError("error writing to file");
     count -= piece;
   }
-  ReleaseHugeBlock(buffer);
 }
