@@ -80,7 +80,8 @@ bool Added(ObjectKind kind, int16_t source) {
 void DivideSector(int16_t va, int16_t vb) {
   char line[80];
   RequireObjects({ObjectKind::Vertex});
-  if (va < 0 || va >= VertexCount || vb < 0 || vb >= VertexCount) {
+  // One vertex twice would give a linedef of no length and a sector without sides.
+  if (va < 0 || va >= VertexCount || vb < 0 || vb >= VertexCount || va == vb) {
     ErrorTone();
     return;
   }

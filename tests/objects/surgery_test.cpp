@@ -958,3 +958,18 @@ TEST_F(Surgery, HalveLinesAndDivideSectorOfOneLineDefIsRefused) {
   EXPECT_EQ(SectorCount, 1);
   EXPECT_FALSE(LevelModified);
 }
+
+TEST_F(Surgery, DivideSectorNeedsTwoVertexes) {
+  struct Case {
+    int va, vb;
+  } cases[] = {{2, 2}, {0, 4}, {-1, 2}};
+  for (const Case& c : cases) {
+    InstallLevel(SquareRoom());
+    Screen("");
+    DivideSector((int16_t)c.va, (int16_t)c.vb);
+    EXPECT_EQ(Beeps(), 1) << c.va << " " << c.vb;
+    EXPECT_EQ(LineDefCount, 4);
+    EXPECT_EQ(SectorCount, 1);
+    EXPECT_FALSE(LevelModified);
+  }
+}
