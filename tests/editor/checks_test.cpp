@@ -9,6 +9,7 @@
 
 #include "commands_support.h"
 #include "dialogs_support.h"
+#include "editor_support.h"
 #include "editor/editor_commands.h"
 #include "editor/mapview.h"
 #include "editor/editor_state.h"
@@ -19,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "shell/options.h"
+#include "support/program.h"
 
 namespace {
 
@@ -599,6 +601,50 @@ TEST_F(LevelChecks, TheMenuBarOpensTheMenuUnderItsTitle) {
   EXPECT_TRUE(dialogtest::PixelIs(338, 19, 15));
   EXPECT_TRUE(dialogtest::PixelIs(639, 19 + 62, 8));
   EXPECT_FALSE(TextShownAt((639 - 301) / 2 + 10, (479 - 78) / 2 + 8, "Check level consistency", 14));
+}
+
+// Counts the times a text occurs.
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
+TEST(LevelChecksProgram, EveryCheckRunsOnFreedoomE1M1) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "Freedoom is not installed";
+  // F10 and each entry in turn; then the menu bar's Check entry with the statistics.
+  std::string script =
+      "key F10\nsnap menu.png\nkey 1\nsnap statistics.png\nkey Enter\n"
+      "key F10\nkey 2\nwait 1\nkey F10\nkey 3\nwait 1\nkey F10\nkey 4\nwait 1\nkey F10\nkey 5\nwait 1\n"
+      "key Alt+C\nsnap pulldown.png\nkey 1\nkey Enter\nwait 1\nkey q\n";
+  editortest::EditorRun r = editortest::RunEditorScript("checks-e1m1", script, "E 1 1\nQ\n", {}, {"-debug"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.run.out;
+  // The level is sound: no failure box sounded the error tone.
+  EXPECT_EQ(r.Beeps(), 0);
+  std::string log = ReadText(r.dir + "/QUARV.LOG");
+  for (const char* line : {"\nVerifying Sectors...\n", "\nVerifying cross-references...\n", "\nVerifying textures...\n",
+                           "\nVerifying texture names...\n"})
+    EXPECT_EQ(Occurrences(log, line), 1) << line << log;
+  printf("snapshots: %s\n", r.dir.c_str());
+}
+
+TEST(LevelChecksProgram, AnUnusedVertexIsDeletedOnFreedoomE1M1) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "Freedoom is not installed";
+  // A vertex added in an empty corner of the map is bound to no linedef: the cross-reference
+  // check offers it, Y deletes it, and the check run again asks nothing: the Y typed after it
+  // reaches the editor, which has no command for it and beeps.
+  std::string script =
+      "key v\nmouse 40 440\nwait 2\nkey Ins\nwait 1\n"
+      "key F10\nkey 3\nsnap question.png\nkey y\nwait 1\n"
+      "key F10\nkey 3\nwait 1\nkey y\nwait 1\nkey F10\nkey 1\nsnap statistics.png\nkey Enter\nwait 1\n"
+      "key Esc\nkey y\n";
+  editortest::EditorRun r = editortest::RunEditorScript("checks-unused", script, "E 1 1\nQ\n", {}, {"-debug"});
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.run.out;
+  EXPECT_EQ(r.Beeps(), 1);
+  EXPECT_EQ(Occurrences(ReadText(r.dir + "/QUARV.LOG"), "\nVerifying cross-references...\n"), 2);
+  printf("snapshots: %s\n", r.dir.c_str());
 }
 
 }  // namespace
