@@ -16,6 +16,7 @@
 #include "editor/graphics.h"
 #include "editor/level_checks.h"
 #include "level/level.h"
+#include "level/swap.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
@@ -603,6 +604,45 @@ TEST_F(LevelChecks, TheMenuBarOpensTheMenuUnderItsTitle) {
   EXPECT_FALSE(TextShownAt((639 - 301) / 2 + 10, (479 - 78) / 2 + 8, "Check level consistency", 14));
 }
 
+TEST_F(LevelChecks, ArraysOnDisk) {
+  // The statistics show the arrays written out to disk in dark grey.
+  Use(TwoSquares(), "key Enter\nkey Esc\n");
+  RequireObjects({ObjectKind::Thing});
+  EvictAllArrays();
+  ShowLevelStatistics(-1, -1);
+  int x = (639 - 270) / 2, y = (479 - 100) / 2;
+  EXPECT_TRUE(TextShownAt(x + 10, y + 25, "Number of Things:      1 (0 K)", 0));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 35, "Number of Vertices:    6 (0 K)", 8));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 65, "Number of Sectors:     2 (0 K)", 8));
+  // The checks bring back what they need: the repairs of a level whose arrays are all on disk.
+  FixtureLevel l = TwoSquares();
+  l.lineDefs.push_back(MakeLineDef(0, 3, 1, 0, 0, 8, -1));
+  l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  l.lineDefs[0].flags = 0;
+  l.vertexes.push_back({600, 600});
+  Use(l, "key y\nkey y\nkey y\nkey Esc\n");
+  RequireObjects({});
+  EvictAllArrays();
+  VerifyCrossReferences();
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  EXPECT_EQ(LineDefCount, 7);
+  EXPECT_EQ(VertexCount, 6);
+  EXPECT_EQ(LevelLineDefs[0].flags, 1);
+  RequireObjects({});
+  EvictAllArrays();
+  l = TwoSquares();
+  l.sectors[1].ceilingHeight = 100;
+  Use(l, "key Enter\nkey Esc\n");
+  RequireObjects({});
+  EvictAllArrays();
+  VerifyMissingTextures();
+  EXPECT_EQ(ScriptActionsLeft(), 1);
+  RequireObjects({ObjectKind::SideDef});
+  EXPECT_EQ(std::string(LevelSideDefs[2].upperTexture, strnlen(LevelSideDefs[2].upperTexture, 8)),
+            std::string(uppertexture).substr(0, 8));
+}
+
 // Counts the times a text occurs.
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
@@ -634,12 +674,16 @@ TEST(LevelChecksProgram, AnUnusedVertexIsDeletedOnFreedoomE1M1) {
   // A vertex added in an empty corner of the map is bound to no linedef: the cross-reference
   // check offers it, Y deletes it, and the check run again asks nothing: the Y typed after it
   // reaches the editor, which has no command for it and beeps.
+  // Without a mouse the arrows move the pointer 20 pixels: to (39, 439), far from every linedef.
+  std::string moves;
+  for (int i = 0; i < 14; i++) moves += "key Left\n";
+  for (int i = 0; i < 10; i++) moves += "key Down\n";
   std::string script =
-      "key v\nmouse 40 440\nwait 2\nkey Ins\nwait 1\n"
+      "key v\n" + moves + "key Ins\nwait 1\n"
       "key F10\nkey 3\nsnap question.png\nkey y\nwait 1\n"
       "key F10\nkey 3\nwait 1\nkey y\nwait 1\nkey F10\nkey 1\nsnap statistics.png\nkey Enter\nwait 1\n"
       "key Esc\nkey y\n";
-  editortest::EditorRun r = editortest::RunEditorScript("checks-unused", script, "E 1 1\nQ\n", {}, {"-debug"});
+  editortest::EditorRun r = editortest::RunEditorScript("checks-unused", script, "E 1 1\nQ\n", {"QUARV_MOUSE=none"}, {"-debug"});
   EXPECT_EQ(r.run.status, 0) << r.run.out;
   EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.run.out;
   EXPECT_EQ(r.Beeps(), 1);
