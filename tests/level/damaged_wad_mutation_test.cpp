@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "fixture_wad.h"
@@ -193,7 +194,10 @@ void RunMutants(const std::vector<uint8_t>& base, uint64_t seed, int runs) {
       std::string err = ReadText(mutants[i].dir + "/.stderr");
       bool reported = err.find("Sanitizer") != std::string::npos || err.find("runtime error") != std::string::npos;
       if (code == 0 || code == 5) statusCount[code == 5]++;
-      if ((code == 0 || code == 5) && !reported) continue;
+      if ((code == 0 || code == 5) && !reported) {
+        std::filesystem::remove_all(mutants[i].dir);
+        continue;
+      }
       WriteBytes(mutants[i].dir + "/FAILED.WAD", mutants[i].image);
       ADD_FAILURE() << "mutant " << i << " of seed " << seed << (mutants[i].asPatch ? " (as a patch WAD)" : "")
                     << " ended with status " << code << "; the image is kept in " << mutants[i].dir
