@@ -195,6 +195,11 @@ bool SaveLevel(const char* name) {
   WriteLog(": Saving data to \"%s\"...\n", name);
   const int16_t savedVertexCount = VertexCount;
   const bool wasModified = LevelModified;
+  // The old entries are copied by their place after the marker, and the
+  // written file merges back into the level place by place: a level whose
+  // WAD lacks some entries or holds them in another order is put in game
+  // order first.
+  ConformLevelEntries(LevelEntry);
 
   FILE* out = OpenPendingFile(name, "wb");
   if (out == nullptr) AbortWithError("Unable to open file \"%s\"", name);

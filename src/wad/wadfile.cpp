@@ -94,14 +94,19 @@ MasterEntry* LastMasterEntry() {
 // Whether the name is a level marker: "E", any, "M", any, and nothing after.
 bool IsLevelMarkerName(const char name[8]) { return name[0] == 'E' && name[2] == 'M' && name[4] == '\0'; }
 
-// Whether the name is one of the ten entries that follow a level marker.
-bool IsLevelEntryName(const char name[8]) {
-  static const char* const names[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                      "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
-  for (const char* n : names)
-    if (strncmp(name, n, 8) == 0) return true;
-  return false;
+// The ten entries that follow a level marker, in game order.
+const char* const LevelEntryNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                         "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+
+// The place of the name among the ten level entries, or -1.
+int LevelEntryIndex(const char name[8]) {
+  for (int k = 0; k < 10; k++)
+    if (strncmp(name, LevelEntryNames[k], 8) == 0) return k;
+  return -1;
 }
+
+// Whether the name is one of the ten entries that follow a level marker.
+bool IsLevelEntryName(const char name[8]) { return LevelEntryIndex(name) >= 0; }
 
 }  // namespace
 
@@ -216,6 +221,34 @@ void LoadPatchWad(const char* fileName) {
     current->wad = wad;
     current->entry = patch;
   }
+}
+
+void ConformLevelEntries(MasterEntry* marker) {
+  if (marker == nullptr) return;
+  // The level's own entries: the run of level entry names after the marker,
+  // each name once.
+  MasterEntry* found[10] = {};
+  MasterEntry* rest = marker->next;
+  while (rest != nullptr) {
+    int k = LevelEntryIndex(rest->entry.name);
+    if (k < 0 || found[k] != nullptr) break;
+    found[k] = rest;
+    rest = rest->next;
+  }
+  MasterEntry* link = marker;
+  for (int k = 0; k < 10; k++) {
+    MasterEntry* node = found[k];
+    if (node == nullptr) {
+      node = (MasterEntry*)AllocBlock(sizeof(MasterEntry));
+      node->wad = marker->wad;
+      node->entry.start = 0;
+      node->entry.size = 0;
+      memcpy(node->entry.name, LevelEntryNames[k], strlen(LevelEntryNames[k]));
+    }
+    link->next = node;
+    link = node;
+  }
+  link->next = rest;
 }
 
 void ReleaseOrphanWads() {

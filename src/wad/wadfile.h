@@ -56,6 +56,9 @@ WadFile* AttachWadFile(const char* fileName);
 void ReleaseOrphanWads();
 // Closes every WAD file and frees the Master Directory.
 void ReleaseAllWads();
+// Puts the ten level entries after the level marker in game order (THINGS to BLOCKMAP), adding
+// an empty entry for each one the level lacks, so that a saved level's file merges into it.
+void ConformLevelEntries(MasterEntry* marker);
 // The first entry from start on whose name equals name (strncmp over 8), or null.
 MasterEntry* LookUpEntry(MasterEntry* start, const char* name);
 // Sets the file's read position.
