@@ -7,7 +7,11 @@
 #include "pictures/sprite_viewer.h"
 #include "pictures/texture_choosers.h"
 #include "pictures_support.h"
+#include "level/level.h"
+#include "platform/script.h"
+#include "shell/options.h"
 #include "support/program.h"
+#include "wad/wadfile.h"
 
 namespace {
 
@@ -138,4 +142,38 @@ TEST(SpriteViewerProgram, ViewShowsTheSpritesOfFreedoom) {
   EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos);
   for (const char* snap : {"first.png", "third.png", "possa.png"})
     EXPECT_FALSE(ReadText(dir + "/" + snap).empty()) << snap;
+}
+
+TEST(FreedoomChoosers, TextureAndFlatChoosersOnASixteenColourScreen) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom";
+  std::string dir = MakeTestDir("freedoom-choosers");
+  setenv("QUARV_DISPLAY", "headless", 1);
+  setenv("QUARV_MOUSE", "none", 1);
+  testing::internal::CaptureStdout();
+  ReleaseAllWads();
+  LoadMainWad(QUARV_FREEDOOM_WAD);
+  LoadWallTextureNames();
+  LoadFlatNames();
+  video = 0;
+  ForgetGraphicsDriver();
+  std::string script = "wait 20\nsnap " + dir + "/texture.png\nkey Enter\nwait 20\nsnap " + dir +
+                       "/flat.png\nkey Enter\n";
+  ScriptLoadText(script.c_str());
+  OpenGraphics();
+  testing::internal::GetCapturedStdout();
+  char name[9] = "BIGDOOR1";
+  PickWallTextureName(-1, -1, "Wall texture:", WallTextureCount, WallTextureNames, name);
+  EXPECT_STREQ(name, "BIGDOOR1");
+  EXPECT_EQ(GraphicsState, 2);
+  char flat[9] = "FLOOR4_8";
+  PickFlatName(-1, -1, "Floor texture:", FlatCount, FlatNames, flat);
+  EXPECT_STREQ(flat, "FLOOR4_8");
+  EXPECT_EQ(GraphicsState, 2);
+  CloseGraphics();
+  video = 2;
+  ForgetGraphicsDriver();
+  FreeWallTextureNames();
+  FreeFlatNames();
+  ReleaseAllWads();
+  for (const char* snap : {"texture.png", "flat.png"}) EXPECT_FALSE(ReadText(dir + "/" + snap).empty()) << snap;
 }
