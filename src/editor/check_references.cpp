@@ -2,6 +2,7 @@
 // lack a side or join a vertex to itself, redundant linedefs, flags that do
 // not match the sides, and objects that nothing uses.
 #include <cstdio>
+#include <initializer_list>
 
 #include "editor/dialogs.h"
 #include "editor/editor.h"
@@ -53,6 +54,31 @@ static bool ReportBrokenLineDefs() {
   return false;
 }
 
+// A sidedef may serve several linedefs. Deleting a linedef deletes its sidedefs, so the listed
+// linedefs let go of the sidedefs that a linedef staying in the level uses too.
+static void KeepSharedSideDefs(SelectionChain list) {
+  RequireReferenceArrays();
+  if (LineDefCount <= 0 || SideDefCount <= 0) return;
+  uint8_t* going = (uint8_t*)AllocHugeBlock((size_t)LineDefCount);
+  uint8_t* kept = (uint8_t*)AllocHugeBlock((size_t)SideDefCount);
+  RequireReferenceArrays();
+  for (SelectionEntry* e = list; e != nullptr; e = e->next)
+    if (e->number >= 0 && e->number < LineDefCount) going[e->number] = 1;
+  for (int16_t l = 0; l < LineDefCount; l++) {
+    if (going[l]) continue;
+    for (int16_t sd : {LevelLineDefs[l].firstSideDef, LevelLineDefs[l].secondSideDef})
+      if (sd >= 0 && sd < SideDefCount) kept[sd] = 1;
+  }
+  for (SelectionEntry* e = list; e != nullptr; e = e->next) {
+    if (e->number < 0 || e->number >= LineDefCount) continue;
+    LineDef& ld = LevelLineDefs[e->number];
+    if (ld.firstSideDef >= 0 && ld.firstSideDef < SideDefCount && kept[ld.firstSideDef]) ld.firstSideDef = -1;
+    if (ld.secondSideDef >= 0 && ld.secondSideDef < SideDefCount && kept[ld.secondSideDef]) ld.secondSideDef = -1;
+  }
+  ReleaseHugeBlock(kept);
+  ReleaseHugeBlock(going);
+}
+
 // Of linedefs joining the same two vertexes, every one but the lowest-numbered is offered for deletion.
 static void OfferRedundantLineDefs() {
   SelectionChain list = nullptr;
@@ -69,9 +95,11 @@ static void OfferRedundantLineDefs() {
     }
   }
   if (list == nullptr) return;
-  if (RepairAgreed(&list, "There are multiple LineDefs between the same Vertices",
-                   "Do you want to delete the redundant LineDefs?"))
-    RemoveObjects(ObjectKind::LineDef, &list);
+  if (!RepairAgreed(&list, "There are multiple LineDefs between the same Vertices",
+                    "Do you want to delete the redundant LineDefs?"))
+    return;
+  KeepSharedSideDefs(list);
+  RemoveObjects(ObjectKind::LineDef, &list);
 }
 
 // Linedefs whose flags do not match their sides: a flag bit set or cleared where the test holds.

@@ -17,7 +17,8 @@ void DragStep();
 void BoxStep();
 // The key of the menu-bar title under screen x (its Alt code), or 0 outside the titles.
 uint16_t MenuBarKeyAt(int16_t x);
-// Opens what belongs to an Alt key (a pull-down menu); the key of the chosen entry,
+// Opens what belongs to an Alt key (a pull-down menu, or the check menu, which runs its check and
+// gives 0); the key of the chosen entry,
 // 0 when cancelled or when the key has no menu (after the error tone), or NotImplementedKey.
 int32_t OpenMenuOfAltKey(uint16_t key);
 

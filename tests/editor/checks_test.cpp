@@ -167,6 +167,10 @@ TEST_F(LevelChecks, SectorsClosed) {
   FixtureLevel counterClockwise = SquareRoom();
   std::reverse(counterClockwise.lineDefs.begin(), counterClockwise.lineDefs.end());
   for (LineDef& ld : counterClockwise.lineDefs) std::swap(ld.startVertex, ld.endVertex);
+  // A second side on an outer wall of a room looks into nothing.
+  FixtureLevel outside = SquareRoom();
+  outside.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "-", 0));
+  outside.lineDefs[1].secondSideDef = 4;
   struct Case {
     const char* what;
     FixtureLevel level;
@@ -186,6 +190,8 @@ TEST_F(LevelChecks, SectorsClosed) {
        "There is no SideDef starting at Vertex #0", ObjectKind::Vertex, 0},
       {"sides that look out of the room", counterClockwise, "key Esc\n", 1, "Sector #0 is not closed!",
        "Check LineDef #0 (first SideDef: #3)", ObjectKind::LineDef, 0},
+      {"a second side that looks out of the room", outside, "key Esc\n", 1, "Sector #0 is not closed!",
+       "Check LineDef #1 (second SideDef: #4)", ObjectKind::LineDef, 1},
       {"sides that look into another sector", InsideOut(), "key Esc\n", 1, "Sectors #0 and #1 are not closed!",
        "Check LineDef #0 (first SideDef: #0) and the one facing it", ObjectKind::LineDef, 0},
       {"the same for the inner walls", InsideOut(), "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n", 5,
@@ -299,6 +305,9 @@ TEST_F(LevelChecks, CrossReferenceRepairs) {
   FixtureLevel threeEqual = redundant;
   threeEqual.lineDefs.push_back(MakeLineDef(3, 0, 1, 0, 0, 9, -1));
   threeEqual.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  // Linedef 7 shares its sidedef with linedef 3, as packed levels do: the sidedef stays.
+  FixtureLevel shared = TwoSquares();
+  shared.lineDefs.push_back(MakeLineDef(0, 3, 1, 0, 0, 4, -1));
   FixtureLevel flags = TwoSquares();
   flags.lineDefs[0].flags = 0;      // one-sided and passable
   flags.lineDefs[1].flags = 1 | 4;  // one-sided and two-sided
@@ -321,6 +330,7 @@ TEST_F(LevelChecks, CrossReferenceRepairs) {
       {"the higher of two equal linedefs goes", redundant, 0, "key y\n", 7, 6, 8, 2, 1, 1, 4, true},
       {"no keeps it", redundant, 0, "key n\n", 8, 6, 9, 2, 1, 1, 4, false},
       {"experts are not asked", redundant, 1, "", 7, 6, 8, 2, 1, 1, 4, true},
+      {"a shared sidedef stays with the linedef kept", shared, 0, "key y\n", 7, 6, 8, 2, 1, 1, 4, true},
       {"three equal linedefs", threeEqual, 0, "key Y\n", 7, 6, 8, 2, 1, 1, 4, true},
       {"every flag repaired", flags, 0, "key y\nkey y\nkey y\n", 7, 6, 8, 2, 1, 1, 4, true},
       {"only the first flag repair", flags, 0, "key y\nkey n\nkey Esc\n", 7, 6, 8, 2, 1, 5, 0, true},
@@ -344,9 +354,10 @@ TEST_F(LevelChecks, CrossReferenceRepairs) {
     EXPECT_EQ(LevelLineDefs[1].flags, c.flags1) << c.what;
     EXPECT_EQ(LevelLineDefs[2].flags, c.flags2) << c.what;
     EXPECT_EQ(LevelModified, c.modified) << c.what;
-    // Linedef 3 is the one kept.
+    // Linedef 3 is the one kept, with its sidedef.
     EXPECT_EQ(LevelLineDefs[3].startVertex, 3) << c.what;
     EXPECT_EQ(LevelLineDefs[3].endVertex, 0) << c.what;
+    EXPECT_EQ(LevelLineDefs[3].firstSideDef, 4) << c.what;
     // Without a question the please-wait box is the last thing drawn.
     if (c.answers[0] == 0) EXPECT_TRUE(CheckingShows()) << c.what;
   }
