@@ -71,7 +71,8 @@ void ShowCheckingObjects() {
 }
 
 bool ReportVerificationFailure(const char* line1, const char* line2, bool fatal) {
-  int characters = fatal ? 44 : 27;
+  // A fatal box is at least as wide as its "HERETIC will crash..." line (47 characters).
+  int characters = fatal ? 47 : 27;
   if ((int)strlen(line1) > characters) characters = (int)strlen(line1);
   if (line2 != nullptr && (int)strlen(line2) > characters) characters = (int)strlen(line2);
   int16_t width = (int16_t)(characters * 8 + 22), height = (int16_t)(line2 != nullptr ? 73 : 63);

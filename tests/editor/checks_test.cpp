@@ -68,7 +68,7 @@ FixtureLevel InsideOut() {
 
 // The failure box on the screen: its red heading and white lines, centred as the check draws it.
 bool FailureShows(const std::string& line1, const std::string& line2, bool fatal) {
-  int characters = std::max({int(line1.size()), int(line2.size()), fatal ? 44 : 27});
+  int characters = std::max({int(line1.size()), int(line2.size()), fatal ? 47 : 27});
   int height = line2.empty() ? 63 : 73;
   int x = (639 - (characters * 8 + 22)) / 2, y = (479 - height) / 2;
   bool shown = TextShownAt(x + 10, y + 8, "Verification failed:", 4) && TextShownAt(x + 10, y + 18, line1.c_str(), 15);
@@ -130,7 +130,7 @@ TEST_F(LevelChecks, FailureBoxGeometryAndAnswers) {
       {"short", "second", false, "Enter", false},
       {"short", nullptr, true, "x", false},
       {"A first line that is longer than forty-four characters", "and a second", true, "Esc", true},
-      {"one", "A second line longer than the first, and than 44 characters", false, "Esc", true},
+      {"one", "A second line longer than the first, and than 47 characters, too", false, "Esc", true},
   };
   for (const Case& c : cases) {
     Use(TwoSquares(), std::string("key ") + c.key + "\nkey Esc\n");
@@ -138,7 +138,7 @@ TEST_F(LevelChecks, FailureBoxGeometryAndAnswers) {
     EXPECT_EQ(ReportVerificationFailure(c.line1, c.line2, c.fatal), c.escape) << c.line1;
     EXPECT_EQ(Beeps() - before, 1) << c.line1;
     std::string line2 = c.line2 ? c.line2 : "";
-    int characters = std::max({int(strlen(c.line1)), int(line2.size()), c.fatal ? 44 : 27});
+    int characters = std::max({int(strlen(c.line1)), int(line2.size()), c.fatal ? 47 : 27});
     int width = characters * 8 + 22, height = c.line2 ? 73 : 63;
     int x = (639 - width) / 2, y = (479 - height) / 2, up = c.line2 ? 0 : 10;
     EXPECT_TRUE(dialogtest::PixelIs(x, y, 15)) << c.line1;
@@ -274,8 +274,8 @@ TEST_F(LevelChecks, CrossReferencesStopAtBrokenLineDefs) {
   l.lineDefs[3].firstSideDef = -1;
   Use(l, "snap " + dialogtest::DialogTestDir() + "/fatal.png\nkey Enter\n");
   VerifyCrossReferences();
-  int x = (639 - 44 * 8 - 22) / 2, y = (479 - 63) / 2;
-  EXPECT_TRUE(TextShownAt(x + 44 * 4 - 94, y + 28, "Verifying other objects...", 0));
+  int x = (639 - 47 * 8 - 22) / 2, y = (479 - 63) / 2;
+  EXPECT_TRUE(TextShownAt(x + 47 * 4 - 94, y + 28, "Verifying other objects...", 0));
 }
 
 TEST_F(LevelChecks, DamagedReferencesStopTheOtherChecksToo) {
