@@ -141,7 +141,9 @@ void DumpCommand(char* const* tokens, int count) {
   CloseReportFile(out);
 }
 
-void SaveCommand(char* const* tokens, int count) {
+// Save and extract: an entry name, then the file to write it to.
+void EntryToFileCommand(char* const* tokens, int count, const char* missingFileReply, const char* openFileReply,
+                        void (*write)(FILE*, const char*)) {
   if (count < 2) {
     printf("[Object name argument missing.]\n");
     return;
@@ -151,17 +153,22 @@ void SaveCommand(char* const* tokens, int count) {
     return;
   }
   if (count < 3) {
-    printf("[Wad file name argument missing.]\n");
+    fputs(missingFileReply, stdout);
     return;
   }
   if (WouldOverwriteOpenWad(tokens[2])) {
-    printf("[This Wad file is already in use.  You may not overwrite it.]\n");
+    fputs(openFileReply, stdout);
     return;
   }
   printf("Saving directory entry data to \"%s\".\n", tokens[2]);
   FILE* out = OpenBinaryOutput(tokens[2]);
-  SaveEntryAsPwad(out, tokens[1]);
+  write(out, tokens[1]);
   CloseBinaryOutput(out);
+}
+
+void SaveCommand(char* const* tokens, int count) {
+  EntryToFileCommand(tokens, count, "[Wad file name argument missing.]\n",
+                     "[This Wad file is already in use.  You may not overwrite it.]\n", SaveEntryAsPwad);
 }
 
 void InsertCommand(char* const* tokens, int count) {
@@ -198,26 +205,8 @@ void InsertCommand(char* const* tokens, int count) {
 }
 
 void ExtractCommand(char* const* tokens, int count) {
-  if (count < 2) {
-    printf("[Object name argument missing.]\n");
-    return;
-  }
-  if (!IsValidEntryName(tokens[1])) {
-    printf("[Invalid object name.]\n");
-    return;
-  }
-  if (count < 3) {
-    printf("[Raw file name argument missing.]\n");
-    return;
-  }
-  if (WouldOverwriteOpenWad(tokens[2])) {
-    printf("[You may not overwrite an opened Wad file with raw data.]\n");
-    return;
-  }
-  printf("Saving directory entry data to \"%s\".\n", tokens[2]);
-  FILE* out = OpenBinaryOutput(tokens[2]);
-  ExtractEntryRaw(out, tokens[1]);
-  CloseBinaryOutput(out);
+  EntryToFileCommand(tokens, count, "[Raw file name argument missing.]\n",
+                     "[You may not overwrite an opened Wad file with raw data.]\n", ExtractEntryRaw);
 }
 
 }  // namespace

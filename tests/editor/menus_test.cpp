@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs_support.h"
-#include "graphics_child.h"
+#include "support/child_run.h"
 #include "support/program.h"
 #include "editor/dialogs.h"
 #include "editor/graphics.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "display_child.h"
+#include "support/child_run.h"
 #include "editor/graphics.h"
 #include "editor/mouse.h"
 #include "platform/display.h"
