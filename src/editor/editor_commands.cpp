@@ -7,6 +7,7 @@
 #include "editor/graphics.h"
 #include "editor/level_checks.h"
 #include "editor/mapview.h"
+#include "editor/misc_menus.h"
 #include "editor/mouse.h"
 #include "editor/panels.h"
 #include "level/level.h"
@@ -89,6 +90,9 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     SaveCommand();
   } else if (scan == 0x3D) {
     SaveAsCommand();
+  } else if (scan == 0x3F) {
+    OfferPreferences(-1, -1);
+    RedrawMap = true;
   } else if (scan == 0x44) {
     OfferLevelChecks(-1, -1);
     RedrawMap = true;
@@ -157,7 +161,7 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x52) {
     InsertCommand(shift);
   } else {
-    // Also the keys whose dialogs are not there yet: F5, F8, F9 and Enter.
+    // Also the keys whose dialogs are not there yet: F8, F9 and Enter.
     ErrorTone();
   }
 }
