@@ -10,6 +10,7 @@
 #include "editor/misc_menus.h"
 #include "editor/mouse.h"
 #include "editor/panels.h"
+#include "editor/properties.h"
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
@@ -68,6 +69,17 @@ static void JumpCommand() {
     CurrentObject = n;
     JumpToObject(ActiveMode, n);
   }
+  RedrawMap = true;
+}
+
+// Edits the selection, or the object under the pointer alone when nothing is selected.
+static void EditCommand() {
+  SelectionChain single = nullptr;
+  if (!EditorSelection) SelectObject(&single, CurrentObject);
+  EditObjectProperties(0, 30, ActiveMode, EditorSelection ? EditorSelection : single);
+  ClearSelection(&single);
+  DragMode = false;
+  BoxSelecting = false;
   RedrawMap = true;
 }
 
@@ -160,8 +172,10 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     DeleteCommand();
   } else if (scan == 0x52) {
     InsertCommand(shift);
+  } else if (low == 13 && CurrentObject >= 0) {
+    EditCommand();
   } else {
-    // Also the keys whose dialogs are not there yet: F8, F9 and Enter.
+    // Also the keys whose dialogs are not there yet: F8 and F9.
     ErrorTone();
   }
 }

@@ -492,15 +492,15 @@ TEST_F(EditorCommands, InsertRefusesASectorOnATwoSidedLineDef) {
 }
 
 TEST_F(EditorCommands, KeysWithoutACommandBeep) {
-  for (uint16_t key : {KeyF8, KeyF9, KeyEnter, KeyF4, uint16_t('z'), uint16_t('!')}) {
+  for (uint16_t key : {KeyF8, KeyF9, KeyF4, uint16_t('z'), uint16_t('!')}) {
     CurrentObject = 0;
     int before = Beeps();
     Press(key);
     EXPECT_EQ(Beeps() - before, 1) << std::hex << key;
   }
-  // O and Del need an object under the pointer.
+  // O, Enter and Del need an object under the pointer.
   CurrentObject = -1;
-  for (uint16_t key : {uint16_t('o'), KeyDel}) {
+  for (uint16_t key : {uint16_t('o'), KeyEnter, KeyDel}) {
     int before = Beeps();
     Press(key);
     EXPECT_EQ(Beeps() - before, 1) << std::hex << key;
