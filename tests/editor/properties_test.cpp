@@ -15,6 +15,8 @@
 #include "editor_support.h"
 #include "gamedata/line_sector_names.h"
 #include "level/level.h"
+#include "level/swap.h"
+#include "platform/heap.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -351,6 +353,55 @@ TEST(PropertiesProgram, AThingEditedOnFreedoomIsSaved) {
   EXPECT_EQ(editortest::SavedLevel::Field(saved.things, 10, 0, 6), 68);
   EXPECT_EQ(editortest::SavedLevel::Field(saved.things, 10, 0, 4), 270);
   printf("snapshots: %s\n", r.dir.c_str());
+}
+
+TEST(PropertiesProgram, TexturesChosenOnFreedoomAreSaved) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "Freedoom is not installed";
+  // A mode change makes object 0 current and N the next one: sector 1's floor from the flat
+  // chooser, then the first side of linedef 1 from the wall texture chooser; F2 saves.
+  std::string script =
+      "key s\nkey n\nkey Enter\nkey 3\ntype CEIL1_2\nsnap flat.png\nkey Enter\n"
+      "key l\nkey n\nkey Enter\nkey 2\nsnap sidedef.png\nkey 1\ntype STARG2\nsnap wall.png\nkey Enter\n"
+      "key F2\nkey Enter\nkey q\n";
+  editortest::EditorRun r = editortest::RunEditorScript("properties-textures", script);
+  EXPECT_EQ(r.run.status, 0) << r.run.out;
+  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.run.out;
+  editortest::SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
+  ASSERT_TRUE(saved.found);
+  ASSERT_GT(saved.SectorCount(), 1);
+  EXPECT_EQ(std::string((const char*)&saved.sectors[26 + 4], 7), "CEIL1_2");
+  EXPECT_EQ(saved.sectors[26 + 4 + 7], 0);
+  int16_t side = editortest::SavedLevel::Field(saved.lineDefs, 14, 1, 10);
+  ASSERT_TRUE(side >= 0 && side < saved.SideDefCount());
+  EXPECT_EQ(std::string((const char*)&saved.sideDefs[30 * side + 20], 6), "STARG2");
+  EXPECT_EQ(saved.sideDefs[30 * side + 26], 0);
+  printf("snapshots: %s\n", r.dir.c_str());
+}
+
+TEST(PropertiesTightHeap, TheFlatChooserMaySwapTheLevelOut) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "Freedoom is not installed";
+  // With almost no room the chooser's allocations send the level arrays to disk; the chosen
+  // name still reaches both selected sectors.
+  dialogtest::StartHeadless("key 3\ntype CEIL1_2\nkey Enter\n", true);
+  LoadLevel(1, 1);
+  LoadFlatNames();
+  SelectionChain list = nullptr;
+  SelectObject(&list, 9);
+  SelectObject(&list, 5);
+  RequireObjects({ObjectKind::None});
+  SetHeapBudget(HeapUsedBytes() + 1000);
+  EditObjectProperties(0, 30, ObjectKind::Sector, list);
+  EXPECT_STRNE(SwapSlotOf(ObjectKind::Thing), "...");
+  SetHeapBudget(uint64_t(1) << 30);
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                  ObjectKind::Sector});
+  for (int16_t n : {5, 9}) EXPECT_EQ(Name8(LevelSectors[n].floorTexture), "CEIL1_2") << n;
+  EXPECT_NE(Name8(LevelSectors[6].floorTexture), "CEIL1_2");
+  EXPECT_TRUE(LevelModified);
+  ClearSelection(&list);
+  FreeFlatNames();
+  FreeLevel();
+  dialogtest::StopHeadless();
 }
 
 }  // namespace
