@@ -83,6 +83,22 @@ static void EditCommand() {
   RedrawMap = true;
 }
 
+void PredefinedObjectCommand(int16_t x, int16_t y, bool fromMenuBar) {
+  int16_t before = LineDefCount;
+  if (fromMenuBar && CursorY < 20) MovePointerTo(ScreenMidX, ScreenMidY);
+  InsertPredefinedObject(x, y, PointerMapX(), PointerMapY());
+  if (LineDefCount > before) {
+    ClearSelection(&EditorSelection);
+    ActiveMode = ObjectKind::LineDef;
+    for (int16_t n = before; n < LineDefCount; n++) SelectObject(&EditorSelection, n);
+    CurrentObject = (int16_t)(LineDefCount - 1);
+    HighlightedObject = -1;
+    DragMode = false;
+    BoxSelecting = false;
+  }
+  RedrawMap = true;
+}
+
 char CommandCharacter(uint16_t key) {
   uint8_t low = key & 0xFF;
   return (low >= 32 && low <= 126) ? (char)toupper(low) : 0;
@@ -105,6 +121,8 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x3F) {
     OfferPreferences(-1, -1);
     RedrawMap = true;
+  } else if (scan == 0x43) {
+    PredefinedObjectCommand(-1, -1, false);
   } else if (scan == 0x44) {
     OfferLevelChecks(-1, -1);
     RedrawMap = true;
@@ -175,7 +193,7 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
   } else {
-    // Also the keys whose dialogs are not there yet: F8 and F9.
+    // Also the key whose dialog is not there yet: F8.
     ErrorTone();
   }
 }

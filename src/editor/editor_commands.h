@@ -22,6 +22,10 @@ uint16_t MenuBarKeyAt(int16_t x);
 // 0 when cancelled or when the key has no menu (after the error tone), or NotImplementedKey.
 int32_t OpenMenuOfAltKey(uint16_t key);
 
+// F9 and the Objects menu at (x, y): inserts a ready-made shape and selects its new linedefs in
+// linedef mode; from the menu bar a pointer on the bar goes to the screen centre first.
+void PredefinedObjectCommand(int16_t x, int16_t y, bool fromMenuBar);
+
 // Q: leaves the editor, saving a changed level first.
 void QuitCommand();
 // Esc: ends a drag or a box, else leaves the editor, asking when there are unsaved changes.

@@ -98,11 +98,14 @@ int32_t OpenMenuOfAltKey(uint16_t key) {
     case AltS >> 8: return SearchMenu();
     case AltM >> 8: return ModesMenu();
     case AltH >> 8: return HelpMenu();
+    case AltO >> 8:
+      PredefinedObjectCommand(282, 19, true);
+      return 0;
     case AltC >> 8:
       OfferLevelChecks(354, 19);
       return 0;
     default:
-      // The miscellaneous operations and the pre-defined objects have no dialogs yet.
+      // The miscellaneous operations have no dialog yet.
       ErrorTone();
       return 0;
   }

@@ -105,7 +105,7 @@ TEST_F(EditorCommands, MenuEntriesStandForKeys) {
     EXPECT_EQ(OpenMenuOfAltKey(c.alt), c.key) << c.what;
   }
   // An Alt key without a menu beeps; so do the menus whose dialogs are not there yet.
-  for (uint16_t alt : {0x1000, 0x1700, 0x1800}) {
+  for (uint16_t alt : {0x1000, 0x1700}) {
     Use(TwoRooms());
     EXPECT_EQ(OpenMenuOfAltKey(alt), 0) << std::hex << alt;
     EXPECT_EQ(Beeps(), 1) << std::hex << alt;

@@ -4,17 +4,23 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands_support.h"
 #include "dialogs_support.h"
+#include "editor_support.h"
+#include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/graphics.h"
 #include "editor/misc_menus.h"
 #include "level/level.h"
+#include "level/swap.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "shell/options.h"
+#include "support/program.h"
 
 namespace {
 
@@ -105,6 +111,181 @@ TEST_F(Preferences, ChosenNamesBecomeTheDefaults) {
   Use(TwoRooms(), "key 4\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\nkey BackSpace\ntype FLOOR04\nkey Enter\nkey Esc\n");
   OfferPreferences(-1, -1);
   EXPECT_STREQ(floortexture, "FLOOR04");
+}
+
+using Point = std::pair<int, int>;
+
+// Two square rooms side by side, drawn clockwise so that the first sides face the inside:
+//   vertexes 0 (0,0) 1 (0,256) 2 (256,256) 3 (256,0) 4 (512,256) 5 (512,0);
+//   sector 0 on the left, sector 1 on the right; linedef 2 (2 -> 3) is the shared wall.
+FixtureLevel TwoSquares() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
+                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
+                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
+  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0),
+                MakeSideDef(0, 0, "-", "-", "-", 0),       MakeSideDef(0, 0, "-", "-", "-", 1),
+                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1),
+                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1)};
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 90, 1)};
+  return l;
+}
+
+// The vertexes from number first on.
+std::vector<Point> VertexesFrom(int first) {
+  RequireObjects({ObjectKind::Vertex});
+  std::vector<Point> points;
+  for (int i = first; i < VertexCount; i++) points.push_back({LevelVertexes[i].x, LevelVertexes[i].y});
+  return points;
+}
+
+TEST_F(EditorCommands, PolygonVertexesAreTruncatedThenSnapped) {
+  Use(TwoRooms());
+  PlacePolygonVertices(0, 0, 4, 100);
+  EXPECT_EQ(VertexesFrom(6), (std::vector<Point>{{96, 0}, {0, 96}, {-104, 0}, {0, -104}}));
+}
+
+TEST_F(EditorCommands, PredefinedShapes) {
+  // TwoSquares covers (0, 0)..(512, 256) with sectors 0 and 1; (-1000, -1000) is in no sector.
+  struct Case {
+    const char* what;
+    const char* script;
+    int16_t mapX, mapY;
+    int newSectors;  // 1 outside, 0 inside
+    int sector;      // the sector the new sides face (2 is the new one)
+    std::vector<Point> points;
+  } cases[] = {
+      {"narrow rectangle outside", "key 1\ntype 5\nkey Enter\ntype 300\nkey Enter\n", -1000, -1000, 1, 2,
+       {{-1008, -1152}, {-1000, -1152}, {-1000, -856}, {-1008, -856}}},
+      {"the edge case of a rectangle 5 by 300", "key 1\ntype 5\nkey Enter\ntype 300\nkey Enter\n", 100, 100, 0, 0,
+       {{96, -56}, {104, -56}, {104, 248}, {96, 248}}},
+      {"rectangle inside the right room", "key 1\nkey Enter\nkey Enter\n", 384, 128, 0, 1,
+       {{256, 64}, {512, 64}, {512, 192}, {256, 192}}},
+      {"two sides become three, radius 3 becomes 8", "key 2\ntype 2\nkey Enter\ntype 3\nkey Enter\n", -1000, -1000,
+       1, 2, {{-992, -1000}, {-1008, -1000}, {-1008, -1008}}},
+      {"square polygon inside", "key 2\ntype 4\nkey Enter\ntype 100\nkey Enter\n", 128, 128, 0, 0,
+       {{224, 128}, {128, 224}, {24, 128}, {128, 24}}},
+  };
+  for (const Case& c : cases) {
+    Use(TwoSquares(), c.script);
+    int16_t vertexes = VertexCount, lines = LineDefCount, sides = SideDefCount, sectors = SectorCount;
+    InsertPredefinedObject(-1, -1, c.mapX, c.mapY);
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    int n = (int)c.points.size();
+    EXPECT_EQ(VertexesFrom(vertexes), c.points) << c.what;
+    ASSERT_EQ(LineDefCount, lines + n) << c.what;
+    EXPECT_EQ(SideDefCount, sides + n) << c.what;
+    EXPECT_EQ(SectorCount, sectors + c.newSectors) << c.what;
+    EXPECT_TRUE(LevelModified) << c.what;
+    RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex});
+    // One-sided linedefs in a closed loop whose sides face the sector: the interior of a loop is to
+    // the right of a clockwise run, so the signed area tells which way the loop runs.
+    long area = 0;
+    std::vector<int> starts(n), ends(n);
+    for (int j = 0; j < n; j++) {
+      const LineDef& ld = LevelLineDefs[lines + j];
+      EXPECT_EQ(ld.firstSideDef, sides + j) << c.what;
+      EXPECT_EQ(ld.secondSideDef, -1) << c.what;
+      EXPECT_EQ(ld.flags, 1) << c.what;
+      EXPECT_EQ(LevelSideDefs[sides + j].sector, c.sector) << c.what;
+      starts[ld.startVertex - vertexes]++;
+      ends[ld.endVertex - vertexes]++;
+      const Vertex& a = LevelVertexes[ld.startVertex];
+      const Vertex& b = LevelVertexes[ld.endVertex];
+      area += (long)a.x * b.y - (long)b.x * a.y;
+    }
+    EXPECT_EQ(starts, std::vector<int>(n, 1)) << c.what;
+    EXPECT_EQ(ends, std::vector<int>(n, 1)) << c.what;
+    if (c.newSectors)
+      EXPECT_LT(area, 0) << c.what << ": clockwise, the sides face in";
+    else
+      EXPECT_GT(area, 0) << c.what << ": counter-clockwise, a pillar";
+  }
+}
+
+TEST_F(EditorCommands, PredefinedShapeMenuChoicesThatAddNothing) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int16_t mapX;
+    const char* title;
+  } cases[] = {
+      {"dismissed", "key Esc\n", -1000, "Insert a pre-defined object (outside)"},
+      {"Esc in the size box", "key 1\nkey Esc\n", -1000, nullptr},
+      {"Esc in the polygon box", "key 2\nkey Esc\n", 100, nullptr},
+      {"stairs", "key 3\nkey Enter\n", 100, nullptr},
+      {"hidden stairs", "snap", 100, nullptr},
+      {"no stairs outside", "key 3\nkey Esc\n", -1000, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string script = c.script;
+    if (script == "snap") script = "key 4\nsnap " + dialogtest::DialogTestDir() + "/notready.png\nkey Enter\n";
+    Use(TwoSquares(), script);
+    int16_t vertexes = VertexCount, lines = LineDefCount;
+    InsertPredefinedObject(-1, -1, c.mapX, 100);
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    EXPECT_EQ(VertexCount, vertexes) << c.what;
+    EXPECT_EQ(LineDefCount, lines) << c.what;
+    EXPECT_FALSE(LevelModified) << c.what;
+  }
+}
+
+TEST_F(EditorCommands, F9SelectsTheNewLineDefs) {
+  Use(TwoRooms(), "key 1\nkey Enter\nkey Enter\n");
+  Select({0});
+  CursorX = ScreenMidX;
+  CursorY = ScreenMidY;
+  CentreViewOn(-1000, -1000);
+  int16_t lines = LineDefCount;
+  Press(KeyF9);
+  EXPECT_EQ(ActiveMode, ObjectKind::LineDef);
+  EXPECT_EQ(SortedNumbers(EditorSelection), (std::vector<int>{lines, lines + 1, lines + 2, lines + 3}));
+  EXPECT_EQ(CurrentObject, lines + 3);
+  EXPECT_EQ(HighlightedObject, -1);
+  EXPECT_TRUE(RedrawMap);
+  // Alt+O from the menu bar: the pointer on the bar goes to the centre of the screen first.
+  Use(TwoRooms(), "key 1\nkey Enter\nkey Enter\n");
+  CentreViewOn(-1000, -1000);
+  CursorX = 300;
+  CursorY = 10;
+  EXPECT_EQ(OpenMenuOfAltKey(0x1800), 0);
+  EXPECT_EQ(CursorX, ScreenMidX);
+  EXPECT_EQ(CursorY, ScreenMidY);
+  EXPECT_EQ(LineDefCount, 11);
+  EXPECT_EQ(SectorCount, 3);
+  // Nothing added: the mode and the selection stay.
+  Use(TwoRooms(), "key Esc\n");
+  Select({1});
+  Press(KeyF9);
+  EXPECT_EQ(ActiveMode, ObjectKind::Thing);
+  EXPECT_EQ(Numbers(EditorSelection), (std::vector<int>{1}));
+}
+
+TEST(PredefinedObjectRun, F9InsertsARectangleThatF2Saves) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // The view is scrolled above the level, where the rectangle becomes a sector of its own.
+  std::string script;
+  for (int i = 0; i < 40; i++) script += "key PgUp\n";
+  script += "key F9\nkey 1\nkey Enter\nkey Enter\nsnap shape.png\nkey F2\nkey Enter\nkey y\nkey q\n";
+  editortest::EditorRun first = editortest::RunEditorScript("unchanged", "key F2\nkey Enter\nkey q\n");
+  ASSERT_EQ(first.run.status, 0) << first.run.out;
+  editortest::SavedLevel before = editortest::ReadSavedLevel(first.dir + "/E1M1.WAD");
+  editortest::EditorRun run = editortest::RunEditorScript("predefined", script);
+  ASSERT_EQ(run.run.status, 0) << run.run.out;
+  editortest::SavedLevel saved = editortest::ReadSavedLevel(run.dir + "/E1M1.WAD");
+  ASSERT_TRUE(before.found);
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.SectorCount(), before.SectorCount() + 1);
+  EXPECT_EQ(saved.LineDefCount(), before.LineDefCount() + 4);
+  EXPECT_EQ(saved.SideDefCount(), before.SideDefCount() + 4);
+  // The node builder adds the vertexes of its split segments after the level's own.
+  EXPECT_GE(saved.VertexCount(), before.VertexCount() + 4);
+  // The four new sides face the new sector (sidedef field at byte 28).
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ(editortest::SavedLevel::Field(saved.sideDefs, 30, before.SideDefCount() + i, 28), before.SectorCount());
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// Ready-made closed shapes: a rectangle or a regular polygon around the
+// pointer, as a new sector in empty space or as a pillar inside a sector.
+#include <cmath>
+#include "editor/dialogs.h"
+#include "editor/graphics.h"
+#include "editor/misc_menus.h"
+#include "editor/mouse.h"
+#include "editor/panels.h"
+#include "level/level.h"
+#include "level/swap.h"
+#include "objects/edit_objects.h"
+#include "objects/lookup.h"
+#include "shell/startup.h"
+
+void PlacePolygonVertices(int16_t cx, int16_t cy, int16_t n, int16_t r) {
+  for (int i = 0; i < n; i++) {
+    int16_t x = (int16_t)(cx + (int)trunc(r * cos(i * 6.28 / n)));
+    int16_t y = (int16_t)(cy + (int)trunc(r * sin(i * 6.2832 / n)));
+    AddObject(ObjectKind::Vertex, -1, x, y);
+  }
+}
+
+// Whether each array has room for the records the shape adds.
+static bool ShapeFits(int16_t sides, bool newSector) {
+  const int16_t most = 32767;
+  return VertexCount <= most - sides && LineDefCount <= most - sides && SideDefCount <= most - sides &&
+         (!newSector || SectorCount < most);
+}
+
+// The sides of a shape whose n vertexes were added last: one linedef with one sidedef each.
+static void AddShapeSides(int16_t n, int16_t sector, bool rectangle) {
+  int16_t firstVertex = (int16_t)(VertexCount - n);
+  for (int j = 0; j < n; j++) {
+    AddObject(ObjectKind::LineDef, -1, 0, 0);
+    RequireObjects({ObjectKind::LineDef});
+    LevelLineDefs[LineDefCount - 1].firstSideDef = SideDefCount;
+    AddObject(ObjectKind::SideDef, -1, 0, 0);
+    if (sector >= 0) {
+      RequireObjects({ObjectKind::SideDef});
+      LevelSideDefs[SideDefCount - 1].sector = sector;
+    }
+  }
+  RequireObjects({ObjectKind::LineDef});
+  int16_t firstLine = (int16_t)(LineDefCount - n);
+  for (int j = 0; j < n; j++) {
+    int start, end;
+    if (sector >= 0) {  // counter-clockwise: the sides face out into the sector around
+      start = j;
+      end = (j + 1) % n;
+    } else if (rectangle) {  // clockwise from the top left corner
+      static const int from[4] = {3, 2, 1, 0}, to[4] = {2, 1, 0, 3};
+      start = from[j];
+      end = to[j];
+    } else {
+      start = (j + 1) % n;
+      end = j;
+    }
+    LevelLineDefs[firstLine + j].startVertex = (int16_t)(firstVertex + start);
+    LevelLineDefs[firstLine + j].endVertex = (int16_t)(firstVertex + end);
+  }
+}
+
+void InsertPredefinedObject(int16_t x, int16_t y, int16_t mapX, int16_t mapY) {
+  if (MousePresent) HideMouse();
+  PaintPointerMark(true);
+  if (MousePresent) ShowMouse();
+  int16_t s = FindObjectInBox(ObjectKind::Sector, mapX, mapY, mapX, mapY);
+  int16_t choice;
+  if (s < 0)
+    choice = MenuOfStrings(x, y, x < 0 ? "Insert a pre-defined object (outside)" : nullptr, "Rectangle",
+                           "Polygon (N sides)", (const char*)nullptr);
+  else
+    choice = MenuOfStrings(x, y, x < 0 ? "Insert a pre-defined object (inside a Sector)" : nullptr, "Rectangle",
+                           "Polygon (N sides)", "Stairs", "Hidden stairs", (const char*)nullptr);
+  int16_t sides;
+  if (choice == 1) {
+    int16_t width = 256, height = 128;
+    if (!InputNumberPair(-1, -1, "Width", "Height", 2000, 2000, &width, &height)) return;
+    if (width < 8) width = 8;
+    if (height < 8) height = 8;
+    sides = 4;
+    if (!ShapeFits(sides, s < 0)) {
+      ErrorTone();
+      return;
+    }
+    int x0 = mapX - width / 2, y0 = mapY - height / 2;
+    AddObject(ObjectKind::Vertex, -1, (int16_t)x0, (int16_t)y0);
+    AddObject(ObjectKind::Vertex, -1, (int16_t)(x0 + width), (int16_t)y0);
+    AddObject(ObjectKind::Vertex, -1, (int16_t)(x0 + width), (int16_t)(y0 + height));
+    AddObject(ObjectKind::Vertex, -1, (int16_t)x0, (int16_t)(y0 + height));
+  } else if (choice == 2) {
+    int16_t radius = 128;
+    sides = 8;
+    if (!InputNumberPair(-1, -1, "Number of sides", "Radius", 32, 2000, &sides, &radius)) return;
+    if (sides < 3) sides = 3;
+    if (radius < 8) radius = 8;
+    if (!ShapeFits(sides, s < 0)) {
+      ErrorTone();
+      return;
+    }
+    PlacePolygonVertices(mapX, mapY, sides, radius);
+  } else {
+    if (choice == 3 || choice == 4) ShowNotReady();
+    return;
+  }
+  if (s < 0) AddObject(ObjectKind::Sector, -1, 0, 0);
+  AddShapeSides(sides, s, choice == 1);
+}
