@@ -389,9 +389,11 @@ TEST_F(EditorSession, ClicksOnTheBarOutsideTheTitlesBeepAndNeverReachTheMap) {
   struct Case {
     int x;
     int beeps;
-  } cases[] = {{8, 1}, {500, 1}, {250, 1}, {300, 1}};  // Misc, Objects: no dialogs yet
+    const char* close;  // the keys that close what the click opened
+  } cases[] = {{8, 1, ""}, {500, 1, ""}, {250, 1, ""},  // Misc: no dialog yet
+               {300, 0, "key Esc\n"}};                   // Objects: the menu of shapes, dismissed
   for (const Case& c : cases) {
-    Run("mouse " + std::to_string(c.x) + " 5 left\nmouse " + std::to_string(c.x) + " 5\nkey Esc\n");
+    Run("mouse " + std::to_string(c.x) + " 5 left\nmouse " + std::to_string(c.x) + " 5\n" + c.close + "key Esc\n");
     EXPECT_EQ(Beeps(), c.beeps) << c.x;
     // The click marked nothing: Esc left without a question.
     EXPECT_FALSE(LevelModified);
