@@ -83,6 +83,21 @@ static void EditCommand() {
   RedrawMap = true;
 }
 
+void MiscOperationsCommand(int16_t x, int16_t y) {
+  if (EditorSelection) {
+    OfferMiscOperations(x, y, ActiveMode, &EditorSelection);
+  } else {
+    SelectionChain single = nullptr;
+    if (CurrentObject >= 0) SelectObject(&single, CurrentObject);
+    OfferMiscOperations(x, y, ActiveMode, &single);
+    ClearSelection(&single);
+  }
+  CurrentObject = -1;
+  DragMode = false;
+  BoxSelecting = false;
+  RedrawMap = true;
+}
+
 void PredefinedObjectCommand(int16_t x, int16_t y, bool fromMenuBar) {
   int16_t before = LineDefCount;
   if (fromMenuBar && CursorY < 20) MovePointerTo(ScreenMidX, ScreenMidY);
@@ -121,6 +136,8 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x3F) {
     OfferPreferences(-1, -1);
     RedrawMap = true;
+  } else if (scan == 0x42) {
+    MiscOperationsCommand(-1, -1);
   } else if (scan == 0x43) {
     PredefinedObjectCommand(-1, -1, false);
   } else if (scan == 0x44) {
@@ -193,7 +210,6 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
   } else {
-    // Also the key whose dialog is not there yet: F8.
     ErrorTone();
   }
 }

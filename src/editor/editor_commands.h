@@ -22,6 +22,9 @@ uint16_t MenuBarKeyAt(int16_t x);
 // 0 when cancelled or when the key has no menu (after the error tone), or NotImplementedKey.
 int32_t OpenMenuOfAltKey(uint16_t key);
 
+// F8 and the Misc menu at (x, y): the operations of the mode on the selection, or on the current
+// object alone when nothing is selected.
+void MiscOperationsCommand(int16_t x, int16_t y);
 // F9 and the Objects menu at (x, y): inserts a ready-made shape and selects its new linedefs in
 // linedef mode; from the menu bar a pointer on the bar goes to the screen centre first.
 void PredefinedObjectCommand(int16_t x, int16_t y, bool fromMenuBar);

@@ -98,6 +98,9 @@ int32_t OpenMenuOfAltKey(uint16_t key) {
     case AltS >> 8: return SearchMenu();
     case AltM >> 8: return ModesMenu();
     case AltH >> 8: return HelpMenu();
+    case AltI >> 8:
+      MiscOperationsCommand(234, 19);
+      return 0;
     case AltO >> 8:
       PredefinedObjectCommand(282, 19, true);
       return 0;
@@ -105,7 +108,6 @@ int32_t OpenMenuOfAltKey(uint16_t key) {
       OfferLevelChecks(354, 19);
       return 0;
     default:
-      // The miscellaneous operations have no dialog yet.
       ErrorTone();
       return 0;
   }

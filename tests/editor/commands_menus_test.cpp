@@ -104,8 +104,8 @@ TEST_F(EditorCommands, MenuEntriesStandForKeys) {
     Use(TwoRooms(), c.script);
     EXPECT_EQ(OpenMenuOfAltKey(c.alt), c.key) << c.what;
   }
-  // An Alt key without a menu beeps; so do the menus whose dialogs are not there yet.
-  for (uint16_t alt : {0x1000, 0x1700}) {
+  // An Alt key without a menu beeps.
+  for (uint16_t alt : {0x1000}) {
     Use(TwoRooms());
     EXPECT_EQ(OpenMenuOfAltKey(alt), 0) << std::hex << alt;
     EXPECT_EQ(Beeps(), 1) << std::hex << alt;

@@ -492,7 +492,7 @@ TEST_F(EditorCommands, InsertRefusesASectorOnATwoSidedLineDef) {
 }
 
 TEST_F(EditorCommands, KeysWithoutACommandBeep) {
-  for (uint16_t key : {KeyF8, KeyF4, uint16_t('z'), uint16_t('!')}) {
+  for (uint16_t key : {KeyF4, uint16_t('z'), uint16_t('!')}) {
     CurrentObject = 0;
     int before = Beeps();
     Press(key);

@@ -390,8 +390,9 @@ TEST_F(EditorSession, ClicksOnTheBarOutsideTheTitlesBeepAndNeverReachTheMap) {
     int x;
     int beeps;
     const char* close;  // the keys that close what the click opened
-  } cases[] = {{8, 1, ""}, {500, 1, ""}, {250, 1, ""},  // Misc: no dialog yet
-               {300, 0, "key Esc\n"}};                   // Objects: the menu of shapes, dismissed
+  } cases[] = {{8, 1, ""}, {500, 1, ""},
+               {250, 0, "key Esc\n"},   // Misc: the operations menu, dismissed
+               {300, 0, "key Esc\n"}};  // Objects: the menu of shapes, dismissed
   for (const Case& c : cases) {
     Run("mouse " + std::to_string(c.x) + " 5 left\nmouse " + std::to_string(c.x) + " 5\n" + c.close + "key Esc\n");
     EXPECT_EQ(Beeps(), c.beeps) << c.x;

@@ -2,6 +2,7 @@
 // operations, driven by input scripts on the headless display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -262,6 +263,170 @@ TEST_F(EditorCommands, F9SelectsTheNewLineDefs) {
   Press(KeyF9);
   EXPECT_EQ(ActiveMode, ObjectKind::Thing);
   EXPECT_EQ(Numbers(EditorSelection), (std::vector<int>{1}));
+}
+
+// The one-line notice of the error tone and refusals, as the notice box centres it.
+bool NoticeShows(const std::string& text) {
+  int w = std::max(int(text.size()), 30);
+  return TextShownAt((639 - 8 * w - 22) / 2 + 10, (479 + 10 - 53) / 2 + 8, text.c_str(), 15);
+}
+
+TEST_F(EditorCommands, MiscOperationsRefuseTheWrongNumberOfObjects) {
+  struct Case {
+    const char* what;
+    ObjectKind mode;
+    std::vector<int> selected;  // marked in this order
+    const char* script;
+    const char* notice;
+    int beeps;
+  } cases[] = {
+      {"the free tag needs no selection", ObjectKind::Thing, {}, "key 1\nkey Esc\n", "First free tag number: 1", 0},
+      {"rotating one thing", ObjectKind::Thing, {0}, "key 2\nkey Esc\n", "You must select more than one Thing", 1},
+      {"rotating one vertex", ObjectKind::Vertex, {3}, "key 2\nkey Esc\n", "You must select more than one Vertex",
+       1},
+      {"nothing selected", ObjectKind::LineDef, {}, "key 3\nkey Esc\n", "You must select at least one LineDef", 1},
+      {"a new linedef needs two vertexes", ObjectKind::Vertex, {1, 2, 3}, "key 5\nkey Esc\n",
+       "You must select exactly two Vertices", 1},
+      {"halving two linedefs needs two", ObjectKind::LineDef, {1}, "key 4\nkey Esc\n",
+       "You must select exactly two LineDefs", 1},
+      {"a door from two sectors", ObjectKind::Sector, {0, 1}, "key 3\nkey Esc\n",
+       "You must select exactly one Sector", 1},
+      {"a lift from two sectors", ObjectKind::Sector, {0, 1}, "key 4\nkey Esc\n",
+       "You must select exactly one Sector", 1},
+      {"floor heights over two sectors", ObjectKind::Sector, {0, 1}, "key 5\nkey Esc\n",
+       "You must select three or more Sectors", 1},
+      {"ceiling heights over two sectors", ObjectKind::Sector, {0, 1}, "key 6\nkey Esc\n",
+       "You must select three or more Sectors", 1},
+  };
+  for (const Case& c : cases) {
+    Use(TwoSquares(), c.script);
+    SelectionChain list = nullptr;
+    for (int n : c.selected) SelectObject(&list, (int16_t)n);
+    int before = Beeps();
+    OfferMiscOperations(-1, -1, c.mode, &list);
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    EXPECT_EQ(Beeps() - before, c.beeps) << c.what;
+    EXPECT_TRUE(NoticeShows(c.notice)) << c.what;
+    EXPECT_FALSE(LevelModified) << c.what;
+    EXPECT_EQ(int(SortedNumbers(list).size()), int(c.selected.size())) << c.what;
+    ClearSelection(&list);
+  }
+}
+
+TEST_F(EditorCommands, MiscOperationsMenusOfEachMode) {
+  struct Case {
+    ObjectKind mode;
+    const char* second;  // the rotate item
+    const char* last;
+    int items;
+  } cases[] = {
+      {ObjectKind::Thing, "Rotate and scale Things", "Rotate and scale Things", 2},
+      {ObjectKind::LineDef, "Rotate and scale LineDefs & SideDefs", "Align textures (X offset)", 9},
+      {ObjectKind::Vertex, "Rotate and scale Vertices", "Add a LineDef and split Sector", 5},
+      {ObjectKind::Sector, "Rotate and scale Sectors", "Distribute Sector ceiling heights", 6},
+  };
+  for (const Case& c : cases) {
+    std::string snap = dialogtest::DialogTestDir() + "/misc" + std::to_string(int(c.mode)) + ".png";
+    Use(TwoSquares(), "snap " + snap + "\nkey Esc\n");
+    SelectionChain list = nullptr;
+    OfferMiscOperations(-1, -1, c.mode, &list);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    // The title, then the items ten pixels apart after a gap; the first item is highlighted.
+    int px = -1, py = -1, tx = -1, ty = -1;
+    for (int y = 0; y < 480 && px < 0; y++)
+      for (int x = 0; x < 640 && px < 0; x++)
+        if (dialogtest::PixelIs(x, y, 14)) px = x, py = y;
+    for (int y = py - 8; y <= py && tx < 0; y++)
+      for (int x = px - 8; x <= px && tx < 0; x++)
+        if (TextShownAt(x, y, "Misc. Operations", 14)) tx = x, ty = y;
+    ASSERT_GE(tx, 0) << c.second;
+    EXPECT_TRUE(TextShownAt(tx + 16, ty + 26, (std::string("- ") + c.second).c_str(), 0)) << c.second;
+    if (c.items > 2)
+      EXPECT_TRUE(TextShownAt(tx + 16, ty + 16 + 10 * (c.items - 1), (std::string("- ") + c.last).c_str(), 0))
+          << c.last;
+    EXPECT_FALSE(TextShownAt(tx + 16, ty + 16 + 10 * c.items, "- ", 0)) << c.last;
+  }
+}
+
+TEST_F(EditorCommands, MiscOperationsChange) {
+  // Flip: linedef 0 (0 -> 1) runs 1 -> 0 with its sides swapped; Swap SideDefs only swaps the sides and
+  // asks first unless expert.
+  struct Case {
+    const char* what;
+    const char* script;
+    bool expertOn;
+    int start, end, first, second;
+    bool modified;
+  } cases[] = {
+      {"flip", "key 6\n", false, 1, 0, -1, 0, true},
+      {"swap, answered y", "key 7\nkey y\n", false, 0, 1, -1, 0, true},
+      {"swap, answered n", "key 7\nkey n\n", false, 0, 1, 0, -1, false},
+      {"swap under expert", "key 7\n", true, 0, 1, -1, 0, true},
+      {"texture alignment is not ready", "key 8\nkey Esc\n", false, 0, 1, 0, -1, false},
+  };
+  int16_t savedExpert = expert;
+  for (const Case& c : cases) {
+    Use(TwoSquares(), c.script);
+    expert = c.expertOn;
+    SelectionChain list = nullptr;
+    SelectObject(&list, 0);
+    OfferMiscOperations(-1, -1, ObjectKind::LineDef, &list);
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    RequireObjects({ObjectKind::LineDef});
+    EXPECT_EQ(LevelLineDefs[0].startVertex, c.start) << c.what;
+    EXPECT_EQ(LevelLineDefs[0].endVertex, c.end) << c.what;
+    EXPECT_EQ(LevelLineDefs[0].firstSideDef, c.first) << c.what;
+    EXPECT_EQ(LevelLineDefs[0].secondSideDef, c.second) << c.what;
+    EXPECT_EQ(LevelModified, c.modified) << c.what;
+    EXPECT_EQ(Numbers(list), std::vector<int>{0}) << c.what;
+    ClearSelection(&list);
+  }
+  expert = savedExpert;
+  // Rotating two things by 180 degrees about their centre exchanges their places.
+  FixtureLevel two = TwoSquares();
+  two.things.push_back(MakeThing(384, 128, 0, 2001));
+  Use(two, "key 2\ntype 180\nkey Enter\nkey Enter\n");
+  SelectionChain things = nullptr;
+  SelectObject(&things, 0);
+  SelectObject(&things, 1);
+  OfferMiscOperations(-1, -1, ObjectKind::Thing, &things);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  RequireObjects({ObjectKind::Thing});
+  EXPECT_NEAR(LevelThings[0].x, 384, 1);
+  EXPECT_NEAR(LevelThings[1].x, 128, 1);
+  ClearSelection(&things);
+}
+
+TEST_F(EditorCommands, F8UsesTheCurrentObjectWhenNothingIsSelected) {
+  // Flip of the linedef under the pointer, which is then forgotten; the selection stays empty.
+  Use(TwoSquares(), "key 6\n");
+  ActiveMode = ObjectKind::LineDef;
+  CurrentObject = 1;
+  Press(KeyF8);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  RequireObjects({ObjectKind::LineDef});
+  EXPECT_EQ(LevelLineDefs[1].startVertex, 2);
+  EXPECT_EQ(CurrentObject, -1);
+  EXPECT_EQ(EditorSelection, nullptr);
+  EXPECT_TRUE(RedrawMap);
+  // With a selection, the selection; Alt+I opens the menu below its title on the bar, untitled.
+  Use(TwoSquares(), "snap " + dialogtest::DialogTestDir() + "/misc_bar.png\nkey 6\n");
+  ActiveMode = ObjectKind::LineDef;
+  Select({3});
+  CurrentObject = 1;
+  EXPECT_EQ(OpenMenuOfAltKey(0x1700), 0);
+  RequireObjects({ObjectKind::LineDef});
+  EXPECT_EQ(LevelLineDefs[1].startVertex, 1);
+  EXPECT_EQ(LevelLineDefs[3].startVertex, 0);
+  EXPECT_EQ(Numbers(EditorSelection), std::vector<int>{3});
+  EXPECT_FALSE(TextShownAt(234 + 10, 19 + 8, "Misc. Operations", 14));
+  // Without a selection and without a current object the menu has an empty selection.
+  Use(TwoSquares(), "key 3\nkey Esc\n");
+  ActiveMode = ObjectKind::LineDef;
+  CurrentObject = -1;
+  int before = Beeps();
+  Press(KeyF8);
+  EXPECT_EQ(Beeps() - before, 1);
 }
 
 TEST(PredefinedObjectRun, F9InsertsARectangleThatF2Saves) {
