@@ -6,6 +6,7 @@
 #include "editor/misc_menus.h"
 #include "editor/panels.h"
 #include "gamedata/line_sector_names.h"
+#include "objects/doors_lifts.h"
 #include "objects/edit_objects.h"
 #include "objects/surgery.h"
 #include "shell/options.h"
@@ -89,8 +90,12 @@ static void SectorOperation(int16_t choice, SelectionChain* selection) {
     Refuse("%s", "You must select three or more Sectors");
     return;
   }
-  // Doors, lifts and the distributed heights are not built yet.
-  if (choice >= 3 && choice <= 6) ShowNotReady();
+  if (choice == 5)
+    DistributeFloorHeights(*selection);
+  else if (choice == 6)
+    DistributeCeilingHeights(*selection);
+  else if (choice == 3 || choice == 4)
+    ShowNotReady();  // doors and lifts are not built yet
 }
 
 void OfferMiscOperations(int16_t x, int16_t y, ObjectKind mode, SelectionChain* selection) {

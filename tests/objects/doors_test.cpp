@@ -1,0 +1,70 @@
+// Spreading floor and ceiling heights over a row of sectors.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "level/level.h"
+#include "level/swap.h"
+#include "objects/doors_lifts.h"
+#include "objects/test_level.h"
+
+namespace {
+
+// Sectors with the given floors; each ceiling is its floor + 100.
+FixtureLevel Sectors(const std::vector<int>& floors) {
+  FixtureLevel l;
+  for (int f : floors) l.sectors.push_back(MakeSector(f, f + 100, "FLOOR10", "FLOOR12", 160, 0, 0));
+  return l;
+}
+
+std::vector<int> Floors() {
+  RequireObjects({ObjectKind::Sector});
+  std::vector<int> v;
+  for (int i = 0; i < SectorCount; i++) v.push_back(LevelSectors[i].floorHeight);
+  return v;
+}
+
+TEST(DistributeHeights, RunFromTheSectorSelectedLastToTheOneSelectedFirst) {
+  struct Case {
+    const char* what;
+    std::vector<int> floors;
+    std::vector<int> selected;  // in the order of marking
+    std::vector<int> after;
+    bool modified;
+  } cases[] = {
+      // The list runs from sector 3 (selected last) to sector 0.
+      {"four in order", {0, 0, 0, 90}, {0, 1, 2, 3}, {0, 30, 60, 90}, true},
+      {"quotients truncate toward zero", {-10, 5, 5, 0}, {0, 1, 2, 3}, {-10, -6, -3, 0}, true},
+      {"marked in another order", {10, 0, 40, 0}, {2, 1, 3, 0}, {10, 30, 40, 20}, true},
+      {"two are too few", {0, 90}, {0, 1}, {0, 90}, false},
+      {"a number beyond the sectors changes nothing", {0, 0, 90}, {0, 1, 7}, {0, 0, 90}, false},
+  };
+  for (const Case& c : cases) {
+    InstallLevel(Sectors(c.floors));
+    SelectionChain list = nullptr;
+    for (int n : c.selected) SelectObject(&list, (int16_t)n);
+    DistributeFloorHeights(list);
+    EXPECT_EQ(Floors(), c.after) << c.what;
+    EXPECT_EQ(LevelModified, c.modified) << c.what;
+    ClearSelection(&list);
+    ClearLevel();
+  }
+}
+
+TEST(DistributeHeights, CeilingsApartFromFloors) {
+  InstallLevel(Sectors({0, 0, 0}));
+  SelectionChain list = nullptr;
+  for (int16_t n : {0, 1, 2}) SelectObject(&list, n);
+  RequireObjects({ObjectKind::Sector});
+  LevelSectors[2].ceilingHeight = 300;
+  DistributeCeilingHeights(list);
+  RequireObjects({ObjectKind::Sector});
+  EXPECT_EQ(LevelSectors[0].ceilingHeight, 100);
+  EXPECT_EQ(LevelSectors[1].ceilingHeight, 200);
+  EXPECT_EQ(LevelSectors[2].ceilingHeight, 300);
+  EXPECT_EQ(Floors(), (std::vector<int>{0, 0, 0}));
+  ClearSelection(&list);
+  ClearLevel();
+}
+
+}  // namespace
