@@ -6,7 +6,10 @@
 #include "editor/misc_menus.h"
 #include "editor/panels.h"
 #include "gamedata/line_sector_names.h"
+#include "objects/align.h"
 #include "objects/doors_lifts.h"
+#include "level/level.h"
+#include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/surgery.h"
 #include "shell/options.h"
@@ -55,6 +58,19 @@ static void VertexOperation(int16_t choice, SelectionChain* selection) {
   }
 }
 
+// The sidedefs of the listed linedefs, from the linedef selected first, the second side of each first.
+static SelectionChain SideDefsOf(SelectionChain lines) {
+  SelectionChain sides = nullptr;
+  for (; lines; lines = lines->next) {
+    RequireObjects({ObjectKind::LineDef});
+    if (lines->number < 0 || lines->number >= LineDefCount) continue;
+    int16_t first = LevelLineDefs[lines->number].firstSideDef, second = LevelLineDefs[lines->number].secondSideDef;
+    if (first >= 0 && first < SideDefCount) SelectObject(&sides, first);
+    if (second >= 0 && second < SideDefCount) SelectObject(&sides, second);
+  }
+  return sides;
+}
+
 static void LineDefOperation(int16_t choice, SelectionChain* selection) {
   switch (choice) {
     case 3: HalveLineDefs(*selection); break;
@@ -74,8 +90,13 @@ static void LineDefOperation(int16_t choice, SelectionChain* selection) {
                    "You may get strange results if you don't know what you are doing..."))
         ReverseLineDefs(*selection, false);
       break;
-    case 8:
-    case 9: ShowNotReady(); break;  // the texture alignments are not built yet
+    case 8: {
+      SelectionChain sides = SideDefsOf(*selection);
+      AlignSideDefsY(&sides);
+      ClearSelection(&sides);
+      break;
+    }
+    case 9: ShowNotReady(); break;  // the x alignment is not built yet
     default: break;
   }
 }

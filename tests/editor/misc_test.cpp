@@ -362,7 +362,7 @@ TEST_F(EditorCommands, MiscOperationsChange) {
       {"swap, answered y", "key 7\nkey y\n", false, 0, 1, -1, 0, true},
       {"swap, answered n", "key 7\nkey n\n", false, 0, 1, 0, -1, false},
       {"swap under expert", "key 7\n", true, 0, 1, -1, 0, true},
-      {"texture alignment is not ready", "key 8\nkey Esc\n", false, 0, 1, 0, -1, false},
+      {"x alignment is not ready", "key 9\nkey Esc\n", false, 0, 1, 0, -1, false},
   };
   int16_t savedExpert = expert;
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "level/level.h"
 #include "level/swap.h"
+#include "objects/align.h"
 #include "objects/doors_lifts.h"
 #include "objects/test_level.h"
 
@@ -64,6 +65,34 @@ TEST(DistributeHeights, CeilingsApartFromFloors) {
   EXPECT_EQ(LevelSectors[2].ceilingHeight, 300);
   EXPECT_EQ(Floors(), (std::vector<int>{0, 0, 0}));
   ClearSelection(&list);
+  ClearLevel();
+}
+
+TEST(AlignSideDefsY, OffsetsFollowTheFirstSideDefsReferenceHeight) {
+  // Sector 0: floor 0, ceiling 128; sector 1: floor 0, ceiling 328. Sidedef 0 faces sector 0 and
+  // sidedef 1 sector 1 on one-sided linedefs; linedef 2 faces sector 1 with sidedef 2 and sector 0
+  // with sidedef 3, whose ceiling lies between sector 1's floor and ceiling.
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 64}, {64, 64}};
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 328, "FLOOR10", "FLOOR12", 160, 0, 0)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1), MakeLineDef(2, 0, 4, 0, 0, 2, 3)};
+  for (int s : {0, 1, 1, 0}) l.sideDefs.push_back(MakeSideDef(5, 7, "-", "-", "-", s));
+  InstallLevel(l);
+  EXPECT_EQ(SideDefReferenceHeight(0), 128);
+  EXPECT_EQ(SideDefReferenceHeight(1), 328);
+  EXPECT_EQ(SideDefReferenceHeight(2), 128);
+  EXPECT_EQ(SideDefReferenceHeight(99), 0);
+  SelectionChain list = nullptr;
+  for (int16_t n : {2, 1, 0}) SelectObject(&list, n);  // sidedef 0 at the head
+  AlignSideDefsY(&list);
+  EXPECT_EQ(list, nullptr);
+  RequireObjects({ObjectKind::SideDef});
+  EXPECT_EQ(LevelSideDefs[0].yOffset, 0);
+  EXPECT_EQ(LevelSideDefs[1].yOffset, -72);  // 128 - 328 = -200, remainder -72
+  EXPECT_EQ(LevelSideDefs[2].yOffset, 0);
+  EXPECT_EQ(LevelSideDefs[3].yOffset, 7);
+  EXPECT_EQ(LevelSideDefs[0].xOffset, 5);
+  EXPECT_TRUE(LevelModified);
   ClearLevel();
 }
 
