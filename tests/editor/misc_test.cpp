@@ -397,6 +397,25 @@ TEST_F(EditorCommands, MiscOperationsChange) {
   ClearSelection(&things);
 }
 
+TEST_F(EditorCommands, YAlignmentStartsAtTheLineDefSelectedFirst) {
+  // Linedef 0 faces sector 0 (ceiling 128), linedef 4 sector 1 (ceiling 328 here); linedef 0 is
+  // marked first, so its sidedef gives the reference height.
+  FixtureLevel l = TwoSquares();
+  l.sectors[1].ceilingHeight = 328;
+  Use(l, "key 8\n");
+  SelectionChain list = nullptr;
+  SelectObject(&list, 0);
+  SelectObject(&list, 4);
+  OfferMiscOperations(-1, -1, ObjectKind::LineDef, &list);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  RequireObjects({ObjectKind::SideDef});
+  EXPECT_EQ(LevelSideDefs[0].yOffset, 0);
+  EXPECT_EQ(LevelSideDefs[5].yOffset, -72);
+  EXPECT_TRUE(LevelModified);
+  EXPECT_EQ(Numbers(list), (std::vector<int>{4, 0}));  // the selection stays
+  ClearSelection(&list);
+}
+
 TEST_F(EditorCommands, F8UsesTheCurrentObjectWhenNothingIsSelected) {
   // Flip of the linedef under the pointer, which is then forgotten; the selection stays empty.
   Use(TwoSquares(), "key 6\n");
