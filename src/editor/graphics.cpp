@@ -257,43 +257,32 @@ void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixel
 void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplaySetViewport(x1, y1, x2, y2, true); }
 void ResetViewport() { DisplaySetViewport(0, 0, ScreenRight, ScreenBottom, true); }
 
-void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  PickColour(7);
+// A panel filled with one colour, its bottom and right edges (and, when it
+// is large enough, an inner bevel) in a second and its top and left ones in a
+// third; the drawing colour is left as given last.
+static void PaintPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fill, int16_t lowerRight,
+                       int16_t upperLeft, int16_t after) {
+  PickColour(fill);
   DisplayFillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-  PickColour(8);
+  PickColour(lowerRight);
   DisplayLine(x1, y2, x2, y2);
   DisplayLine(x2, y1, x2, y2);
   if (x2 - x1 > 20 && y2 - y1 > 20) {
     DisplayLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
     DisplayLine(x2 - 1, y1 + 1, x2 - 1, y2 - 1);
-    PickColour(15);
+    PickColour(upperLeft);
     DisplayLine(x1 + 1, y1 + 1, x1 + 1, y2 - 1);
     DisplayLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1);
   }
-  PickColour(15);
+  PickColour(upperLeft);
   DisplayLine(x1, y1, x2, y1);
   DisplayLine(x1, y1, x1, y2);
-  PickColour(0);
+  PickColour(after);
 }
 
-void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  PickColour(0);
-  DisplayFillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-  PickColour(15);
-  DisplayLine(x1, y2, x2, y2);
-  DisplayLine(x2, y1, x2, y2);
-  if (x2 - x1 > 20 && y2 - y1 > 20) {
-    DisplayLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
-    DisplayLine(x2 - 1, y1 + 1, x2 - 1, y2 - 1);
-    PickColour(8);
-    DisplayLine(x1 + 1, y1 + 1, x1 + 1, y2 - 1);
-    DisplayLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1);
-  }
-  PickColour(8);
-  DisplayLine(x1, y1, x2, y1);
-  DisplayLine(x1, y1, x1, y2);
-  PickColour(15);
-}
+void PaintRaisedPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { PaintPanel(x1, y1, x2, y2, 7, 8, 15, 0); }
+
+void PaintSunkenPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { PaintPanel(x1, y1, x2, y2, 0, 15, 8, 15); }
 
 void PaintGauge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float fraction) {
   if (!(fraction >= 0.0f)) fraction = 0.0f;

@@ -193,28 +193,22 @@ void LoadLevel(int16_t episode, int16_t mission) {
   }
 }
 
+// Frees one level array; an array on disk is dropped with its file rather
+// than read back only to be freed.
+template <typename Record>
+static void FreeLevelArray(ObjectKind kind, Record*& array, int16_t& count) {
+  DiscardSwappedArray(kind);
+  count = 0;
+  ReleaseHugeBlock(array);
+  array = nullptr;
+}
+
 void FreeLevel() {
-  // An array on disk is dropped with its file rather than read back only to be freed.
-  DiscardSwappedArray(ObjectKind::Thing);
-  ThingCount = 0;
-  ReleaseHugeBlock(LevelThings);
-  LevelThings = nullptr;
-  DiscardSwappedArray(ObjectKind::Vertex);
-  VertexCount = 0;
-  ReleaseHugeBlock(LevelVertexes);
-  LevelVertexes = nullptr;
-  DiscardSwappedArray(ObjectKind::LineDef);
-  LineDefCount = 0;
-  ReleaseHugeBlock(LevelLineDefs);
-  LevelLineDefs = nullptr;
-  DiscardSwappedArray(ObjectKind::SideDef);
-  SideDefCount = 0;
-  ReleaseHugeBlock(LevelSideDefs);
-  LevelSideDefs = nullptr;
-  DiscardSwappedArray(ObjectKind::Sector);
-  SectorCount = 0;
-  ReleaseHugeBlock(LevelSectors);
-  LevelSectors = nullptr;
+  FreeLevelArray(ObjectKind::Thing, LevelThings, ThingCount);
+  FreeLevelArray(ObjectKind::Vertex, LevelVertexes, VertexCount);
+  FreeLevelArray(ObjectKind::LineDef, LevelLineDefs, LineDefCount);
+  FreeLevelArray(ObjectKind::SideDef, LevelSideDefs, SideDefCount);
+  FreeLevelArray(ObjectKind::Sector, LevelSectors, SectorCount);
   DiscardSwapFilesBeingRead();
   RequireObjects({});
 }

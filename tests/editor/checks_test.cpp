@@ -1,6 +1,7 @@
 // The level checks on small levels: which fault each check reports first,
 // the boxes it draws, the object it shows, and the repairs it makes.
 #include <gtest/gtest.h>
+#include "support/two_squares.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,26 +28,6 @@ namespace {
 
 using namespace commandtest;
 using dialogtest::TextShownAt;
-
-// Two square rooms side by side, drawn clockwise so that the first sides face the inside:
-//   vertexes 0 (0,0) 1 (0,256) 2 (256,256) 3 (256,0) 4 (512,256) 5 (512,0);
-//   linedefs 0..3 around sector 0 (2: 2 -> 3 is the shared wall, second side in sector 1),
-//   linedefs 4..6 around sector 1; sidedefs 0, 1, 2, 4 in sector 0 and 3, 5, 6, 7 in sector 1.
-FixtureLevel TwoSquares() {
-  FixtureLevel l;
-  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
-  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
-                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
-                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
-                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
-  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0),
-                MakeSideDef(0, 0, "-", "-", "-", 0),       MakeSideDef(0, 0, "-", "-", "-", 1),
-                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1),
-                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1)};
-  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0)};
-  l.things = {MakeThing(128, 128, 90, 1)};
-  return l;
-}
 
 // A square room of sector 0 (0..512) around a square of sector 1 (128..384) whose one-sided walls
 // are drawn counter-clockwise, so that their first sides look out into sector 0.

@@ -1,6 +1,7 @@
 // The preferences menu, the ready-made shapes and the miscellaneous
 // operations, driven by input scripts on the headless display.
 #include <gtest/gtest.h>
+#include "support/two_squares.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,25 +116,6 @@ TEST_F(Preferences, ChosenNamesBecomeTheDefaults) {
 }
 
 using Point = std::pair<int, int>;
-
-// Two square rooms side by side, drawn clockwise so that the first sides face the inside:
-//   vertexes 0 (0,0) 1 (0,256) 2 (256,256) 3 (256,0) 4 (512,256) 5 (512,0);
-//   sector 0 on the left, sector 1 on the right; linedef 2 (2 -> 3) is the shared wall.
-FixtureLevel TwoSquares() {
-  FixtureLevel l;
-  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
-  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
-                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
-                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
-                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
-  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0),
-                MakeSideDef(0, 0, "-", "-", "-", 0),       MakeSideDef(0, 0, "-", "-", "-", 1),
-                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1),
-                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1)};
-  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0)};
-  l.things = {MakeThing(128, 128, 90, 1)};
-  return l;
-}
 
 // The vertexes from number first on.
 std::vector<Point> VertexesFrom(int first) {
