@@ -5,12 +5,12 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <vector>
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "platform/display.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "wad/wadfile.h"
 
 namespace {

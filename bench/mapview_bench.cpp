@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <vector>
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "editor/mapview.h"
 #include "editor/panels.h"
 #include "fixture_wad.h"
 #include "freedoom_fixtures.h"
 #include "level/level.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

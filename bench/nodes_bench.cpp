@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include "level/nodes.h"
 #include "freedoom_fixtures.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

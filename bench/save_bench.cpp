@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
 #include "level/save.h"
 #include "level/swap.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "wad/wadfile.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "level/level.h"
 #include "level/level_records.h"
 #include "platform/bytes.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 // The level markers of a WAD image, in directory order.
 inline std::vector<std::string> LevelMarkersOf(const std::vector<uint8_t>& wad) {

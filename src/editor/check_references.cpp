@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "editor/editor.h"
 #include "editor/level_checks.h"
 #include "level/level.h"
@@ -12,9 +12,9 @@
 #include "objects/edit_objects.h"
 #include "objects/references.h"
 #include "objects/selection.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/log.h"
 
 // Linedef flags.
 constexpr int16_t ImpassibleFlag = 0x01, TwoSidedFlag = 0x04;

@@ -10,8 +10,8 @@
 #include "level/swap.h"
 #include "objects/lookup.h"
 #include "objects/references.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/log.h"
 
 // Marks per vertex: a side of the sector starts here, a side of it ends here.
 constexpr uint8_t SideStarts = 1, SideEnds = 2;

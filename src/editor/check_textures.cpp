@@ -8,8 +8,8 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/references.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/log.h"
 
 // A texture field of 8 characters as a terminated text.
 static void FieldText(char* text, const char* field) {

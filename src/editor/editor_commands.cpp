@@ -4,18 +4,18 @@
 #include <cctype>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "editor/level_checks.h"
 #include "editor/mapview.h"
 #include "editor/misc_menus.h"
-#include "editor/mouse.h"
+#include "screen/mouse.h"
 #include "editor/panels.h"
 #include "editor/properties.h"
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 static bool ShiftHeld(uint16_t shift) { return (shift & (ShiftRight | ShiftLeft)) != 0; }
 

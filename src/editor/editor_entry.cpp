@@ -2,12 +2,12 @@
 #include "editor/editor.h"
 #include <cstdio>
 #include <cstring>
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/log.h"
 #include "wad/wadfile.h"
 
 void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel) {

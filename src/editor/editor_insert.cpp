@@ -1,7 +1,7 @@
 // Deleting and inserting objects from the editor.
 #include <cstring>
 #include <cstdio>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
@@ -12,9 +12,9 @@
 #include "objects/references.h"
 #include "objects/surgery.h"
 #include "platform/keyboard.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 void DeleteCommand() {
   bool allowed = true;

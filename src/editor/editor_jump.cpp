@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"

@@ -1,13 +1,13 @@
 // Leaving the editor and saving the level: Q, Esc, F2 and F3.
 #include <cstdio>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/player_starts.h"
 #include "level/level.h"
 #include "level/save.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 // Asks for the file name and saves; true when the level was saved.

@@ -4,17 +4,17 @@
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "editor/mapview.h"
-#include "editor/mouse.h"
+#include "screen/mouse.h"
 #include "editor/panels.h"
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 void CentreViewOn(int16_t x, int16_t y) {
   ViewOriginX = x;

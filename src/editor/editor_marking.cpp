@@ -1,7 +1,7 @@
 // Marking objects, the selection box, dragging, and copying with a drag.
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
@@ -10,8 +10,8 @@
 #include "objects/surgery.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 void MarkCommand(uint16_t shift) {
   if (BoxSelecting) {

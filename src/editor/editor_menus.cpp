@@ -1,14 +1,14 @@
 // The menu bar's titles and the pull-down menus they open; each entry stands
 // for the key that does the same.
 #include <cstring>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "editor/level_checks.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 // The Alt codes of the menu bar's titles.
 constexpr uint16_t AltF = 0x2100, AltE = 0x1200, AltS = 0x1F00, AltM = 0x3200, AltI = 0x1700, AltO = 0x1800,

@@ -7,8 +7,8 @@
 #include "objects/lookup.h"
 #include "objects/references.h"
 #include "platform/keyboard.h"
-#include "shell/memory.h"
-#include "shell/options.h"
+#include "base/memory.h"
+#include "base/options.h"
 
 // A byte per object number 0 .. count - 1, set for the listed ones. A new block; allocating it
 // may swap the level arrays not named by RequireObjects out, so callers name theirs first (and

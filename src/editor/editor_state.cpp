@@ -1,8 +1,8 @@
 // The editor's state and the small helpers its parts share.
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
-#include "editor/mouse.h"
-#include "shell/options.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
+#include "base/options.h"
 
 int16_t EditorEpisode = 0, EditorMission = 0;
 ObjectKind ActiveMode = ObjectKind::Thing;

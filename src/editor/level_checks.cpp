@@ -6,14 +6,15 @@
 #include <cstring>
 #include <strings.h>
 
-#include "editor/dialog_support.h"
-#include "editor/dialogs.h"
+#include "screen/dialog_support.h"
+#include "screen/dialogs.h"
 #include "editor/editor.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "platform/keyboard.h"
-#include "shell/startup.h"
+#include "base/log.h"
+#include "base/tones.h"
 
 void OfferLevelChecks(int16_t x, int16_t y) {
   const char* title = x == -1 ? "Check level consistency" : nullptr;

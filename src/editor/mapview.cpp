@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "editor/dialog_support.h"
-#include "editor/graphics.h"
+#include "screen/dialog_support.h"
+#include "screen/graphics.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
@@ -11,7 +11,7 @@
 #include "objects/references.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "wad/wadfile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // mode on the selected objects, after testing that the right number of them
 // is selected.
 #include <cstdio>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "editor/misc_menus.h"
 #include "editor/panels.h"
 #include "gamedata/line_sector_names.h"
@@ -12,8 +12,8 @@
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/surgery.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 static int Length(SelectionChain list) {
   int n = 0;

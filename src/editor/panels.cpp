@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/dialog_support.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialog_support.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
@@ -14,8 +14,8 @@
 #include "objects/lookup.h"
 #include "objects/references.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "editor/player_starts.h"
 #include <cstdio>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 bool CheckPlayerStarts() {
   RequireObjects({ObjectKind::Thing});

@@ -1,16 +1,16 @@
 // Ready-made closed shapes: a rectangle or a regular polygon around the
 // pointer, as a new sector in empty space or as a pillar inside a sector.
 #include <cmath>
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "editor/misc_menus.h"
-#include "editor/mouse.h"
+#include "screen/mouse.h"
 #include "editor/panels.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
-#include "shell/startup.h"
+#include "base/tones.h"
 
 void PlacePolygonVertices(int16_t cx, int16_t cy, int16_t n, int16_t r) {
   for (int i = 0; i < n; i++) {

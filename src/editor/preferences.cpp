@@ -2,12 +2,12 @@
 // and sectors take.
 #include <cstdio>
 #include <cstring>
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "editor/misc_menus.h"
 #include "level/level.h"
 #include "pictures/texture_choosers.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 // Lets the user pick a new name for a texture setting; an empty choice keeps the old one.
 static void ChangeTextureSetting(char** setting, bool flat, int16_t x, int16_t y, const char* title) {

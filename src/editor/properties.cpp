@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "pictures/texture_choosers.h"
-#include "shell/startup.h"
+#include "base/tones.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/dialog_support.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialog_support.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "editor/properties.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "objects/lookup.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/tones.h"
 
 int16_t AskObjectReference(int16_t x, int16_t y, ObjectKind kind, bool allowNone, int16_t current) {
   int16_t last = HighestObjectNumber(kind);

@@ -3,14 +3,14 @@
 #include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "editor/editor.h"
 #include "level/level.h"
 #include "platform/file_identity.h"
 #include "platform/files.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/fatal.h"
 #include "wad/wadfile.h"
 
 constexpr int16_t SaveNameLength = 79;

@@ -1,7 +1,7 @@
 #include "gamedata/thing_types.h"
 #include <cstdio>
 #include <cstring>
-#include "shell/options.h"
+#include "base/options.h"
 
 struct ThingTypeInfo {
   int16_t type;

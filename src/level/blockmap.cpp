@@ -8,13 +8,13 @@
 // block is tested against every linedef as it stands.
 #include "level/blockmap.h"
 #include <cstring>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
 #include "platform/bytes.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows) {
   *originX = (int16_t)((LevelMinX / 8) * 8 - 64);

@@ -5,8 +5,9 @@
 #include <cstring>
 #include "level/level.h"
 #include "level/name_lists.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
+#include "base/fatal.h"
 
 namespace {
 
@@ -52,3 +53,5 @@ void FreeFlatNames() {
   FlatNames = nullptr;
   FlatCount = 0;
 }
+
+[[maybe_unused]] static const bool FlatNamesFreedOnFatalError = (CallAfterFatalMessage(FreeFlatNames), true);

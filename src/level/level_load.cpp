@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "level/level.h"
 #include "level/level_records.h"
 #include "level/swap.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -212,3 +212,6 @@ void FreeLevel() {
   DiscardSwapFilesBeingRead();
   RequireObjects({});
 }
+
+// A fatal error frees the level (and deletes its swap files).
+[[maybe_unused]] static const bool LevelFreedOnFatalError = (CallAfterFatalMessage(FreeLevel), true);

@@ -1,12 +1,12 @@
 // The seg lists, the partition of a list at its node line and the
 // sub-sectors.
 #include "level/nodes.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 
 Segment* SegList = nullptr;
 Segment* SegListTail = nullptr;

@@ -25,9 +25,9 @@
 #include <cstdlib>
 #include "level/level.h"
 #include "level/nodes.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/fatal.h"
 
 // A double truncated toward zero and stored in 16 bits.
 static int16_t TruncateToInt16(double v) {

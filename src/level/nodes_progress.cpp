@@ -1,6 +1,6 @@
 // The progress panels drawn on the save screen while the nodes are built.
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
 #include "level/nodes.h"
 

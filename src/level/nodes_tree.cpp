@@ -1,7 +1,7 @@
 // Numbering, writing and freeing the node tree, and the SEGS and NODES records.
 #include "level/nodes.h"
 #include "platform/bytes.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 void EncodeSegRecord(const Segment* seg, uint8_t* out) {

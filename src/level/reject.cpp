@@ -1,10 +1,10 @@
 // Writing the REJECT table.
 #include "level/reject.h"
 #include <cstring>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 int32_t RejectSize() { return (int32_t)(((int64_t)SectorCount * SectorCount + 7) / 8); }

@@ -1,9 +1,9 @@
 // SaveLevel.
 #include "level/save.h"
 #include <cstring>
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/blockmap.h"
 #include "level/level.h"
 #include "level/level_records.h"
@@ -12,9 +12,11 @@
 #include "level/swap.h"
 #include "platform/bytes.h"
 #include "platform/pending_files.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/fatal.h"
+#include "base/log.h"
+#include "base/tones.h"
 #include "wad/wadfile.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "level/level.h"
 #include "platform/files.h"
 #include "platform/temp_files.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 
 namespace {
 
@@ -173,3 +173,6 @@ const char* SwapSlotOf(ObjectKind kind) {
   int i = SlotIndex(kind);
   return i < 0 ? "" : SwapSlot[i];
 }
+
+// A failing allocation sends the level to disk.
+[[maybe_unused]] static const bool MemoryShortHandled = (SetMemoryShortRoutine(EvictAllArraysExcept), true);

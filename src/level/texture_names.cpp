@@ -6,8 +6,8 @@
 #include "level/level.h"
 #include "level/name_lists.h"
 #include "platform/bytes.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -105,3 +105,5 @@ void FreeWallTextureNames() {
   WallTextureNames = nullptr;
   WallTextureCount = 0;
 }
+
+[[maybe_unused]] static const bool TextureNamesFreedOnFatalError = (CallAfterFatalMessage(FreeWallTextureNames), true);

@@ -1,12 +1,12 @@
 #include "objects/edit_objects.h"
 #include <cstring>
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/references.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/tones.h"
 
 int16_t MoveReferenceX = 0, MoveReferenceY = 0;
 

@@ -1,5 +1,5 @@
 #include "objects/highlight.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"

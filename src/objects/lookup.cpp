@@ -4,7 +4,7 @@
 #include "level/nodes.h"
 #include "level/swap.h"
 #include "objects/references.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 // Where the line from (a0, b0) to (a1, b1) meets the line b = b: a0 + (a1 - a0) * (b - b0) / (b1 - b0),
 // with 16-bit differences and a 32-bit truncating quotient. The caller makes sure b0 != b1.

@@ -2,13 +2,13 @@
 // fused, linedefs a vertex was dropped on are split there, and linedefs that
 // then join the same two vertexes are merged into one.
 #include <cstdint>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
 #include "objects/surgery.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // and removing linedefs to join the sectors on their two sides.
 #include <cstdio>
 #include <cstring>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
 #include "objects/references.h"
 #include "objects/surgery.h"
-#include "shell/startup.h"
+#include "base/tones.h"
 
 namespace {
 

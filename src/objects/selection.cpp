@@ -1,6 +1,6 @@
 #include "objects/selection.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 
 bool SelectionContains(SelectionChain list, int16_t number) {
   for (SelectionEntry* cur = list; cur != nullptr; cur = cur->next)

@@ -3,13 +3,13 @@
 #include "objects/surgery.h"
 #include <cstdio>
 #include <cstring>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/references.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/tones.h"
 
 int16_t FirstFreeTag() {
   // One mark per tag up to one more than the number of tagged records: the free tag is among them.

@@ -1,9 +1,9 @@
 // Drawing a flat in one image operation.
 #include "pictures/flats.h"
 
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "pictures/picture.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 namespace {

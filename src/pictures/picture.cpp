@@ -6,10 +6,10 @@
 // that runs off its data or has no end byte is drawn as far as it goes.
 #include "pictures/picture.h"
 
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "platform/bytes.h"
 #include "platform/keyboard.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "pictures/picture.h"
 #include "pictures/texture_choosers.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 namespace {

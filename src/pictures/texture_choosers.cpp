@@ -2,8 +2,8 @@
 // so that palette indexes show the game's colours.
 #include "pictures/texture_choosers.h"
 
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "pictures/flats.h"
 #include "pictures/wall_textures.h"
 

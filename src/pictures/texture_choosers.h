@@ -2,7 +2,7 @@
 // frame the choosers and the sprite viewer share.
 #pragma once
 #include <cstdint>
-#include "editor/dialogs.h"
+#include "screen/dialogs.h"
 
 // Lets the user choose a flat from the sorted list of count names, with a 64 x 64 preview. name
 // (at least 9 bytes) holds the current name and receives the choice; it is emptied after Esc.

@@ -7,11 +7,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "pictures/picture.h"
 #include "platform/bytes.h"
 #include "platform/keyboard.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "wad/wadfile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "shell/startup.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ const KeyName KeyNames[] = {
 };
 
 [[noreturn]] void BadLine(int line, const std::string& text) {
-  AbortWithError("bad input script line %d: \"%s\"", line, text.c_str());
+  PlatformFailure("bad input script line %d: \"%s\"", line, text.c_str());
 }
 
 // The next blank-separated word from p on; p moves past it.
@@ -221,7 +221,7 @@ void WritePendingSnap() {
   if (PendingSnap.empty()) return;
   std::string file = PendingSnap;
   PendingSnap.clear();
-  if (!DisplayWriteSnapshot(file.c_str())) AbortWithError("could not write snapshot \"%s\"", file.c_str());
+  if (!DisplayWriteSnapshot(file.c_str())) PlatformFailure("could not write snapshot \"%s\"", file.c_str());
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ void ScriptStart() {
   const char* name = getenv("QUARV_SCRIPT");
   if (!name || !*name) return;
   FILE* f = fopen(name, "rb");
-  if (!f) AbortWithError("could not open input script \"%s\"", name);
+  if (!f) PlatformFailure("could not open input script \"%s\"", name);
   std::string text;
   char buf[4096];
   size_t n;
@@ -279,7 +279,7 @@ void ScriptPoll(DisplayPoll kind) {
     WritePendingSnap();
   }
   for (;;) {
-    if (Next >= Actions.size()) AbortWithError("input script ended");
+    if (Next >= Actions.size()) PlatformFailure("input script ended");
     const Action& a = Actions[Next++];
     switch (a.kind) {
       case SnapAction:

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "editor/editor.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "pictures/sprite_viewer.h"
 #include "shell/file_commands.h"
 #include "wad/wadfile.h"

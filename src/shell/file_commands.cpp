@@ -5,11 +5,12 @@
 #include <strings.h>
 #include "platform/files.h"
 #include "platform/pending_files.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 #include "wad/listing.h"
 #include "wad/wadfile.h"
 #include "wad/writers.h"
+#include "shell/startup.h"
 
 namespace {
 

@@ -2,19 +2,14 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include "editor/graphics.h"
-#include "level/level.h"
+#include "base/log.h"
+#include "base/options.h"
+#include "base/version.h"
 #include "level/swap.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/tones.h"
 #include "shell/commands.h"
-#include "shell/options.h"
 #include "wad/wadfile.h"
-
-const char* const ProgramVersion = "1.22";
-const char* const LogFileName = "QUARV.LOG";
-FILE* LogStream = nullptr;
 
 void ShowBanner(FILE* out) { fprintf(out, "\nQUARV: Quarvel, ver %s.\n", ProgramVersion); }
 
@@ -45,67 +40,6 @@ void ShowStartupHint(FILE* out) {
   fputs(rule, out);
   fputs(" Hint: you can easily disable this message.  Read the docs carefully...     \n", out);
   fputs(rule, out);
-}
-
-void ErrorTone() {
-  if (!quieter) PlaySpeakerTone(640, 100);
-}
-
-void SoundTone(int frequency, int milliseconds) {
-  if (!quiet) PlaySpeakerTone(frequency, milliseconds);
-}
-
-void WriteLog(const char* format, ...) {
-  if (!debug || !LogStream) return;
-  if (format[0] == ':') {
-    char when[25];
-    LocalTimeText(when);
-    fputs(when, LogStream);
-  }
-  va_list ap;
-  va_start(ap, format);
-  vfprintf(LogStream, format, ap);
-  va_end(ap);
-  fflush(LogStream);
-}
-
-void AbortWithError(const char* format, ...) {
-  // A fatal error raised while cleaning up after another one only ends the
-  // program: the first message has been shown already.
-  static bool aborting = false;
-  if (aborting) {
-    fflush(stdout);
-    _Exit(5);
-  }
-  aborting = true;
-  ErrorTone();
-  ErrorTone();
-  if (GraphicsState != 0) {
-    WaitMilliseconds(1000);
-    CloseGraphics();
-  }
-  va_list ap;
-  va_start(ap, format);
-  va_list again;
-  va_copy(again, ap);
-  fputs("\nProgram Error: *** ", stdout);
-  vprintf(format, ap);
-  fputs(" ***\n", stdout);
-  fflush(stdout);
-  if (debug && LogStream) {
-    fputs("\nProgram Error: *** ", LogStream);
-    vfprintf(LogStream, format, again);
-    fputs(" ***\n", LogStream);
-    fflush(LogStream);
-  }
-  va_end(again);
-  va_end(ap);
-  FreeLevel();
-  FreeWallTextureNames();
-  FreeFlatNames();
-  ReleaseAllWads();
-  fflush(stdout);
-  exit(5);
 }
 
 // The configuration file named on the command line: the value after the

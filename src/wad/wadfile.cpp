@@ -4,8 +4,8 @@
 #include <cstring>
 #include "platform/bytes.h"
 #include "platform/files.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 
 WadFile* OpenWadFiles = nullptr;
 MasterEntry* MasterDirectory = nullptr;
@@ -337,3 +337,6 @@ void CopyBlock(FILE* out, FILE* in, int32_t count) {
     count -= piece;
   }
 }
+
+// A fatal error closes every WAD file.
+[[maybe_unused]] static const bool WadsReleasedOnFatalError = (CallAfterFatalMessage(ReleaseAllWads), true);

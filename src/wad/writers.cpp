@@ -3,7 +3,7 @@
 #include <cstring>
 #include "platform/bytes.h"
 #include "platform/pending_files.h"
-#include "shell/startup.h"
+#include "base/fatal.h"
 #include "wad/entry_names.h"
 #include "wad/wadfile.h"
 

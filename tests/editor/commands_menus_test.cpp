@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "commands_support.h"
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commands_support.h"
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor/player_starts.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "platform/keyboard.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 namespace commandtest {
 

@@ -10,11 +10,11 @@
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commands_support.h"
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "platform/heap.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor_support.h"
 #include "level/level.h"
 

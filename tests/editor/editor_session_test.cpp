@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "freedoom_fixtures.h"
 #include "level/level.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs_support.h"
-#include "editor/graphics.h"
+#include "support/dialogs_support.h"
+#include "screen/graphics.h"
 #include "editor/mapview.h"
 #include "editor/panels.h"
 #include "gamedata/thing_types.h"
@@ -15,7 +15,7 @@
 #include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 
 namespace {

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "commands_support.h"
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor_support.h"
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "editor/misc_menus.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 
 namespace {

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "dialogs_support.h"
-#include "editor/graphics.h"
+#include "support/dialogs_support.h"
+#include "screen/graphics.h"
 #include "editor/panels.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "mapview_support.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "commands_support.h"
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "editor/editor_state.h"
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "editor/properties.h"
 #include "editor_support.h"
 #include "gamedata/line_sector_names.h"

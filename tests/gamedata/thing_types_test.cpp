@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "gamedata/thing_types.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 TEST(ThingTypes, KnownTypesHaveTheirNameColourAndRadius) {
   struct Case {

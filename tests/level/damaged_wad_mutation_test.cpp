@@ -22,7 +22,7 @@
 #include "level/save_support.h"
 #include "level/swap.h"
 #include "platform/bytes.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 #include "wad/listing.h"
 #include "wad/wadfile.h"

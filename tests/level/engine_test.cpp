@@ -26,7 +26,7 @@
 #include "level/save.h"
 #include "level/save_support.h"
 #include "platform/bytes.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

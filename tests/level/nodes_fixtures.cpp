@@ -1,7 +1,7 @@
 #include "level/nodes_fixtures.h"
 #include <cstring>
 #include "level/level.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 static Vertex V(int x, int y) { return Vertex{(int16_t)x, (int16_t)y}; }
 

@@ -8,7 +8,7 @@
 #include "level/nodes.h"
 #include "level/nodes_fixtures.h"
 #include "freedoom_fixtures.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

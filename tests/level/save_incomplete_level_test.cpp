@@ -7,7 +7,7 @@
 #include "level/level_test_support.h"
 #include "level/save.h"
 #include "level/save_support.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

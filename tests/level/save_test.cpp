@@ -8,7 +8,7 @@
 #include "level/save.h"
 #include "level/save_support.h"
 #include "objects/edit_objects.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

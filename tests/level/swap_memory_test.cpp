@@ -6,7 +6,7 @@
 #include <set>
 #include "level_test_support.h"
 #include "platform/heap.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 namespace {
 

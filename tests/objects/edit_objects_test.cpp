@@ -5,7 +5,7 @@
 #include "level/level.h"
 #include "objects/edit_objects.h"
 #include "objects/test_level.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "editor/graphics_fixture.h"
+#include "support/graphics_fixture.h"
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "level/swap.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/surgery.h"
@@ -15,7 +15,7 @@
 #include "platform/font8x8.h"
 #include "platform/heap.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "wad/wadfile.h"
 #include "support/program.h"
 

@@ -1,7 +1,7 @@
 #include "objects/test_level.h"
 #include <cstring>
 #include "level/level.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 
 template <typename T>
 static T* CopyArray(const std::vector<T>& v, int16_t* count) {

@@ -11,7 +11,7 @@
 #include "objects/lookup.h"
 #include "objects/test_level.h"
 #include "platform/heap.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 

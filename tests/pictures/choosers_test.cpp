@@ -2,14 +2,14 @@
 // positions, and what they show.
 #include <gtest/gtest.h>
 
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "pictures/flats.h"
 #include "pictures/sprite_viewer.h"
 #include "pictures/texture_choosers.h"
 #include "pictures_support.h"
 #include "level/level.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "pictures/flats.h"
 #include "pictures/picture.h"
 #include "pictures_support.h"

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "platform/display.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "pictures/wall_textures.h"
 #include "pictures_support.h"
 #include "platform/bytes.h"

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 #include "support/child_run.h"
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "platform/display.h"
 #include "platform/font8x8.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/png_snapshot.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "platform/display.h"
 #include "platform/display_sdl.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include "shell/startup.h"
-#include "shell/startup_run.h"
+#include "support/startup_run.h"
 #include "support/program.h"
+#include "shell/startup.h"
 
 TEST(Banner, ProgramPrintsItsBannerFirst) {
   std::string dir = MakeTestDir("banner");

@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <regex>
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "platform/display.h"
 #include "platform/heap.h"
-#include "shell/memory.h"
-#include "shell/options.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/fatal.h"
+#include "base/log.h"
+#include "base/tones.h"
+#include "support/startup_run.h"
 #include "shell/startup.h"
-#include "shell/startup_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include "fixture_wad.h"
-#include "shell/startup_run.h"
+#include "support/startup_run.h"
 
 namespace {
 

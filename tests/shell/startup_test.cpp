@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <regex>
-#include "shell/startup_run.h"
+#include "support/startup_run.h"
 
 namespace {
 

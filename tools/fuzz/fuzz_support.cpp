@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include "fixture_wad.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "platform/heap.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "wad/wadfile.h"
 
 static jmp_buf* GuardJump = nullptr;

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "fuzz_support.h"
 #include "level/level.h"
 #include "level/save.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "wad/wadfile.h"
 
 namespace {

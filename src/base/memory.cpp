@@ -1,8 +1,13 @@
-#include "shell/memory.h"
+#include "base/memory.h"
 #include <cstring>
-#include "level/swap.h"
 #include "platform/heap.h"
-#include "shell/startup.h"
+#include "base/fatal.h"
+
+// What frees memory when a request fails: the level layer sends its arrays to
+// disk (all but the block being resized).
+static void (*MemoryShortRoutine)(const void* keep) = nullptr;
+
+void SetMemoryShortRoutine(void (*routine)(const void* keep)) { MemoryShortRoutine = routine; }
 
 size_t RoundedBlockSize(size_t size) {
   if (size < 1024) return size;
@@ -19,7 +24,7 @@ static void CheckBlock(const void* block, const char* what) {
 static void* AllocateOrRetry(size_t rounded) {
   void* p = HeapAllocate(rounded);
   if (!p) {
-    EvictAllArrays();
+    if (MemoryShortRoutine) MemoryShortRoutine(nullptr);
     p = HeapAllocate(rounded);
   }
   return p;
@@ -31,7 +36,7 @@ static void* AllocateOrRetry(size_t rounded) {
 static void* ResizeOrRetry(void* block, size_t rounded) {
   void* p = HeapResize(block, rounded);
   if (!p) {
-    EvictAllArraysExcept(block);
+    if (MemoryShortRoutine) MemoryShortRoutine(block);
     p = HeapResize(block, rounded);
   }
   return p;

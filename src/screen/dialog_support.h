@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/mouse.h"
+#include "screen/mouse.h"
 
 // Hides the mouse pointer if there is a mouse.
 inline void HidePointer() {

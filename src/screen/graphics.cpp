@@ -2,16 +2,17 @@
 // the built-in 16-colour VGA driver and the user drivers "VESA" (256-colour
 // modes 2: 640x480, 3: 800x600, 4: 1024x768) and "VGA256" (mode 0: 320x200);
 // any other driver name cannot be loaded.
-#include "editor/graphics.h"
+#include "screen/graphics.h"
 #include <strings.h>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include "editor/mouse.h"
+#include "screen/mouse.h"
+#include "platform/clock.h"
 #include "platform/display.h"
-#include "shell/memory.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/options.h"
+#include "base/fatal.h"
 #include "wad/wadfile.h"
 
 int16_t GraphicsState = 0;
@@ -342,3 +343,14 @@ void TurnAndScalePoint(int16_t* x, int16_t* y, double angle, double factor) {
   *x = (int16_t)TruncToInt(cos(a) * r * factor + 0.5);
   *y = (int16_t)TruncToInt(sin(a) * r * factor + 0.5);
 }
+
+// A fatal error shows its message on the text screen: the graphics screen
+// stays a second so that the user sees where it happened, then closes.
+static void CloseGraphicsForFatalError() {
+  if (GraphicsState != 0) {
+    WaitMilliseconds(1000);
+    CloseGraphics();
+  }
+}
+
+[[maybe_unused]] static const bool GraphicsClosedOnFatalError = (CallBeforeFatalMessage(CloseGraphicsForFatalError), true);

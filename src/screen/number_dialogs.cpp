@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/dialog_support.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialog_support.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/startup.h"
+#include "base/tones.h"
 
 uint16_t EditNumberField(int16_t x, int16_t y, int16_t* value, int16_t min, int16_t max) {
   PaintSunkenPanel(x, y, int16_t(x + 61), int16_t(y + 13));

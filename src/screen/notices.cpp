@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/dialog_support.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialog_support.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/startup.h"
+#include "base/tones.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The allocation wrappers every other module uses instead of the raw
 // allocator. They never return null: on failure they swap the level arrays
-// out once and retry, then end the program. One family of sizes serves both
-// the small and the huge blocks; the huge ones differ only in their message.
+// out once (through the routine the level layer registers) and retry, then
+// end the program. One family of sizes serves both the small and the huge
+// blocks; the huge ones differ only in their message.
 // New blocks and the grown part of a resized block are zero-filled.
 #pragma once
 #include <cstddef>
@@ -24,3 +25,5 @@ void* ReallocHugeBlock(void* block, size_t size);
 void ReleaseHugeBlock(void* block);
 // A copy of a text in a new block.
 char* CopyString(const char* text);
+// Registers what frees memory when a request fails: keep is the block being resized, or null.
+void SetMemoryShortRoutine(void (*routine)(const void* keep));

@@ -1,4 +1,4 @@
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "platform/display.h"
 #include "platform/script.h"
 #include "wad/wadfile.h"

@@ -2,11 +2,11 @@
 // whether the name is a valid 8.3 path.
 #include <cstring>
 
-#include "editor/dialog_support.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialog_support.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/startup.h"
+#include "base/tones.h"
 
 bool FileNameIsValid(const char* name) {
   if (name[0] != 0 && name[1] == ':') name += 2;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <vector>
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "platform/display.h"
 #include "platform/script.h"
-#include "shell/options.h"
+#include "base/options.h"
 
 class GraphicsTest : public ::testing::Test {
  protected:

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs_support.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
-#include "editor/mouse.h"
+#include "support/dialogs_support.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
+#include "screen/mouse.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs_support.h"
+#include "support/dialogs_support.h"
 #include "support/child_run.h"
 #include "support/program.h"
-#include "editor/dialogs.h"
-#include "editor/graphics.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <set>
 #include <utility>
-#include "editor/graphics.h"
-#include "editor/graphics_fixture.h"
+#include "screen/graphics.h"
+#include "support/graphics_fixture.h"
 #include "platform/font8x8.h"
 
 // Colour numbers as the 256-colour editor puts them on the screen.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "editor/graphics_fixture.h"
+#include "support/graphics_fixture.h"
 #include "fixture_wad.h"
 #include "platform/keyboard.h"
 #include "platform/png_snapshot.h"

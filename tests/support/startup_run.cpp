@@ -1,4 +1,4 @@
-#include "shell/startup_run.h"
+#include "support/startup_run.h"
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

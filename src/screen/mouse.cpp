@@ -1,6 +1,6 @@
 // The mouse operations are calls of our mouse driver.
-#include "editor/mouse.h"
-#include "editor/graphics.h"
+#include "screen/mouse.h"
+#include "screen/graphics.h"
 #include "platform/mouse_driver.h"
 
 int16_t MousePresent = 0;

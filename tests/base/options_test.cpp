@@ -1,7 +1,7 @@
 // The settings as a user meets them: the reports and errors of the command
 // line and of the configuration file, through the real program.
 #include <gtest/gtest.h>
-#include "shell/startup_run.h"
+#include "support/startup_run.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "shell/options.h"
+#include "base/options.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include "platform/files.h"
-#include "shell/memory.h"
-#include "shell/startup.h"
+#include "base/memory.h"
+#include "base/fatal.h"
 
 int16_t debug = 0, quiet = 0, quieter = 0, expert = 0, swapbuttons = 0;
 char* mainwad = (char*)"HERETIC.WAD";

@@ -1,0 +1,65 @@
+#include "base/fatal.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include "base/log.h"
+#include "base/options.h"
+#include "base/tones.h"
+#include "platform/failure.h"
+
+
+// The calls the layers above registered, in the order they came.
+static const int MaxFatalCalls = 16;
+static void (*BeforeMessage[MaxFatalCalls])();
+static int BeforeMessageCount = 0;
+static void (*AfterMessage[MaxFatalCalls])();
+static int AfterMessageCount = 0;
+
+// Adds a call to a list unless it is there already.
+static void AddCall(void (**list)(), int* count, void (*call)()) {
+  for (int i = 0; i < *count; i++)
+    if (list[i] == call) return;
+  if (*count < MaxFatalCalls) list[(*count)++] = call;
+}
+
+void CallBeforeFatalMessage(void (*call)()) { AddCall(BeforeMessage, &BeforeMessageCount, call); }
+
+void CallAfterFatalMessage(void (*call)()) { AddCall(AfterMessage, &AfterMessageCount, call); }
+
+void AbortWithError(const char* format, ...) {
+  // A fatal error raised while cleaning up after another one only ends the
+  // program: the first message has been shown already.
+  static bool aborting = false;
+  if (aborting) {
+    fflush(stdout);
+    _Exit(5);
+  }
+  aborting = true;
+  ErrorTone();
+  ErrorTone();
+  for (int i = 0; i < BeforeMessageCount; i++) BeforeMessage[i]();
+  va_list ap;
+  va_start(ap, format);
+  va_list again;
+  va_copy(again, ap);
+  fputs("\nProgram Error: *** ", stdout);
+  vprintf(format, ap);
+  fputs(" ***\n", stdout);
+  fflush(stdout);
+  if (debug && LogStream) {
+    fputs("\nProgram Error: *** ", LogStream);
+    vfprintf(LogStream, format, again);
+    fputs(" ***\n", LogStream);
+    fflush(LogStream);
+  }
+  va_end(again);
+  va_end(ap);
+  for (int i = 0; i < AfterMessageCount; i++) AfterMessage[i]();
+  fflush(stdout);
+  exit(5);
+}
+
+// The platform layer's own unrecoverable errors end the program here.
+static void FailFromPlatform(const char* message) { AbortWithError("%s", message); }
+
+[[maybe_unused]] static const bool PlatformFailuresHandled = (SetPlatformFailureRoutine(FailFromPlatform), true);

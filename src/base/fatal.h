@@ -1,0 +1,11 @@
+// The one way the program ends on an unrecoverable error. Layers above this
+// one register what must be closed or freed first when they start, so that
+// this layer names nothing above it.
+#pragma once
+
+// Reports an unrecoverable error in the one prescribed way and exits with status 5.
+[[noreturn]] void AbortWithError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Registers a call made before the message is printed (the screen goes back to text); each call once.
+void CallBeforeFatalMessage(void (*call)());
+// Registers a call made after the message is printed (open data is freed); calls run in the order registered, each once.
+void CallAfterFatalMessage(void (*call)());
