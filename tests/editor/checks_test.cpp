@@ -1,7 +1,7 @@
 // The level checks on small levels: which fault each check reports first,
 // the boxes it draws, the object it shows, and the repairs it makes.
 #include <gtest/gtest.h>
-#include "support/two_squares.h"
+#include "support/fixture_levels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -176,14 +176,14 @@ TEST_F(EditorCommands, ModeChangesConvertTheSelection) {
     ActiveMode = c.from;
     Select(c.selected);
     Press(c.key);
-    EXPECT_EQ(SortedNumbers(EditorSelection), c.expected) << c.what;
+    EXPECT_EQ(SortedSelectionNumbers(EditorSelection), c.expected) << c.what;
   }
   // The vertexes of linedefs come once each even when linedefs share them.
   ClearSelection(&EditorSelection);
   ActiveMode = ObjectKind::LineDef;
   Select({0, 1, 2, 3, 4, 5, 6});
   Press(KeyShiftTab);
-  EXPECT_EQ(Numbers(EditorSelection).size(), 6u);
+  EXPECT_EQ(SelectionNumbers(EditorSelection).size(), 6u);
 }
 
 TEST_F(EditorCommands, TheNewModeHighlightsObjectZeroOnlyWithSelect0) {
@@ -250,7 +250,7 @@ TEST_F(EditorCommands, MarkingTogglesAndNeedsAnObject) {
   CurrentObject = 1;
   DragMode = true;
   Type('m');
-  EXPECT_EQ(Numbers(EditorSelection), (std::vector<int>{1}));
+  EXPECT_EQ(SelectionNumbers(EditorSelection), (std::vector<int>{1}));
   EXPECT_FALSE(DragMode);
   Type('m');
   EXPECT_TRUE(EditorSelection == nullptr);
@@ -285,7 +285,7 @@ TEST_F(EditorCommands, SelectionBoxReplacesOrAddsToTheSelection) {
     CentreViewOn(600, -50);
     Type('m');
     EXPECT_FALSE(BoxSelecting) << c.what;
-    EXPECT_EQ(SortedNumbers(EditorSelection), c.expected) << c.what;
+    EXPECT_EQ(SortedSelectionNumbers(EditorSelection), c.expected) << c.what;
     EXPECT_EQ(CurrentObject, EditorSelection->number) << c.what;
     addselbox = saved;
   }
@@ -360,13 +360,6 @@ TEST_F(EditorCommands, InsertAThingOnTheGrid) {
   }
 }
 
-// The linedef from a to b, or -1.
-int LineDefFrom(int a, int b) {
-  for (int l = 0; l < LineDefCount; l++)
-    if (LevelLineDefs[l].startVertex == a && LevelLineDefs[l].endVertex == b) return l;
-  return -1;
-}
-
 TEST_F(EditorCommands, InsertConnectsMarkedVertexes) {
   // Three new vertexes P, Q, R (6, 7, 8) marked in that order.
   FixtureLevel l = TwoRooms();
@@ -393,7 +386,7 @@ TEST_F(EditorCommands, InsertConnectsMarkedVertexes) {
     std::vector<int> expected = {pq, qr};
     if (c.ring) expected.push_back(rp);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(SortedNumbers(EditorSelection), expected) << c.what;
+    EXPECT_EQ(SortedSelectionNumbers(EditorSelection), expected) << c.what;
   }
   // Existing linedefs are reused in either direction: vertexes 0, 1, 2 have 0 -> 1 and 1 -> 2.
   Use(l);
@@ -402,7 +395,7 @@ TEST_F(EditorCommands, InsertConnectsMarkedVertexes) {
   Press(KeyIns, ShiftLeft);
   EXPECT_EQ(LineDefCount, 8);
   EXPECT_EQ(LineDefFrom(0, 2), 7);  // the ring closes from the last marked to the first
-  EXPECT_EQ(SortedNumbers(EditorSelection), (std::vector<int>{0, 1, 7}));
+  EXPECT_EQ(SortedSelectionNumbers(EditorSelection), (std::vector<int>{0, 1, 7}));
 }
 
 TEST_F(EditorCommands, ARingOfTwoVertexesListsItsLineDefOnce) {
@@ -424,7 +417,7 @@ TEST_F(EditorCommands, ARingOfTwoVertexesListsItsLineDefOnce) {
     ASSERT_EQ(LineDefCount, c.lineDefsAfter) << c.what;
     int joined = std::max(LineDefFrom(c.first, c.second), LineDefFrom(c.second, c.first));
     ASSERT_GE(joined, 0) << c.what;
-    EXPECT_EQ(Numbers(EditorSelection), std::vector<int>{joined}) << c.what;
+    EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{joined}) << c.what;
     EXPECT_EQ(CurrentObject, joined) << c.what;
     expert = 1;
     Press(KeyDel);
@@ -453,7 +446,7 @@ TEST_F(EditorCommands, InsertMakesASectorOnMarkedLineDefs) {
   ASSERT_EQ(SectorCount, 3);
   EXPECT_EQ(ActiveMode, ObjectKind::Sector);
   EXPECT_EQ(CurrentObject, 2);
-  EXPECT_EQ(Numbers(EditorSelection), (std::vector<int>{2}));
+  EXPECT_EQ(SelectionNumbers(EditorSelection), (std::vector<int>{2}));
   EXPECT_EQ(SideDefCount, 12);
   for (int n : {7, 8, 9}) {
     ASSERT_GE(LevelLineDefs[n].firstSideDef, 8) << n;
@@ -515,7 +508,7 @@ TEST_F(EditorCommands, CopyAndDragCopiesTheSelection) {
   Type('o');
   EXPECT_EQ(ThingCount, 4);
   EXPECT_TRUE(DragMode);
-  EXPECT_EQ(SortedNumbers(EditorSelection), (std::vector<int>{2, 3}));
+  EXPECT_EQ(SortedSelectionNumbers(EditorSelection), (std::vector<int>{2, 3}));
   EXPECT_EQ(CurrentObject, EditorSelection->number);
   // The copies follow the pointer by its distance from the copied thing; the originals stay.
   CentreViewOn(0, 0);

@@ -3,7 +3,6 @@
 // and back, and the level and the selection come out as with room to spare.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "commands_support.h"
@@ -16,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "support/program.h"
+#include "support/tight_heap.h"
 
 namespace {
 
@@ -26,27 +26,6 @@ struct Outcome {
   std::vector<std::vector<int>> selections;
   int swappedOut = 0;
 };
-
-std::vector<uint8_t> LevelBytes() {
-  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                  ObjectKind::Sector});
-  std::vector<uint8_t> v;
-  auto add = [&](const void* p, size_t n) { v.insert(v.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
-  add(LevelThings, ThingCount * sizeof(Thing));
-  add(LevelLineDefs, LineDefCount * sizeof(LineDef));
-  add(LevelSideDefs, SideDefCount * sizeof(SideDef));
-  add(LevelVertexes, VertexCount * sizeof(Vertex));
-  add(LevelSectors, SectorCount * sizeof(Sector));
-  return v;
-}
-
-int SwappedArrays() {
-  int n = 0;
-  for (ObjectKind k : {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                       ObjectKind::Sector})
-    n += strcmp(SwapSlotOf(k), "...") != 0;
-  return n;
-}
 
 // Mode changes with conversions, vertexes joined by new linedefs and a sector made on them.
 Outcome EditE1M1(uint64_t room) {
@@ -63,9 +42,9 @@ Outcome EditE1M1(uint64_t room) {
     RequireObjects({ObjectKind::None});
     SetHeapBudget(HeapUsedBytes() + room);
     RunEditorCommand(key, shift, CommandCharacter(key));
-    o.selections.push_back(SortedNumbers(EditorSelection));
+    o.selections.push_back(SortedSelectionNumbers(EditorSelection));
     o.swappedOut += SwappedArrays();
-    SetHeapBudget(uint64_t(1) << 30);
+    SetHeapBudget(RoomyHeapBudget);
   };
   press('S');
   for (int16_t s = 0; s < 60; s += 3) SelectObject(&EditorSelection, s);
@@ -80,7 +59,7 @@ Outcome EditE1M1(uint64_t room) {
   press(KeyIns);             // a sector on them
   o.level = LevelBytes();
   ClearSelection(&EditorSelection);
-  SetHeapBudget(uint64_t(1) << 30);
+  SetHeapBudget(RoomyHeapBudget);
   FreeLevel();
   dialogtest::StopHeadless();
   return o;

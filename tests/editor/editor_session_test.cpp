@@ -13,6 +13,7 @@
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
 #include "base/options.h"
+#include "support/memory_level.h"
 #include "support/program.h"
 
 namespace {
@@ -218,13 +219,6 @@ TEST_F(EditorSession, InsertingAThingOnTheGrid) {
   EXPECT_EQ(t.y % 64, 0);
   EXPECT_LE(abs(t.x - px), 32);
   EXPECT_LE(abs(t.y - py), 32);
-}
-
-// The linedef from vertex a to b, or -1.
-int LineDefFrom(int a, int b) {
-  for (int l = 0; l < LineDefCount; l++)
-    if (LevelLineDefs[l].startVertex == a && LevelLineDefs[l].endVertex == b) return l;
-  return -1;
 }
 
 TEST_F(EditorSession, ConnectingMarkedVertexesAndMakingASectorOnTheNewLineDefs) {

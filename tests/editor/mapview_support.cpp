@@ -5,7 +5,7 @@
 
 #include "freedoom_fixtures.h"
 #include "level/level.h"
-#include "base/memory.h"
+#include "support/memory_level.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 
@@ -21,26 +21,11 @@ void NameLevel(const char* marker) {
   LevelEntry = &Marker;
 }
 
-template <typename T>
-T* CopyArray(const std::vector<T>& v, int16_t* count) {
-  *count = (int16_t)v.size();
-  T* a = (T*)AllocHugeBlock(v.size() * sizeof(T) + 1);
-  if (!v.empty()) memcpy(a, v.data(), v.size() * sizeof(T));
-  return a;
-}
-
 }  // namespace
 
 void InstallFixture(const FixtureLevel& level, const char* marker) {
-  FreeLevel();
-  LevelThings = CopyArray(level.things, &ThingCount);
-  LevelLineDefs = CopyArray(level.lineDefs, &LineDefCount);
-  LevelSideDefs = CopyArray(level.sideDefs, &SideDefCount);
-  LevelVertexes = CopyArray(level.vertexes, &VertexCount);
-  LevelSectors = CopyArray(level.sectors, &SectorCount);
-  LevelMinX = LevelMinY = -4000;
-  LevelMaxX = LevelMaxY = 4000;
-  LevelModified = GeometryModified = false;
+  // Bounds fixed at -4000..4000, and a block for every array, also an empty one.
+  InstallLevelInBounds(level, 4000, true);
   NameLevel(marker);
 }
 

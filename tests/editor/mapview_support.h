@@ -7,7 +7,8 @@
 
 namespace mapviewtest {
 
-// Replaces the level arrays with copies of the fixture's; the level is named marker, both change flags clear.
+// Replaces the level arrays with copies of the fixture's (bounds -4000..4000, a block for every array);
+// the level is named marker, both change flags clear.
 void InstallFixture(const FixtureLevel& level, const char* marker = "E1M1");
 // Replaces the level with a level of the Freedoom IWAD; false when the IWAD or the level is not there.
 bool InstallFreedoomLevel(const char* marker);

@@ -1,7 +1,7 @@
 // The preferences menu, the ready-made shapes and the miscellaneous
 // operations, driven by input scripts on the headless display.
 #include <gtest/gtest.h>
-#include "support/two_squares.h"
+#include "support/fixture_levels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,7 +225,7 @@ TEST_F(EditorCommands, F9SelectsTheNewLineDefs) {
   int16_t lines = LineDefCount;
   Press(KeyF9);
   EXPECT_EQ(ActiveMode, ObjectKind::LineDef);
-  EXPECT_EQ(SortedNumbers(EditorSelection), (std::vector<int>{lines, lines + 1, lines + 2, lines + 3}));
+  EXPECT_EQ(SortedSelectionNumbers(EditorSelection), (std::vector<int>{lines, lines + 1, lines + 2, lines + 3}));
   EXPECT_EQ(CurrentObject, lines + 3);
   EXPECT_EQ(HighlightedObject, -1);
   EXPECT_TRUE(RedrawMap);
@@ -244,7 +244,7 @@ TEST_F(EditorCommands, F9SelectsTheNewLineDefs) {
   Select({1});
   Press(KeyF9);
   EXPECT_EQ(ActiveMode, ObjectKind::Thing);
-  EXPECT_EQ(Numbers(EditorSelection), (std::vector<int>{1}));
+  EXPECT_EQ(SelectionNumbers(EditorSelection), (std::vector<int>{1}));
 }
 
 // The one-line notice of the error tone and refusals, as the notice box centres it.
@@ -290,7 +290,7 @@ TEST_F(EditorCommands, MiscOperationsRefuseTheWrongNumberOfObjects) {
     EXPECT_EQ(Beeps() - before, c.beeps) << c.what;
     EXPECT_TRUE(NoticeShows(c.notice)) << c.what;
     EXPECT_FALSE(LevelModified) << c.what;
-    EXPECT_EQ(int(SortedNumbers(list).size()), int(c.selected.size())) << c.what;
+    EXPECT_EQ(int(SortedSelectionNumbers(list).size()), int(c.selected.size())) << c.what;
     ClearSelection(&list);
   }
 }
@@ -360,7 +360,7 @@ TEST_F(EditorCommands, MiscOperationsChange) {
     EXPECT_EQ(LevelLineDefs[0].firstSideDef, c.first) << c.what;
     EXPECT_EQ(LevelLineDefs[0].secondSideDef, c.second) << c.what;
     EXPECT_EQ(LevelModified, c.modified) << c.what;
-    EXPECT_EQ(Numbers(list), std::vector<int>{0}) << c.what;
+    EXPECT_EQ(SelectionNumbers(list), std::vector<int>{0}) << c.what;
     ClearSelection(&list);
   }
   expert = savedExpert;
@@ -394,7 +394,7 @@ TEST_F(EditorCommands, YAlignmentStartsAtTheLineDefSelectedFirst) {
   EXPECT_EQ(LevelSideDefs[0].yOffset, 0);
   EXPECT_EQ(LevelSideDefs[5].yOffset, -72);
   EXPECT_TRUE(LevelModified);
-  EXPECT_EQ(Numbers(list), (std::vector<int>{4, 0}));  // the selection stays
+  EXPECT_EQ(SelectionNumbers(list), (std::vector<int>{4, 0}));  // the selection stays
   ClearSelection(&list);
 }
 
@@ -419,7 +419,7 @@ TEST_F(EditorCommands, F8UsesTheCurrentObjectWhenNothingIsSelected) {
   RequireObjects({ObjectKind::LineDef});
   EXPECT_EQ(LevelLineDefs[1].startVertex, 1);
   EXPECT_EQ(LevelLineDefs[3].startVertex, 0);
-  EXPECT_EQ(Numbers(EditorSelection), std::vector<int>{3});
+  EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{3});
   EXPECT_FALSE(TextShownAt(234 + 10, 19 + 8, "Misc. Operations", 14));
   // Without a selection and without a current object the menu has an empty selection.
   Use(TwoSquares(), "key 3\nkey Esc\n");

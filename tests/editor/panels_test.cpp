@@ -12,6 +12,7 @@
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "mapview_support.h"
+#include "support/fixture_levels.h"
 #include "platform/script.h"
 #include "base/options.h"
 
@@ -22,27 +23,12 @@ using namespace mapviewtest;
 
 constexpr int16_t DarkGrey = 8, Yellow = 14, White = 15, LightRed = 12, NoTexture = 122;
 
-// Two rooms side by side: sector 0 (x 0..128) and sector 1 (x 128..256), joined by linedef 1.
-// Sectors 2 and 3 (no lines) carry linedef tag 5; linedef 2 has sector tag 5.
-FixtureLevel TwoRooms() {
-  FixtureLevel l;
-  l.vertexes = {{0, 0}, {128, 0}, {128, 128}, {0, 128}, {256, 0}, {256, 128}};
-  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0),
-               MakeSector(16, 96, "FLAT14", "CEIL5_1", 200, 9, 666),
-               MakeSector(0, 128, "F", "C", 160, 0, 5), MakeSector(0, 128, "F", "C", 160, 0, 5)};
-  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "STARTAN3", 0), MakeSideDef(16, -8, "UPPERTX", "LOWERTX", "-", 0),
-                MakeSideDef(0, 0, "BIGDOOR2", "-", "-", 1), MakeSideDef(0, 0, "-", "-", "METAL1", 1)};
-  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 4, 1, 0, 1, 2),
-                MakeLineDef(4, 5, 1, 0, 5, 3, -1)};
-  return l;
-}
-
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless("");
     infobar = 0;
-    InstallFixture(TwoRooms());
+    InstallFixture(TaggedTwoRooms());
   }
   void TearDown() override {
     RemoveLevel();
@@ -70,7 +56,7 @@ class PanelTest : public ::testing::Test {
 };
 
 TEST_F(PanelTest, ThingPanel) {
-  FixtureLevel l = TwoRooms();
+  FixtureLevel l = TaggedTwoRooms();
   l.things = {MakeThing(64, -32, 90, 1, 7), MakeThing(-5, 7, 45, 2005, 0x11)};
   InstallFixture(l);
   for (int16_t bar : {0, 1}) {
@@ -263,7 +249,7 @@ TEST_F(PanelTest, UpperAndLowerTexturesByVisibility) {
   };
   int top = Top(80);
   for (const VisibilityCase& c : cases) {
-    FixtureLevel l = TwoRooms();
+    FixtureLevel l = TaggedTwoRooms();
     l.sectors[0].floorHeight = (int16_t)c.floor0;
     l.sectors[0].ceilingHeight = (int16_t)c.ceil0;
     l.sectors[1].floorHeight = (int16_t)c.floor1;
@@ -285,7 +271,7 @@ TEST_F(PanelTest, UpperAndLowerTexturesByVisibility) {
 }
 
 TEST_F(PanelTest, EightCharacterNamesAreCutAtEight) {
-  FixtureLevel l = TwoRooms();
+  FixtureLevel l = TaggedTwoRooms();
   memcpy(l.sideDefs[0].normalTexture, "ABCDEFGH", 8);
   memcpy(l.sectors[0].floorTexture, "FLOORTEX", 8);
   InstallFixture(l);
@@ -297,7 +283,7 @@ TEST_F(PanelTest, EightCharacterNamesAreCutAtEight) {
 }
 
 TEST_F(PanelTest, ReferencesToMissingRecordsAreShownAsMissing) {
-  FixtureLevel l = TwoRooms();
+  FixtureLevel l = TaggedTwoRooms();
   l.sideDefs[2].sector = 40;  // no such sector
   l.lineDefs.push_back(MakeLineDef(0, 9, 0, 0, 0, 7, -4));  // no vertex 9, sidedefs 7 and -4
   InstallFixture(l);

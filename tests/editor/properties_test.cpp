@@ -36,8 +36,6 @@ FixtureLevel Rooms() {
 // "snap NAME" in this test's directory.
 std::string Snap(const char* name) { return "snap " + DialogTestDir() + "/" + name + ".png\n"; }
 
-std::string Name8(const char* field) { return std::string(field, strnlen(field, 8)); }
-
 struct EditCase {
   const char* what;
   ObjectKind kind;
@@ -336,7 +334,7 @@ TEST_F(Properties, EnterEditsTheSelectionOrTheObjectUnderThePointer) {
   EXPECT_EQ(LevelThings[0].angle, 180);
   EXPECT_EQ(LevelThings[2].angle, 180);
   EXPECT_EQ(LevelThings[1].angle, 0);
-  EXPECT_EQ(Numbers(EditorSelection), (std::vector<int>{2, 0}));
+  EXPECT_EQ(SelectionNumbers(EditorSelection), (std::vector<int>{2, 0}));
 }
 
 TEST(PropertiesProgram, AThingEditedOnFreedoomIsSaved) {

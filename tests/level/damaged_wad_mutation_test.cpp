@@ -17,7 +17,7 @@
 #include <vector>
 #include "fixture_wad.h"
 #include "level/level.h"
-#include "level/nodes_fixtures.h"
+#include "support/fixture_levels.h"
 #include "level/save.h"
 #include "level/save_support.h"
 #include "level/swap.h"

@@ -55,9 +55,6 @@ inline std::string FatalRegex(const std::string& messageRegex) {
   return RegexEscaped("\nProgram Error: *** ") + messageRegex + RegexEscaped(" ***\n");
 }
 
-// A regular expression that matches the framed text of a fatal error.
-inline std::string FatalText(const std::string& message) { return FatalRegex(RegexEscaped(message)); }
-
 // Runs statement in a child process with standard output sent to standard
 // error, and expects exit status 5 with the framed message.
 #define EXPECT_FATAL(statement, message)                                                   \
@@ -67,4 +64,4 @@ inline std::string FatalText(const std::string& message) { return FatalRegex(Reg
         dup2(2, 1);                                                                        \
         statement;                                                                         \
       },                                                                                   \
-      ::testing::ExitedWithCode(5), FatalText(message))
+      ::testing::ExitedWithCode(5), FatalRegex(RegexEscaped(message)))

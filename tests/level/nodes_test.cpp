@@ -6,7 +6,8 @@
 #include <vector>
 #include "level/level.h"
 #include "level/nodes.h"
-#include "level/nodes_fixtures.h"
+#include "support/fixture_levels.h"
+#include "support/memory_level.h"
 #include "freedoom_fixtures.h"
 #include "base/options.h"
 
@@ -155,7 +156,7 @@ TEST_P(NodeBuilderLevels, GiveTheHandWorkedSegsSubSectorsAndNodes) {
   const NodesCase& c = GetParam();
   splitfactor = 8;
   FixtureLevel level = c.level();
-  UseFixtureLevel(level);
+  InstallLevel(level);
   Built b = BuildNodes();
   EXPECT_EQ(b.result, c.result);
   EXPECT_EQ(b.segs, c.segs);
@@ -197,7 +198,7 @@ TEST(CrossingPoint, RefusesPointsWithin7UnitsOfAnyEnd) {
     FixtureLevel l;
     l.vertexes = {{(int16_t)r.ax, (int16_t)r.ay}, {(int16_t)r.aex, (int16_t)r.aey}, {(int16_t)r.bx, (int16_t)r.by},
                   {(int16_t)r.bex, (int16_t)r.bey}};
-    UseFixtureLevel(l);
+    InstallLevel(l);
     Segment* a = MakeSeg(0, 1);
     Segment* b = MakeSeg(2, 3);
     int16_t x = -1, y = -1;
@@ -220,7 +221,7 @@ TEST(BoundSegList, CoversEveryEndAndGivesTheEmptyBoxForNoSegs) {
   EXPECT_EQ(y1, -32767);
   FixtureLevel l;
   l.vertexes = {{5, -3}, {-20, 40}, {7, 7}};
-  UseFixtureLevel(l);
+  InstallLevel(l);
   Segment* head = nullptr;
   Segment* tail = nullptr;
   AppendSeg(MakeSeg(0, 1), &head, &tail);
@@ -240,7 +241,7 @@ TEST(BoundSegList, CoversEveryEndAndGivesTheEmptyBoxForNoSegs) {
 // balance counts, so the diagonal wall's cut costs 3 and the result is the same.
 TEST(NodeBuilder, SplitFactorZeroStillPicksTheBalancedCut) {
   splitfactor = 0;
-  UseFixtureLevel(DiagonalWallLevel());
+  InstallLevel(DiagonalWallLevel());
   Built b = BuildNodes();
   ASSERT_EQ(b.nodes.size(), 1u);
   EXPECT_EQ(b.nodes[0][0], 256);
@@ -255,7 +256,7 @@ TEST(NodeBuilder, BlockwiseChoiceEqualsStepwiseChoice) {
   for (int factor : {8, 0, 3, 17}) {
     splitfactor = (int16_t)factor;
     for (auto make : {PillarRoomLevel, LedgeRoomsLevel, TwoRoomsLevel, DiagonalWallLevel}) {
-      UseFixtureLevel(make());
+      InstallLevel(make());
       Segment* list = MakeInitialSegList();
       Segment* fast = ChooseNodeLine(list);
       LastNodeLine = nullptr;

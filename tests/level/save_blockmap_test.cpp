@@ -6,7 +6,9 @@
 #include "freedoom_fixtures.h"
 #include "level/blockmap.h"
 #include "level/level.h"
-#include "level/nodes_fixtures.h"
+#include "support/fixture_levels.h"
+#include "support/memory_level.h"
+#include "save_support.h"
 #include "level/reject.h"
 #include "objects/lookup.h"
 #include "platform/bytes.h"
@@ -58,7 +60,7 @@ TEST(BlockMap, HeaderFromTheMapBounds) {
 }
 
 TEST(BlockMap, SquareRoomByHand) {
-  UseFixtureLevel(SquareRoom(0, 0, 256));
+  InstallLevel(SquareRoom(0, 0, 256));
   // Columns and rows cover -64..63, 64..191, 192..319, 320..447.
   EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 4, 4}, {{0, 3}, {3}, {2, 3}, {},  //
                                                           {0}, {}, {2}, {},        //
@@ -68,7 +70,7 @@ TEST(BlockMap, SquareRoomByHand) {
 }
 
 TEST(BlockMap, TwoRoomsByHand) {
-  UseFixtureLevel(TwoRoomsLevel());
+  InstallLevel(TwoRoomsLevel());
   std::vector<int> expected =
       PlainLayout({-64, -64, 6, 4}, {{0, 2}, {2}, {2, 3, 6}, {6}, {5, 6}, {},  //
                                      {0}, {}, {3}, {}, {5}, {},                //
@@ -82,7 +84,7 @@ TEST(BlockMap, TwoRoomsByHand) {
 }
 
 TEST(BlockMap, PillarLedgeAndDiagonalLevelsByHand) {
-  UseFixtureLevel(PillarRoomLevel());
+  InstallLevel(PillarRoomLevel());
   // Six columns and rows from -64 on; the pillar (192..320) reaches into columns and rows 2 and 3.
   EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 6, 6}, {{0, 3}, {3}, {3}, {3}, {2, 3}, {},          //
                                                           {0}, {}, {}, {}, {2}, {},                  //
@@ -90,13 +92,13 @@ TEST(BlockMap, PillarLedgeAndDiagonalLevelsByHand) {
                                                           {0}, {}, {6, 7}, {5, 6}, {2}, {},          //
                                                           {0, 1}, {1}, {1}, {1}, {1, 2}, {},         //
                                                           {}, {}, {}, {}, {}, {}}));
-  UseFixtureLevel(LedgeRoomsLevel());
+  InstallLevel(LedgeRoomsLevel());
   // The two rooms, with the ledge (200..261 at y = 128) in block (2, 1).
   EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 6, 4}, {{0, 2}, {2}, {2, 3, 6}, {6}, {5, 6}, {},  //
                                                           {0}, {}, {3, 7}, {}, {5}, {},            //
                                                           {0, 1}, {1}, {1, 3, 4}, {4}, {4, 5}, {}, //
                                                           {}, {}, {}, {}, {}, {}}));
-  UseFixtureLevel(DiagonalWallLevel());
+  InstallLevel(DiagonalWallLevel());
   // The diagonal passes (63, 63) and (64, 64) but no point of the blocks (1, 0) and (0, 1).
   EXPECT_EQ(BuildWords(), PlainLayout({-64, -64, 4, 4}, {{0, 2, 4}, {4}, {3, 4}, {},     //
                                                           {0}, {2}, {3}, {},             //
@@ -112,7 +114,7 @@ TEST(BlockMap, CornersAndEdges) {
   l.vertexes = {{0, 0}, {64, 64}, {200, 200}, {64, -40}, {64, 40}, {23, -17}, {103, 63}};
   l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1), MakeLineDef(1, 2, 1, 0, 0, -1, -1),
                 MakeLineDef(3, 4, 1, 0, 0, -1, -1), MakeLineDef(5, 6, 1, 0, 0, -1, -1)};
-  UseFixtureLevel(l);
+  InstallLevel(l);
   // Bounds 0..200 by -40..200: origin (-64, -104), 3 columns (x -64..63, 64..191, 192..319),
   // 3 rows (y -104..23, 24..151, 152..279). Linedef 2 lies on x = 64, the left edge of column 1.
   // Linedef 3 (y = x - 40) passes through (63, 23) and (64, 24), the touching corners of the
@@ -133,7 +135,7 @@ TEST(BlockMap, BigMapsShareEqualLists) {
   l.vertexes = {{0, 0}, {14000, 0}, {0, 14000}, {14000, 14000}};
   l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1), MakeLineDef(2, 3, 1, 0, 0, -1, -1),
                 MakeLineDef(0, 3, 1, 0, 0, -1, -1)};
-  UseFixtureLevel(l);
+  InstallLevel(l);
   BlockMapData data = BuildBlockMap();
   EXPECT_TRUE(data.shared);
   EXPECT_FALSE(data.tooLarge);
@@ -170,7 +172,7 @@ TEST(BlockMap, MapsTooBigEvenWhenSharedAreMarked) {
   FixtureLevel l;
   l.vertexes = {{-12000, -12000}, {12000, 12000}};
   l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, -1, -1)};
-  UseFixtureLevel(l);
+  InstallLevel(l);
   BlockMapData data = BuildBlockMap();
   EXPECT_TRUE(data.shared);
   EXPECT_TRUE(data.tooLarge);
@@ -178,24 +180,6 @@ TEST(BlockMap, MapsTooBigEvenWhenSharedAreMarked) {
   EXPECT_EQ(words[2], 12000 / 128 - (-12064 / 128) + 2);
   FreeBlockMap(&data);
   FreeLevel();
-}
-
-// An exact test, independent of LineDefTouchesBox: whether the segment meets the box.
-bool SegmentMeetsBox(long xs, long ys, long xe, long ye, long x0, long y0, long x1, long y1) {
-  // Clip the segment's parameter range against the box in exact rational steps.
-  double t0 = 0, t1 = 1;
-  long d[2] = {xe - xs, ye - ys}, p[2] = {xs, ys}, lo[2] = {x0, y0}, hi[2] = {x1, y1};
-  for (int a = 0; a < 2; a++) {
-    if (d[a] == 0) {
-      if (p[a] < lo[a] || p[a] > hi[a]) return false;
-      continue;
-    }
-    double ta = (double)(lo[a] - p[a]) / d[a], tb = (double)(hi[a] - p[a]) / d[a];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-  }
-  return t0 <= t1;
 }
 
 // On real levels every block lists exactly the linedefs that touch it (checked for every block

@@ -44,8 +44,7 @@ std::vector<int> WordsOf(const std::vector<uint8_t>& data) {
   return words;
 }
 
-// Whether the segment meets the box (edges included), by clipping its parameter range.
-static bool SegmentMeetsBox(long xs, long ys, long xe, long ye, long x0, long y0, long x1, long y1) {
+bool SegmentMeetsBox(long xs, long ys, long xe, long ye, long x0, long y0, long x1, long y1) {
   double t0 = 0, t1 = 1;
   long d[2] = {xe - xs, ye - ys}, p[2] = {xs, ys}, lo[2] = {x0, y0}, hi[2] = {x1, y1};
   for (int a = 0; a < 2; a++) {

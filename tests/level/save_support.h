@@ -20,6 +20,9 @@ void StopSaveScreen();
 std::vector<SavedEntry> ReadSavedWad(const std::string& path, std::string* ident = nullptr);
 // The little-endian words of an entry.
 std::vector<int> WordsOf(const std::vector<uint8_t>& data);
+// Whether the segment from (xs, ys) to (xe, ye) meets the box x0..x1 by y0..y1 (edges included),
+// by clipping its parameter range: an exact test, independent of LineDefTouchesBox.
+bool SegmentMeetsBox(long xs, long ys, long xe, long ye, long x0, long y0, long x1, long y1);
 // Checks a saved level: the eleven entries in order and back to back, every seg, sub-sector
 // and node reference in range, every seg in exactly one sub-sector, the root last, REJECT
 // at full size and every BLOCKMAP block listing exactly the linedefs that touch it.

@@ -4,7 +4,8 @@
 #include <dirent.h>
 #include "level/level_test_support.h"
 #include "level/nodes.h"
-#include "level/nodes_fixtures.h"
+#include "support/fixture_levels.h"
+#include "support/memory_level.h"
 #include "level/save.h"
 #include "level/save_support.h"
 #include "objects/edit_objects.h"
@@ -297,7 +298,7 @@ TEST_F(SaveTest, ASplitPastTheLastVertexNumberIsRefused) {
   FixtureLevel level = PillarRoomLevel();  // its nodes need four split vertexes
   std::vector<Vertex> padding(32767 - 2 - level.vertexes.size(), Vertex{5, 5});
   level.vertexes.insert(level.vertexes.end(), padding.begin(), padding.end());
-  UseFixtureLevel(level);
+  InstallLevel(level);
   LevelEntry = nullptr;
   GeometryModified = LevelModified = true;
   expert = 1;

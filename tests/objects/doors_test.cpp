@@ -7,7 +7,7 @@
 #include "level/swap.h"
 #include "objects/align.h"
 #include "objects/doors_lifts.h"
-#include "objects/test_level.h"
+#include "support/memory_level.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(DistributeHeights, RunFromTheSectorSelectedLastToTheOneSelectedFirst) {
     EXPECT_EQ(Floors(), c.after) << c.what;
     EXPECT_EQ(LevelModified, c.modified) << c.what;
     ClearSelection(&list);
-    ClearLevel();
+    FreeLevel();
   }
 }
 
@@ -65,7 +65,7 @@ TEST(DistributeHeights, CeilingsApartFromFloors) {
   EXPECT_EQ(LevelSectors[2].ceilingHeight, 300);
   EXPECT_EQ(Floors(), (std::vector<int>{0, 0, 0}));
   ClearSelection(&list);
-  ClearLevel();
+  FreeLevel();
 }
 
 TEST(AlignSideDefsY, OffsetsFollowTheFirstSideDefsReferenceHeight) {
@@ -93,7 +93,7 @@ TEST(AlignSideDefsY, OffsetsFollowTheFirstSideDefsReferenceHeight) {
   EXPECT_EQ(LevelSideDefs[3].yOffset, 7);
   EXPECT_EQ(LevelSideDefs[0].xOffset, 5);
   EXPECT_TRUE(LevelModified);
-  ClearLevel();
+  FreeLevel();
 }
 
 }  // namespace

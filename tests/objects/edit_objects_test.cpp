@@ -4,12 +4,10 @@
 #include <string>
 #include "level/level.h"
 #include "objects/edit_objects.h"
-#include "objects/test_level.h"
+#include "support/memory_level.h"
 #include "base/options.h"
 
 namespace {
-
-std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
 
 // Vertexes 0..9 on a row; linedefs between them as listed, each with the sidedefs given.
 FixtureLevel Chain(const std::vector<LineDef>& lines, int sideDefs, int sectors) {
@@ -21,15 +19,9 @@ FixtureLevel Chain(const std::vector<LineDef>& lines, int sideDefs, int sectors)
   return l;
 }
 
-SelectionChain List(std::initializer_list<int> numbersFromTail) {
-  SelectionChain list = nullptr;
-  for (int n : numbersFromTail) SelectObject(&list, (int16_t)n);
-  return list;
-}
-
 class EditObjects : public testing::Test {
  protected:
-  void TearDown() override { ClearLevel(); }
+  void TearDown() override { FreeLevel(); }
 };
 
 }  // namespace
@@ -196,7 +188,7 @@ TEST_F(EditObjects, OtherKindsAreRefused) {
   FixtureLevel before = CurrentLevel();
   for (ObjectKind kind : {ObjectKind::Segment, ObjectKind::SSector, ObjectKind::Node, ObjectKind::None}) {
     AddObject(kind, -1, 0, 0);
-    SelectionChain list = List({0});
+    SelectionChain list = SelectionOf({0});
     RemoveObjects(kind, &list);
     ClearSelection(&list);
   }
@@ -338,7 +330,7 @@ TEST_F(EditObjects, RemovingWithDamagedReferencesStaysInBounds) {
   RemoveObject(ObjectKind::LineDef, 0);
   EXPECT_EQ(LineDefCount, 1);
   EXPECT_EQ(SideDefCount, 1);
-  SelectionChain list = List({1, 50});
+  SelectionChain list = SelectionOf({1, 50});
   RemoveObjects(ObjectKind::Vertex, &list);
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(VertexCount, 9);
@@ -351,7 +343,7 @@ TEST_F(EditObjects, DuplicatingThingsAndVertexes) {
   l.things = {MakeThing(13, 21, 45, 2001, 3), MakeThing(-5, 7, 0, 9)};
   l.vertexes = {{13, 21}, {-3, 40}};
   InstallLevel(l);
-  SelectionChain things = List({0, 1});  // head 1
+  SelectionChain things = SelectionOf({0, 1});  // head 1
   DuplicateObjects(ObjectKind::Thing, things);
   EXPECT_EQ(SelectionNumbers(things), (std::vector<int>{2, 3}));
   EXPECT_EQ(LevelThings[2].x, -5);
@@ -360,7 +352,7 @@ TEST_F(EditObjects, DuplicatingThingsAndVertexes) {
   EXPECT_EQ(LevelThings[3].y, 21);
   EXPECT_EQ(LevelThings[3].type, 2001);
   EXPECT_FALSE(GeometryModified);
-  SelectionChain vertexes = List({0, 1});
+  SelectionChain vertexes = SelectionOf({0, 1});
   DuplicateObjects(ObjectKind::Vertex, vertexes);
   EXPECT_EQ(SelectionNumbers(vertexes), (std::vector<int>{2, 3}));
   EXPECT_EQ(LevelVertexes[2].x, -8);
@@ -379,7 +371,7 @@ TEST_F(EditObjects, DuplicatingLineDefsCopiesSharedVertexesOnce) {
   InstallLevel(Chain({MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
                       MakeLineDef(5, 6, 1, 0, 0, -1, -1)},
                      2, 1));
-  SelectionChain list = List({0, 1});
+  SelectionChain list = SelectionOf({0, 1});
   DuplicateObjects(ObjectKind::LineDef, list);
   EXPECT_EQ(SelectionNumbers(list), (std::vector<int>{3, 4}));
   EXPECT_EQ(VertexCount, 13) << "vertexes 0, 1 and 2 are copied once each";
@@ -403,7 +395,7 @@ TEST_F(EditObjects, DuplicatingSectorsMakesACompleteCopy) {
                       MakeLineDef(2, 0, 4, 0, 0, 2, 3), MakeLineDef(2, 3, 1, 0, 0, 4, -1)},
                      5, 2));
   for (int i = 0; i < 5; i++) LevelSideDefs[i].sector = (int16_t)(i == 3 || i == 4 ? 1 : 0);
-  SelectionChain list = List({0});
+  SelectionChain list = SelectionOf({0});
   DuplicateObjects(ObjectKind::Sector, list);
   EXPECT_EQ(SelectionNumbers(list), (std::vector<int>{2}));
   ASSERT_EQ(SectorCount, 3);
@@ -434,7 +426,7 @@ TEST_F(EditObjects, DuplicatingSectorsWhenTheLineDefsRunOutLeavesTheOriginalsAlo
                          3, 1);
   l.lineDefs.resize(32766, MakeLineDef(5, 6, 1, 0, 0, -1, -1));
   InstallLevel(l);
-  SelectionChain list = List({0});
+  SelectionChain list = SelectionOf({0});
   DuplicateObjects(ObjectKind::Sector, list);
   ASSERT_EQ(LineDefCount, 32767);
   for (int n = 0; n < 3; n++) EXPECT_EQ(LevelLineDefs[n].firstSideDef, n) << "original linedef " << n;
@@ -447,7 +439,7 @@ TEST_F(EditObjects, MoveObjectsTo) {
   FixtureLevel l;
   l.things = {MakeThing(100, 100, 0, 1), MakeThing(0, 0, 0, 1)};
   InstallLevel(l);
-  SelectionChain list = List({0});
+  SelectionChain list = SelectionOf({0});
   EXPECT_EQ(MoveObjectsTo(ObjectKind::Thing, nullptr, 13, 21, 8), 1);
   EXPECT_EQ(MoveReferenceX, 16);
   EXPECT_EQ(MoveReferenceY, 24);
@@ -476,7 +468,7 @@ TEST_F(EditObjects, MovingLineDefsAndSectorsMovesEachVertexOnce) {
   LevelSideDefs[0].sector = 1;
   LevelSideDefs[1].sector = 0;
   LevelSideDefs[2].sector = 1;
-  SelectionChain lines = List({0, 1});
+  SelectionChain lines = SelectionOf({0, 1});
   MoveObjectsTo(ObjectKind::LineDef, nullptr, 0, 0, 0);
   EXPECT_EQ(MoveObjectsTo(ObjectKind::LineDef, lines, 8, -8, 0), 1);
   int16_t expectX[] = {8, 72, 136, 192, 256, 320}, expectY[] = {-8, 56, -8, 64, 0, 64};
@@ -485,7 +477,7 @@ TEST_F(EditObjects, MovingLineDefsAndSectorsMovesEachVertexOnce) {
     EXPECT_EQ(LevelVertexes[i].y, expectY[i]) << i;
   }
   EXPECT_TRUE(GeometryModified);
-  SelectionChain sectors = List({1});
+  SelectionChain sectors = SelectionOf({1});
   EXPECT_EQ(MoveObjectsTo(ObjectKind::Sector, sectors, 16, -8, 0), 1);
   int16_t expectX2[] = {16, 80, 136, 192, 264, 328};
   for (int i = 0; i < 6; i++) EXPECT_EQ(LevelVertexes[i].x, expectX2[i]) << i;
@@ -498,7 +490,7 @@ TEST_F(EditObjects, TurningOneVertexAboutItselfRoundsItToTheNearestMultipleOf8) 
   l.vertexes = {{13, 20}, {-13, -21}};
   InstallLevel(l);
   for (int n : {0, 1}) {
-    SelectionChain list = List({n});
+    SelectionChain list = SelectionOf({n});
     TurnAndScaleObjects(ObjectKind::Vertex, list, 1.0, 2.0);
     ClearSelection(&list);
   }
@@ -517,7 +509,7 @@ TEST_F(EditObjects, TurningAndScalingAboutTheCentre) {
                 MakeLineDef(2, 3, 1, 0, 0, -1, -1)};
   InstallLevel(l);
   // A quarter turn about (50, 0): each offset becomes r cos, r sin of the new angle plus 0.5, truncated.
-  SelectionChain things = List({0, 1});
+  SelectionChain things = SelectionOf({0, 1});
   TurnAndScaleObjects(ObjectKind::Thing, things, M_PI / 2, 1.0);
   EXPECT_EQ(LevelThings[0].x, 50);
   EXPECT_EQ(LevelThings[0].y, -49);
@@ -526,7 +518,7 @@ TEST_F(EditObjects, TurningAndScalingAboutTheCentre) {
   EXPECT_EQ(LevelThings[2].x, 7) << "not listed";
   EXPECT_FALSE(GeometryModified);
   // Halving about (50, 50), then the nearest multiple of 8.
-  SelectionChain lines = List({0, 2});
+  SelectionChain lines = SelectionOf({0, 2});
   TurnAndScaleObjects(ObjectKind::LineDef, lines, 0.0, 0.5);
   int16_t expect[4][2] = {{24, 24}, {72, 24}, {72, 72}, {24, 72}};
   for (int i = 0; i < 4; i++) {

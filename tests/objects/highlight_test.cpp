@@ -3,7 +3,7 @@
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "level/swap.h"
-#include "objects/test_level.h"
+#include "support/memory_level.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class Highlight : public GraphicsTest {
     InstallLevel(TaggedRooms());
   }
   void TearDown() override {
-    ClearLevel();
+    FreeLevel();
     GraphicsTest::TearDown();
   }
   // The pixel at a map point.

@@ -2,35 +2,14 @@
 #include "level/level.h"
 #include "level/nodes.h"
 #include "objects/lookup.h"
-#include "objects/test_level.h"
+#include "support/fixture_levels.h"
+#include "support/memory_level.h"
 
 namespace {
 
-// Two rooms side by side, 0..128 (sector 0) and 128..256 (sector 1), 128
-// high, drawn clockwise so that first sides face inwards; the shared wall 2
-// runs south with sector 0 on its first side. Sector 2 has no sides.
-FixtureLevel TwoRooms() {
-  FixtureLevel l;
-  l.vertexes = {{0, 0}, {0, 128}, {128, 128}, {128, 0}, {256, 128}, {256, 0}};
-  l.lineDefs = {
-      MakeLineDef(0, 1, 1, 0, 0, 0, -1),  // 0 west wall, north
-      MakeLineDef(1, 2, 1, 0, 0, 1, -1),  // 1 north wall of room 0, east
-      MakeLineDef(2, 3, 4, 0, 0, 2, 3),   // 2 shared wall, south
-      MakeLineDef(3, 0, 1, 0, 0, 4, -1),  // 3 south wall of room 0, west
-      MakeLineDef(2, 4, 1, 0, 0, 5, -1),  // 4 north wall of room 1, east
-      MakeLineDef(4, 5, 1, 0, 0, 6, -1),  // 5 east wall, south
-      MakeLineDef(5, 3, 1, 0, 0, 7, -1),  // 6 south wall of room 1, west
-  };
-  int sectors[] = {0, 0, 0, 1, 0, 1, 1, 1};
-  for (int s : sectors) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "WALL", s));
-  for (int i = 0; i < 3; i++) l.sectors.push_back(MakeSector(0, 128, "FLAT", "FLAT", 255, 0, 0));
-  l.things = {MakeThing(64, 64, 0, 1), MakeThing(200, 30, 0, 2), MakeThing(64, 64, 0, 3)};
-  return l;
-}
-
 class Lookup : public testing::Test {
  protected:
-  void TearDown() override { ClearLevel(); }
+  void TearDown() override { FreeLevel(); }
 };
 
 }  // namespace
@@ -63,7 +42,7 @@ TEST_F(Lookup, LineDefTouchesBox) {
 }
 
 TEST_F(Lookup, FindThingsAndVertexesTakesTheLowestNumber) {
-  FixtureLevel l = TwoRooms();
+  FixtureLevel l = SmallTwoSquares();
   l.things = {MakeThing(0, 0, 0, 1), MakeThing(500, 0, 0, 1), MakeThing(500, 0, 0, 1), MakeThing(0, 0, 0, 1),
               MakeThing(60, 60, 0, 1), MakeThing(0, 0, 0, 1), MakeThing(0, 0, 0, 1), MakeThing(0, 0, 0, 1),
               MakeThing(0, 0, 0, 1), MakeThing(62, 66, 0, 1)};
@@ -81,7 +60,7 @@ TEST_F(Lookup, FindThingsAndVertexesTakesTheLowestNumber) {
 }
 
 TEST_F(Lookup, FindSectorLooksEastOfTheBoxCentre) {
-  InstallLevel(TwoRooms());
+  InstallLevel(SmallTwoSquares());
   struct Case {
     int16_t x0, y0, x1, y1;
     int16_t sector;
@@ -111,7 +90,7 @@ TEST_F(Lookup, FindSectorPrefersTheLowerLineOnEqualCrossings) {
 }
 
 TEST_F(Lookup, SelectionFromBox) {
-  InstallLevel(TwoRooms());
+  InstallLevel(SmallTwoSquares());
   struct Case {
     ObjectKind kind;
     int16_t x0, y0, x1, y1;
@@ -135,7 +114,7 @@ TEST_F(Lookup, SelectionFromBox) {
 }
 
 TEST_F(Lookup, SectorFacingSide) {
-  InstallLevel(TwoRooms());
+  InstallLevel(SmallTwoSquares());
   struct Case {
     int16_t lineDef, side, sector;
   } cases[] = {
@@ -164,7 +143,7 @@ TEST_F(Lookup, SectorFacingSideBreaksTiesByTheHitLinesMiddle) {
 }
 
 TEST_F(Lookup, ObjectPosition) {
-  InstallLevel(TwoRooms());
+  InstallLevel(SmallTwoSquares());
   struct Case {
     ObjectKind kind;
     int16_t number, x, y;
@@ -186,7 +165,7 @@ TEST_F(Lookup, ObjectPosition) {
 }
 
 TEST_F(Lookup, DamagedReferencesAreTreatedAsMissing) {
-  FixtureLevel l = TwoRooms();
+  FixtureLevel l = SmallTwoSquares();
   l.lineDefs[2].firstSideDef = 40;   // no such sidedef
   l.sideDefs[3].sector = 9;          // no such sector
   l.lineDefs[5].startVertex = 70;    // no such vertex
@@ -212,7 +191,7 @@ TEST_F(Lookup, DamagedReferencesAreTreatedAsMissing) {
 }
 
 TEST_F(Lookup, HighestObjectNumber) {
-  InstallLevel(TwoRooms());
+  InstallLevel(SmallTwoSquares());
   SegCount = 12;
   SSectorCount = 0;
   struct Case {
@@ -224,7 +203,7 @@ TEST_F(Lookup, HighestObjectNumber) {
                {ObjectKind::Blockmap, -1}, {ObjectKind::None, -1}};
   for (const Case& c : cases) EXPECT_EQ(HighestObjectNumber(c.kind), c.highest) << (int)c.kind;
   SegCount = 0;
-  ClearLevel();
+  FreeLevel();
   EXPECT_EQ(HighestObjectNumber(ObjectKind::Thing), -1);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include "objects/selection.h"
-#include "objects/test_level.h"
+#include "support/memory_level.h"
 #include "support/program.h"
 
 TEST(Selection, NewNumbersGoInAtTheHead) {

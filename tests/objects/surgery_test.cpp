@@ -9,44 +9,22 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/surgery.h"
-#include "objects/test_level.h"
+#include "support/memory_level.h"
 #include "platform/bytes.h"
-#include "platform/display.h"
-#include "platform/font8x8.h"
 #include "platform/heap.h"
 #include "platform/script.h"
 #include "base/options.h"
 #include "wad/wadfile.h"
+#include "support/dialogs_support.h"
+#include "support/fixture_levels.h"
 #include "support/program.h"
+#include "support/tight_heap.h"
 
 namespace {
-
-std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
-
-SelectionChain List(std::initializer_list<int> numbersFromTail) {
-  SelectionChain list = nullptr;
-  for (int n : numbersFromTail) SelectObject(&list, (int16_t)n);
-  return list;
-}
 
 std::string ToneLog() {
   static std::string dir = MakeTestDir("surgery");
   return dir + "/tones";
-}
-
-// Whether the text is drawn at (x, y) in colour n: the cells show exactly the font's pixels.
-bool TextShownAt(int x, int y, const char* text, int16_t n) {
-  int16_t colour = GameColourOf(n);
-  for (size_t i = 0; text[i] != 0; i++) {
-    const uint8_t* glyph = FontGlyph((uint8_t)text[i]);
-    for (int row = 0; row < 8; row++)
-      for (int bit = 0; bit < 8; bit++) {
-        bool ink = (glyph[row] >> (7 - bit)) & 1;
-        bool shown = DisplayPixelAt(int16_t(x + 8 * i + bit), int16_t(y + row)) == colour;
-        if (ink != shown) return false;
-      }
-  }
-  return true;
 }
 
 // Whether the last box shown on the screen is a notice (or, with question, a yes/no question)
@@ -56,8 +34,8 @@ bool BoxShows(const char* line1, const char* line2, bool question = false) {
   if (line2) w = std::max<int>(w, (int)strlen(line2));
   int x = (ScreenRight - 8 * w - 22) / 2;
   int y = (ScreenBottom + (line2 ? 0 : 10) - 53) / 2;
-  if (!TextShownAt(x + 10, y + 8, line1, 15)) return false;
-  return line2 == nullptr || TextShownAt(x + 10, y + 18, line2, 15);
+  if (!dialogtest::TextShownAt(x + 10, y + 8, line1, 15)) return false;
+  return line2 == nullptr || dialogtest::TextShownAt(x + 10, y + 18, line2, 15);
 }
 
 // The level operations run on a headless screen: each question or notice takes the next key.
@@ -69,7 +47,7 @@ class Surgery : public testing::Test {
       CloseGraphics();
       unsetenv("QUARV_TONE_LOG");
     }
-    ClearLevel();
+    FreeLevel();
     expert = 0;
   }
   // Opens the screen with keys for the dialogs to come (one "key X" line each).
@@ -95,25 +73,6 @@ class Surgery : public testing::Test {
   }
   bool screenOpen = false;
 };
-
-// Two square rooms side by side, each with its own vertexes: A (vertexes 0..3, sector 0) from
-// x = 0 to 256 and B (vertexes 4..7, sector 1) from x = gap + 256 on.
-FixtureLevel TwoRooms(int gap) {
-  FixtureLevel l = SquareRoom(0, 0, 256), b = SquareRoom(256 + gap, 0, 256);
-  for (const Vertex& v : b.vertexes) l.vertexes.push_back(v);
-  for (LineDef d : b.lineDefs) {
-    d.startVertex += 4;
-    d.endVertex += 4;
-    d.firstSideDef += 4;
-    l.lineDefs.push_back(d);
-  }
-  for (SideDef s : b.sideDefs) {
-    s.sector = 1;
-    l.sideDefs.push_back(s);
-  }
-  l.sectors.push_back(MakeSector(32, 160, "FLOOR20", "CEIL", 160, 0, 0));
-  return l;
-}
 
 // Vertexes 0..count-1 in a zigzag 64 units apart, joined in number order by one-sided linedefs.
 FixtureLevel Zigzag(int count) {
@@ -162,7 +121,7 @@ TEST_F(Surgery, ReverseLineDefsSwapsSidesAndOptionallyVertexes) {
     FixtureLevel l = SquareRoom();
     l.lineDefs[1].secondSideDef = 2;
     InstallLevel(l);
-    SelectionChain list = List({1, 3, 40});
+    SelectionChain list = SelectionOf({1, 3, 40});
     ReverseLineDefs(list, swap);
     ClearSelection(&list);
     EXPECT_EQ(LevelLineDefs[1].startVertex, swap ? 2 : 1);
@@ -179,7 +138,7 @@ TEST_F(Surgery, ReverseLineDefsSwapsSidesAndOptionallyVertexes) {
 
 TEST_F(Surgery, RemoveVertexJoinLinesJoinsTheTwoLineDefs) {
   InstallLevel(SquareRoom());
-  SelectionChain list = List({1});
+  SelectionChain list = SelectionOf({1});
   RemoveVertexJoinLines(list);
   ClearSelection(&list);
   ASSERT_EQ(VertexCount, 3);
@@ -207,7 +166,7 @@ TEST_F(Surgery, RemoveVertexJoinLinesOfTwoVertexesInEitherOrder) {
     }
     l.sectors.push_back(MakeSector(0, 128, "F", "C", 255, 0, 0));
     InstallLevel(l);
-    SelectionChain list = sevenFirst ? List({3, 7}) : List({7, 3});
+    SelectionChain list = sevenFirst ? SelectionOf({3, 7}) : SelectionOf({7, 3});
     RemoveVertexJoinLines(list);
     ClearSelection(&list);
     ASSERT_EQ(VertexCount, 8) << sevenFirst;
@@ -245,7 +204,7 @@ TEST_F(Surgery, RemoveVertexJoinLinesRefusesVertexesThatDoNotJoinTwoLineDefs) {
     InstallLevel(l);
     FixtureLevel before = CurrentLevel();
     Screen("key Space\n");
-    SelectionChain list = List({c.vertex});
+    SelectionChain list = SelectionOf({c.vertex});
     RemoveVertexJoinLines(list);
     ClearSelection(&list);
     std::string line1 = "Cannot delete Vertex #" + std::to_string(c.vertex) + " and join the LineDefs";
@@ -261,7 +220,7 @@ TEST_F(Surgery, RemoveVertexJoinLinesRefusesVertexesThatDoNotJoinTwoLineDefs) {
 
 TEST_F(Surgery, FuseVerticesKeepsTheVertexSelectedLast) {
   InstallLevel(Zigzag(5));
-  SelectionChain list = List({1, 3, 2});
+  SelectionChain list = SelectionOf({1, 3, 2});
   FuseVertices(&list);
   EXPECT_EQ(list, nullptr);
   ASSERT_EQ(VertexCount, 3);
@@ -280,7 +239,7 @@ TEST_F(Surgery, FuseVerticesKeepsTheVertexSelectedLast) {
 TEST_F(Surgery, FuseVerticesOfOneVertexIsRefused) {
   InstallLevel(Zigzag(5));
   Screen("key Space\n");
-  SelectionChain list = List({2});
+  SelectionChain list = SelectionOf({2});
   FuseVertices(&list);
   EXPECT_EQ(list, nullptr);
   EXPECT_TRUE(BoxShows("You must select at least two vertices", nullptr));
@@ -305,7 +264,7 @@ TEST_F(Surgery, CheckMovedVerticesFusesAVertexDroppedOnAnother) {
     InstallLevel(l);
     Screen(c.script);
     expert = c.expertOn;
-    SelectionChain list = List({12});
+    SelectionChain list = SelectionOf({12});
     EXPECT_EQ(CheckMovedVertices(&list), 1) << c.script;
     EXPECT_EQ(ScriptActionsLeft(), 0);
     if (!c.expertOn) {
@@ -346,7 +305,7 @@ TEST_F(Surgery, CheckMovedVerticesSplitsALineDefAVertexWasDroppedBeside) {
     l.sideDefs.push_back(MakeSideDef(7, 9, "UP", "LO", "BACK", 0));
     InstallLevel(l);
     Screen(c.splits ? "key y\n" : "");
-    SelectionChain list = List({4});
+    SelectionChain list = SelectionOf({4});
     EXPECT_EQ(CheckMovedVertices(&list), c.splits ? 1 : 0) << c.dx;
     ClearSelection(&list);
     EXPECT_EQ(ScriptActionsLeft(), 0);
@@ -376,7 +335,7 @@ TEST_F(Surgery, CheckMovedVerticesNoToASplitKeepsTheLevel) {
   l.vertexes.push_back({2, 128});
   InstallLevel(l);
   Screen("key n\n");
-  SelectionChain list = List({4});
+  SelectionChain list = SelectionOf({4});
   EXPECT_EQ(CheckMovedVertices(&list), 1);
   ClearSelection(&list);
   EXPECT_EQ(LineDefCount, 4);
@@ -390,9 +349,9 @@ TEST_F(Surgery, CheckMovedVerticesMergesTheSuperimposedWall) {
   } cases[] = {{"key y\nkey y\n", true}, {"key y\nkey n\n", false}};
   for (const Case& c : cases) {
     // Room B's west wall dropped onto room A's east wall.
-    InstallLevel(TwoRooms(0));
+    InstallLevel(SeparateRooms(0));
     Screen(c.script);
-    SelectionChain list = List({4, 5});
+    SelectionChain list = SelectionOf({4, 5});
     EXPECT_EQ(CheckMovedVertices(&list), 1);
     EXPECT_EQ(ScriptActionsLeft(), 0);
     EXPECT_TRUE(BoxShows("Some LineDefs are superimposed", "Do you want to merge them into one?", true));
@@ -421,12 +380,12 @@ TEST_F(Surgery, CheckMovedVerticesMergesTheSuperimposedWall) {
 }
 
 TEST_F(Surgery, CheckMovedVerticesIgnoresDamagedReferences) {
-  FixtureLevel l = TwoRooms(0);
+  FixtureLevel l = SeparateRooms(0);
   l.lineDefs.push_back(MakeLineDef(99, 4, 1, 0, 0, 77, -1));
   l.lineDefs.push_back(MakeLineDef(5, -3, 1, 0, 0, -1, 66));
   InstallLevel(l);
   expert = 1;
-  SelectionChain list = List({4, 5, 42});
+  SelectionChain list = SelectionOf({4, 5, 42});
   EXPECT_EQ(CheckMovedVertices(&list), 1);
   ClearSelection(&list);
   EXPECT_EQ(VertexCount, 6);
@@ -449,7 +408,7 @@ TEST_F(Surgery, HalveLineDefsSplitsAtTheSnappedMiddle) {
     l.sideDefs = {MakeSideDef(1, 2, "-", "-", "A", 0), MakeSideDef(3, 4, "-", "-", "B", 0)};
     l.sectors = {MakeSector(0, 128, "F", "C", 255, 0, 0)};
     InstallLevel(l);
-    SelectionChain list = List({0});
+    SelectionChain list = SelectionOf({0});
     HalveLineDefs(list);
     ClearSelection(&list);
     ASSERT_EQ(VertexCount, 3);
@@ -504,7 +463,7 @@ TEST_F(Surgery, DivideSectorOfASquareRoom) {
 TEST_F(Surgery, DivideSectorRefusals) {
   // Room A and room B apart; two loose vertexes far away; in room A a dangling line that
   // leads into a triangle of linedefs facing the room.
-  FixtureLevel l = TwoRooms(256);
+  FixtureLevel l = SeparateRooms(256);
   l.vertexes.push_back({1000, 1000});  // 8
   l.vertexes.push_back({1100, 1100});  // 9
   l.vertexes.push_back({64, 64});      // 10
@@ -564,7 +523,7 @@ TEST_F(Surgery, HalveLinesAndDivideSectorFromMiddleToMiddle) {
 }
 
 TEST_F(Surgery, HalveLinesAndDivideSectorNeedsACommonSector) {
-  InstallLevel(TwoRooms(256));
+  InstallLevel(SeparateRooms(256));
   Screen("key Space\n");
   HalveLinesAndDivideSector(0, 4);
   EXPECT_TRUE(BoxShows("LineDefs #0 and #4 are not adjacent to the same Sector", nullptr));
@@ -575,7 +534,7 @@ TEST_F(Surgery, HalveLinesAndDivideSectorNeedsACommonSector) {
 }
 
 TEST_F(Surgery, FuseSectorsKeepsTheSectorSelectedLast) {
-  FixtureLevel l = TwoRooms(256);
+  FixtureLevel l = SeparateRooms(256);
   FixtureLevel c = SquareRoom(1024, 0);
   for (const Vertex& v : c.vertexes) l.vertexes.push_back(v);
   for (LineDef d : c.lineDefs) {
@@ -590,7 +549,7 @@ TEST_F(Surgery, FuseSectorsKeepsTheSectorSelectedLast) {
   }
   l.sectors.push_back(MakeSector(64, 200, "F3", "C3", 100, 0, 0));
   InstallLevel(l);
-  SelectionChain list = List({0, 2, 1});
+  SelectionChain list = SelectionOf({0, 2, 1});
   FuseSectors(&list);
   ClearSelection(&list);
   ASSERT_EQ(SectorCount, 1);
@@ -600,26 +559,9 @@ TEST_F(Surgery, FuseSectorsKeepsTheSectorSelectedLast) {
   EXPECT_TRUE(LevelModified && GeometryModified);
 }
 
-namespace {
-
-// Rooms A (sector 0) and B (sector 1) sharing the two-sided wall 2 from (256,256) to (256,0).
-FixtureLevel SharedWall() {
-  FixtureLevel l;
-  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
-  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
-                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
-                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
-                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
-  for (int s : {0, 0, 0, 1, 0, 1, 1, 1}) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "W", s));
-  l.sectors = {MakeSector(0, 128, "F0", "C0", 255, 0, 0), MakeSector(32, 128, "F1", "C1", 255, 0, 0)};
-  return l;
-}
-
-}  // namespace
-
 TEST_F(Surgery, RemoveLinesJoinSectorsJoinsTheTwoRooms) {
   InstallLevel(SharedWall());
-  SelectionChain list = List({2});
+  SelectionChain list = SelectionOf({2});
   RemoveLinesJoinSectors(&list);
   EXPECT_EQ(list, nullptr);
   ASSERT_EQ(SectorCount, 1);
@@ -633,7 +575,7 @@ TEST_F(Surgery, RemoveLinesJoinSectorsOnOneSectorOnlyRemovesTheLine) {
   FixtureLevel l = SharedWall();
   l.sideDefs[3].sector = 0;
   InstallLevel(l);
-  SelectionChain list = List({2});
+  SelectionChain list = SelectionOf({2});
   RemoveLinesJoinSectors(&list);
   EXPECT_EQ(SectorCount, 2);
   EXPECT_EQ(LineDefCount, 6);
@@ -720,7 +662,7 @@ TEST_F(Surgery, AVertexDraggedOntoAnotherInTheEditorIsMergedAfterTheQuestion) {
     for (int16_t end : {LevelLineDefs[i].startVertex, LevelLineDefs[i].endVertex}) usersOfBoth += end == v || end == w;
   Screen("key y\n");
   LevelVertexes[v] = LevelVertexes[w];
-  SelectionChain list = List({v});
+  SelectionChain list = SelectionOf({v});
   ASSERT_EQ(CheckMovedVertices(&list), 1);
   ClearSelection(&list);
   ASSERT_EQ(ScriptActionsLeft(), 0) << "one question only";
@@ -790,19 +732,6 @@ TEST_F(Surgery, AVertexDraggedOntoAnotherInTheEditorIsMergedAfterTheQuestion) {
 
 namespace {
 
-std::vector<uint8_t> LevelBytes() {
-  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                  ObjectKind::Sector});
-  std::vector<uint8_t> v;
-  auto add = [&](const void* p, size_t n) { v.insert(v.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
-  add(LevelThings, ThingCount * sizeof(Thing));
-  add(LevelLineDefs, LineDefCount * sizeof(LineDef));
-  add(LevelSideDefs, SideDefCount * sizeof(SideDef));
-  add(LevelVertexes, VertexCount * sizeof(Vertex));
-  add(LevelSectors, SectorCount * sizeof(Sector));
-  return v;
-}
-
 // A list of first, first + 1, ..., first + count - 1 (the last one at the head).
 SelectionChain Range(int first, int count) {
   SelectionChain list = nullptr;
@@ -814,11 +743,7 @@ SelectionChain Range(int first, int count) {
 // array was found on disk after an operation.
 int OperateOnTheLevel() {
   int swapped = 0;
-  auto countSwapped = [&] {
-    for (ObjectKind k : {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                         ObjectKind::Sector})
-      swapped += strcmp(SwapSlotOf(k), "...") != 0;
-  };
+  auto countSwapped = [&] { swapped += SwappedArrays(); };
   RequireObjects({ObjectKind::Vertex});
   int16_t firstNew = VertexCount;
   SelectionChain l = Range(0, 150);
@@ -836,14 +761,14 @@ int OperateOnTheLevel() {
   RequireObjects({ObjectKind::Vertex});
   for (int v : {10, 20, 30}) LevelVertexes[v] = LevelVertexes[v + 1];
   LevelVertexes[50].x = (int16_t)(LevelVertexes[50].x + 1);
-  l = List({10, 20, 30, 50});
+  l = SelectionOf({10, 20, 30, 50});
   CheckMovedVertices(&l);
   countSwapped();
   ClearSelection(&l);
-  l = List({40, 41, 42});
+  l = SelectionOf({40, 41, 42});
   FuseVertices(&l);
   countSwapped();
-  l = List({1, 2, 3});
+  l = SelectionOf({1, 2, 3});
   FuseSectors(&l);
   countSwapped();
   ClearSelection(&l);
@@ -872,28 +797,11 @@ int OperateOnTheLevel() {
 TEST_F(Surgery, OperationsOnARealLevelSurviveSwapping) {
   if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
   expert = 1;
-  setenv("TMP", MakeTestDir("surgery_heap").c_str(), 1);
-  ResetSwapSlots();
-  fflush(stdout);
-  LoadMainWad(QUARV_FREEDOOM_WAD);
-  LoadLevel(1, 1);
-  const uint64_t before = HeapUsedBytes();
-  OperateOnTheLevel();
-  std::vector<uint8_t> roomy = LevelBytes();
-  FreeLevel();
-  const uint64_t base = HeapUsedBytes();
-  LoadLevel(1, 1);
-  const uint64_t level = HeapUsedBytes() - base;
-  ASSERT_LE(base, before);
   // Room for the level as loaded and 2 KB more.
-  SetHeapBudget(base + level + 2 * 1024);
-  int onDisk = OperateOnTheLevel();
-  SetHeapBudget(1ull << 30);
-  EXPECT_GT(onDisk, 0) << "nothing was swapped: the heap was not tight";
-  EXPECT_EQ(LevelBytes(), roomy);
-  FreeLevel();
-  ReleaseAllWads();
-  unsetenv("TMP");
+  TightHeapRun r = RunInTightHeap("surgery_heap", 1, 1, 2 * 1024, OperateOnTheLevel);
+  ASSERT_TRUE(r.heapCameBack);
+  EXPECT_GT(r.swapped, 0) << "nothing was swapped: the heap was not tight";
+  EXPECT_EQ(r.tight, r.roomy);
 }
 
 TEST_F(Surgery, SectorOperationsWithEveryArrayOnDisk) {
@@ -906,12 +814,12 @@ TEST_F(Surgery, SectorOperationsWithEveryArrayOnDisk) {
       {"halve and divide", SquareRoom(), [] { HalveLinesAndDivideSector(0, 2); }},
       {"join", SharedWall(),
        [] {
-         SelectionChain l = List({2});
+         SelectionChain l = SelectionOf({2});
          RemoveLinesJoinSectors(&l);
        }},
-      {"moved", TwoRooms(0),
+      {"moved", SeparateRooms(0),
        [] {
-         SelectionChain l = List({4, 5});
+         SelectionChain l = SelectionOf({4, 5});
          CheckMovedVertices(&l);
          ClearSelection(&l);
        }},
@@ -929,7 +837,7 @@ TEST_F(Surgery, SectorOperationsWithEveryArrayOnDisk) {
     c.run();
     EXPECT_EQ(LevelBytes(), inMemory) << c.name;
   }
-  ClearLevel();
+  FreeLevel();
   unsetenv("TMP");
 }
 
@@ -938,7 +846,7 @@ TEST_F(Surgery, CheckMovedVerticesWithAVertexListedTwice) {
   l.vertexes[12] = l.vertexes[4];
   InstallLevel(l);
   expert = 1;
-  SelectionChain list = List({12, 12, 7});
+  SelectionChain list = SelectionOf({12, 12, 7});
   EXPECT_EQ(CheckMovedVertices(&list), 1);
   std::vector<int> moved = SelectionNumbers(list);
   std::sort(moved.begin(), moved.end());

@@ -10,29 +10,19 @@
 #include "objects/edit_objects.h"
 #include "objects/highlight.h"
 #include "objects/lookup.h"
-#include "objects/test_level.h"
+#include "support/fixture_levels.h"
+#include "support/memory_level.h"
 #include "support/program.h"
 
 namespace {
 
+// SeparateRooms(0) with tag 5 on room B's linedefs and its sector, and a thing at (300, 30).
 FixtureLevel Rooms() {
-  FixtureLevel a = SquareRoom(0, 0, 256), b = SquareRoom(256, 0, 256);
-  // Side by side, joined into one level: b's numbers follow a's.
-  for (LineDef l : b.lineDefs) {
-    l.startVertex = (int16_t)(l.startVertex + 4);
-    l.endVertex = (int16_t)(l.endVertex + 4);
-    l.firstSideDef = (int16_t)(l.firstSideDef + 4);
-    l.sectorTag = 5;
-    a.lineDefs.push_back(l);
-  }
-  for (SideDef s : b.sideDefs) {
-    s.sector = 1;
-    a.sideDefs.push_back(s);
-  }
-  a.vertexes.insert(a.vertexes.end(), b.vertexes.begin(), b.vertexes.end());
-  a.sectors.push_back(MakeSector(0, 128, "F", "C", 255, 0, 5));
-  a.things.push_back(MakeThing(300, 30, 0, 5));
-  return a;
+  FixtureLevel l = SeparateRooms(0);
+  for (size_t i = 4; i < l.lineDefs.size(); i++) l.lineDefs[i].sectorTag = 5;
+  l.sectors[1] = MakeSector(0, 128, "F", "C", 255, 0, 5);
+  l.things.push_back(MakeThing(300, 30, 0, 5));
+  return l;
 }
 
 // The whole level state as text, for comparing two runs.
@@ -53,12 +43,6 @@ std::string Numbers(SelectionChain list) {
   std::string s;
   for (int n : SelectionNumbers(list)) s += std::to_string(n) + " ";
   return s;
-}
-
-SelectionChain List(std::initializer_list<int> numbers) {
-  SelectionChain list = nullptr;
-  for (int n : numbers) SelectObject(&list, (int16_t)n);
-  return list;
 }
 
 }  // namespace
@@ -114,7 +98,7 @@ TEST(SwappedArrays, EveryOperationBringsBackTheArraysItUses) {
       {"remove sector", [] { RemoveObject(ObjectKind::Sector, 0); return std::string(); }},
       {"duplicate sector",
        [] {
-         SelectionChain l = List({1});
+         SelectionChain l = SelectionOf({1});
          DuplicateObjects(ObjectKind::Sector, l);
          std::string s = Numbers(l);
          ClearSelection(&l);
@@ -122,7 +106,7 @@ TEST(SwappedArrays, EveryOperationBringsBackTheArraysItUses) {
        }},
       {"move sector",
        [] {
-         SelectionChain l = List({1});
+         SelectionChain l = SelectionOf({1});
          MoveObjectsTo(ObjectKind::Sector, nullptr, 0, 0, 0);
          std::string s = std::to_string(MoveObjectsTo(ObjectKind::Sector, l, 64, 8, 0));
          ClearSelection(&l);
@@ -130,7 +114,7 @@ TEST(SwappedArrays, EveryOperationBringsBackTheArraysItUses) {
        }},
       {"turn linedefs",
        [] {
-         SelectionChain l = List({4, 5});
+         SelectionChain l = SelectionOf({4, 5});
          TurnAndScaleObjects(ObjectKind::LineDef, l, 0.0, 1.0);
          ClearSelection(&l);
          return std::string();
@@ -150,6 +134,6 @@ TEST(SwappedArrays, EveryOperationBringsBackTheArraysItUses) {
                     ObjectKind::Sector});
     EXPECT_EQ(Describe(swapped), inMemory) << c.name;
   }
-  ClearLevel();
+  FreeLevel();
   unsetenv("TMP");
 }

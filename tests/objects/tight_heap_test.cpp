@@ -3,16 +3,16 @@
 // is the same as with room to spare.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
-#include "objects/test_level.h"
+#include "support/memory_level.h"
 #include "platform/heap.h"
 #include "base/memory.h"
 #include "support/program.h"
+#include "support/tight_heap.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -20,25 +20,10 @@ namespace {
 const ObjectKind AllKinds[] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
                                ObjectKind::Sector};
 
-std::vector<uint8_t> LevelBytes() {
-  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                  ObjectKind::Sector});
-  std::vector<uint8_t> v;
-  auto add = [&](const void* p, size_t n) { v.insert(v.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
-  add(LevelThings, ThingCount * sizeof(Thing));
-  add(LevelLineDefs, LineDefCount * sizeof(LineDef));
-  add(LevelSideDefs, SideDefCount * sizeof(SideDef));
-  add(LevelVertexes, VertexCount * sizeof(Vertex));
-  add(LevelSectors, SectorCount * sizeof(Sector));
-  return v;
-}
-
 // A run of edits over the whole level; returns how many times an array was found on disk in between.
 int EditTheLevel() {
   int swapped = 0;
-  auto countSwapped = [&] {
-    for (ObjectKind k : AllKinds) swapped += strcmp(SwapSlotOf(k), "...") != 0;
-  };
+  auto countSwapped = [&] { swapped += SwappedArrays(); };
   SelectionChain sectors = SelectionFromBox(ObjectKind::Sector, -32000, -32000, 32000, 32000);
   countSwapped();
   // The 40 lowest-numbered sectors.
@@ -70,27 +55,9 @@ int EditTheLevel() {
 
 TEST(TightHeap, EditsOfARealLevelSurviveSwapping) {
   if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
-  setenv("TMP", MakeTestDir("tight_heap").c_str(), 1);
-  ResetSwapSlots();
-  fflush(stdout);
-  LoadMainWad(QUARV_FREEDOOM_WAD);
-  LoadLevel(1, 5);
-  const uint64_t before = HeapUsedBytes();
-  EditTheLevel();
-  std::vector<uint8_t> roomy = LevelBytes();
-  FreeLevel();
-
-  const uint64_t base = HeapUsedBytes();
-  LoadLevel(1, 5);
-  const uint64_t level = HeapUsedBytes() - base;
-  ASSERT_LE(base, before);
   // Room for the level as loaded and 16 KB more.
-  SetHeapBudget(base + level + 16 * 1024);
-  int swapped = EditTheLevel();
-  SetHeapBudget(1ull << 30);
-  EXPECT_GT(swapped, 3) << "little was swapped: the heap was not tight";
-  EXPECT_EQ(LevelBytes(), roomy);
-  FreeLevel();
-  ReleaseAllWads();
-  unsetenv("TMP");
+  TightHeapRun r = RunInTightHeap("tight_heap", 1, 5, 16 * 1024, EditTheLevel);
+  ASSERT_TRUE(r.heapCameBack);
+  EXPECT_GT(r.swapped, 3) << "little was swapped: the heap was not tight";
+  EXPECT_EQ(r.tight, r.roomy);
 }

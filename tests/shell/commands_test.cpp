@@ -8,7 +8,7 @@
 #include "shell/commands.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
-#include "wad/wadfile_child.h"
+#include "support/child_run.h"
 
 namespace {
 

@@ -21,8 +21,6 @@ namespace {
 const std::string Prompt = "\n[? for help]> \n";
 const std::string Banner = "\nQUARV: Quarvel, ver 1.22.\n";
 
-std::string Fatal(const std::string& message) { return "\nProgram Error: *** " + message + " ***\n"; }
-
 // The output of each command of a run, in order (without the prompt and the line end after it).
 std::vector<std::string> CommandOutputs(const std::string& out) {
   std::vector<std::string> pieces;
@@ -191,7 +189,7 @@ TEST_F(FileCommands, InsertOfAMissingRawFileIsFatalBeforeTheWadIsLookedAt) {
   for (const char* line : {"i nofile.bin newlump\n", "i nofile.bin main\n"}) {
     ProgramRun r = Run(line);
     EXPECT_EQ(r.status, 5) << line;
-    EXPECT_TRUE(r.out.ends_with(Fatal("error opening input file \"NOFILE.BIN\""))) << r.out;
+    EXPECT_TRUE(r.out.ends_with(FatalText("error opening input file \"NOFILE.BIN\""))) << r.out;
   }
 }
 
@@ -246,7 +244,7 @@ TEST_F(FileCommands, ListingIntoAnUnwritablePlaceIsFatal) {
     if (std::string(c.line).find("nodir/") == std::string::npos) mkdir(Path("NODIR").c_str(), 0755);
     ProgramRun r = Run(c.line);
     EXPECT_EQ(r.status, 5) << c.line;
-    EXPECT_TRUE(r.out.ends_with(Fatal(c.message))) << r.out;
+    EXPECT_TRUE(r.out.ends_with(FatalText(c.message))) << r.out;
     rmdir(Path("NODIR").c_str());
   }
   EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
@@ -259,7 +257,7 @@ TEST_F(FileCommands, AReportThatCannotBeWrittenIsFatal) {
   for (const char* line : {"m full.txt\n", "l main.wad full.txt\n", "d data full.txt\n", "d nope full.txt\n"}) {
     ProgramRun r = Run(line);
     EXPECT_EQ(r.status, 5) << line;
-    EXPECT_TRUE(r.out.ends_with(Fatal("error writing to file"))) << line << r.out;
+    EXPECT_TRUE(r.out.ends_with(FatalText("error writing to file"))) << line << r.out;
   }
 }
 
@@ -406,7 +404,7 @@ TEST_F(FileCommands, InsertingAFileIntoItselfInADirectoryClosedToWritingKeepsIts
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
   std::string out = ReadText(Path(".stdout"));
   EXPECT_TRUE(out.ends_with("Including new object SELF in \"SELF.WAD\".\n" +
-                            Fatal("error opening output file \"SELF.WAD\""))) << out;
+                            FatalText("error opening output file \"SELF.WAD\""))) << out;
   EXPECT_EQ(ReadBytes(Path("SELF.WAD")), (std::vector<uint8_t>{9, 8, 7}));
 }
 
@@ -465,7 +463,7 @@ TEST_F(FileCommands, DamagedEntriesEndInTheFatalErrorAndLeaveNoFile) {
   for (const Case& c : cases) {
     ProgramRun r = Run(c.line, "BAD.WAD");
     EXPECT_EQ(r.status, 5) << c.line;
-    EXPECT_TRUE(r.out.ends_with(Fatal(c.message))) << c.line << r.out;
+    EXPECT_TRUE(r.out.ends_with(FatalText(c.message))) << c.line << r.out;
     std::vector<std::string> files = FilesIn(dir_);
     files.erase(std::remove(files.begin(), files.end(), "DUMP.TXT"), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"BAD.WAD", "MAIN.WAD", "OLD.WAD", "PATCH.WAD", "RAW.BIN"})) << c.line;
@@ -478,12 +476,12 @@ TEST_F(FileCommands, ARawFileThatCannotBeReadIsFatal) {
   // A directory opens on this system but holds no bytes: it counts as a file that cannot be opened.
   ProgramRun d = Run("i adir lump\n");
   EXPECT_EQ(d.status, 5) << d.out;
-  EXPECT_TRUE(d.out.ends_with(Fatal("error opening input file \"ADIR\""))) << d.out;
+  EXPECT_TRUE(d.out.ends_with(FatalText("error opening input file \"ADIR\""))) << d.out;
   // A file larger than any entry can be (sparse: it takes no room).
   ASSERT_EQ(truncate((WriteBytes(Path("HUGE.BIN"), {}), Path("HUGE.BIN")).c_str(), 3ll << 30), 0);
   ProgramRun r = Run("i huge.bin lump\n");
   EXPECT_EQ(r.status, 5) << r.out;
-  EXPECT_TRUE(r.out.ends_with(Fatal("error reading from raw file"))) << r.out;
+  EXPECT_TRUE(r.out.ends_with(FatalText("error reading from raw file"))) << r.out;
   EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"ADIR", "HUGE.BIN", "MAIN.WAD", "PATCH.WAD", "RAW.BIN"}));
 }
 

@@ -63,3 +63,11 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
   r.err = ReadText(errPath);
   return r;
 }
+
+std::string FatalText(const std::string& message) { return "\nProgram Error: *** " + message + " ***\n"; }
+
+std::string AfterMainWadLine(const std::string& out, const std::string& mainName) {
+  std::string line = "\nLoading main WAD file: " + mainName + "...\n";
+  size_t at = out.find(line);
+  return at == std::string::npos ? out : out.substr(at + line.size());
+}

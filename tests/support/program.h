@@ -18,3 +18,8 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
 bool HaveFreedoom();
 // The whole text of a file (empty when missing).
 std::string ReadText(const std::string& path);
+// The framed message of a fatal error, as the program prints it.
+std::string FatalText(const std::string& message);
+// The output of a program run from the main WAD's loading line on (what follows the start-up
+// texts); the whole output when that line is missing.
+std::string AfterMainWadLine(const std::string& out, const std::string& mainName);

@@ -1,9 +1,5 @@
 #include "support/startup_run.h"
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
 #include "fixture_wad.h"
 
 const std::string BannerText = "\nQUARV: Quarvel, ver 1.22.\n";
@@ -32,8 +28,6 @@ std::string StartupHintText() {
          rule + "\n" + " Hint: you can easily disable this message.  Read the docs carefully...     \n" + rule + "\n";
 }
 
-std::string FatalText(const std::string& message) { return "\nProgram Error: *** " + message + " ***\n"; }
-
 std::string StartupDir(const std::string& tag, const std::string& ini) {
   std::string dir = MakeTestDir(tag);
   WriteWadFile(dir + "/HERETIC.WAD", "IWAD", {{"PLAYPAL", std::vector<uint8_t>(768, 0)}});
@@ -51,25 +45,4 @@ std::string StartupText(const ProgramRun& r) {
   size_t loading = out.find("\nLoading main WAD file: ");
   if (loading != std::string::npos) out.erase(loading);
   return out;
-}
-
-ChildRun RunInChild(const std::function<void()>& code) {
-  char path[] = "/tmp/quarv-child-XXXXXX";
-  int fd = mkstemp(path);
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fd, STDOUT_FILENO);
-    code();
-    fflush(stdout);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(fd);
-  ChildRun r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadText(path);
-  unlink(path);
-  return r;
 }

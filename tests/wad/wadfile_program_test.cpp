@@ -8,7 +8,7 @@
 #include <filesystem>
 #include "fixture_wad.h"
 #include "support/program.h"
-#include "wad/wadfile_child.h"
+#include "support/child_run.h"
 
 namespace {
 

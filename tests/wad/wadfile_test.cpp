@@ -5,7 +5,7 @@
 #include "fixture_wad.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
-#include "wad/wadfile_child.h"
+#include "support/child_run.h"
 
 namespace {
 

@@ -115,3 +115,25 @@ const std::string& FixtureMainWad() {
   }
   return path;
 }
+
+FuzzInput FuzzInputOf(const uint8_t* data, size_t size) {
+  return FuzzInput{data, size, WriteFuzzFile("FUZZ.WAD", data + 1, size - 1), ""};
+}
+
+void OpenFuzzWad(uint8_t mode, const std::string& path) {
+  if (mode & 1) {
+    LoadMainWad(FixtureMainWad().c_str());
+    LoadPatchWad(path.c_str());
+    ReleaseOrphanWads();
+  } else {
+    LoadMainWad(path.c_str());
+  }
+}
+
+bool LevelMarkerNumbers(const char name[8], int16_t* episode, int16_t* mission) {
+  if (name[0] != 'E' || name[2] != 'M' || name[4] != 0) return false;
+  if (name[1] < '1' || name[1] > '9' || name[3] < '1' || name[3] > '9') return false;
+  *episode = (int16_t)(name[1] - '0');
+  *mission = (int16_t)(name[3] - '0');
+  return true;
+}

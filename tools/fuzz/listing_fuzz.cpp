@@ -11,23 +11,11 @@
 #include "wad/writers.h"
 
 namespace {
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  std::string path;  // the WAD file of the input (no object with a destructor lives in Body: a fatal error jumps out of it)
-};
-
 void Body(void* arg) {
-  Input* in = (Input*)arg;
+  FuzzInput* in = (FuzzInput*)arg;
   uint8_t mode = in->data[0];
   const std::string& path = in->path;
-  if (mode & 1) {
-    LoadMainWad(FixtureMainWad().c_str());
-    LoadPatchWad(path.c_str());
-    ReleaseOrphanWads();
-  } else {
-    LoadMainWad(path.c_str());
-  }
+  OpenFuzzWad(mode, path);
   static FILE* sink = fopen("/dev/null", "w");
   PrintMasterListing(sink);
   for (WadFile* w = OpenWadFiles; w; w = w->next) PrintWadListing(sink, w);
@@ -51,7 +39,7 @@ void Body(void* arg) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  Input in = {data, size, WriteFuzzFile("FUZZ.WAD", data + 1, size - 1)};
+  FuzzInput in = FuzzInputOf(data, size);
   RunGuarded(Body, &in);
   remove((FuzzDir() + "/BUILT.WAD").c_str());
   return 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "fixture_wad.h"
-#include "level/nodes_fixtures.h"
+#include "support/fixture_levels.h"
 #include "platform/bytes.h"
 
 static int Written = 0;

@@ -7,15 +7,8 @@
 #include "wad/wadfile.h"
 
 namespace {
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  std::string path;    // the WAD file of the input (no object with a destructor lives in Body: a fatal error jumps out of it)
-  std::string second;  // with mode 4: the first half of the input, opened as the main WAD
-};
-
 void Body(void* arg) {
-  Input* in = (Input*)arg;
+  FuzzInput* in = (FuzzInput*)arg;
   uint8_t mode = in->data[0];
   const std::string& path = in->path;
   if (mode & 4) {
@@ -38,7 +31,7 @@ void Body(void* arg) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   size_t half = (size - 1) / 2;
-  Input in = {data, size, WriteFuzzFile("FUZZ.WAD", data + 1, size - 1), ""};
+  FuzzInput in = FuzzInputOf(data, size);
   if (data[0] & 4) {
     in.second = WriteFuzzFile("FIRST.WAD", data + 1, half);
     in.path = WriteFuzzFile("FUZZ.WAD", data + 1 + half, size - 1 - half);

@@ -1,0 +1,149 @@
+#include "support/fixture_levels.h"
+
+namespace {
+
+Vertex V(int x, int y) { return Vertex{(int16_t)x, (int16_t)y}; }
+
+SideDef Side(int sector) { return MakeSideDef(0, 0, "-", "-", "GRSTNPB", sector); }
+
+}  // namespace
+
+FixtureLevel TwoSquares() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 256}, {512, 0}};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 3, 4, 0, 0, 2, 3),  MakeLineDef(3, 0, 1, 0, 0, 4, -1),
+                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
+                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
+  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0),
+                MakeSideDef(0, 0, "-", "-", "-", 0),       MakeSideDef(0, 0, "-", "-", "-", 1),
+                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1),
+                MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1), MakeSideDef(0, 0, "-", "-", "GRSTNPB", 1)};
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0), MakeSector(0, 128, "FLOOR10", "FLOOR12", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 90, 1)};
+  return l;
+}
+
+FixtureLevel TwoRoomsLevel() {
+  FixtureLevel l;
+  l.vertexes = {V(0, 0), V(0, 256), V(256, 256), V(256, 0), V(512, 256), V(512, 0)};
+  l.sideDefs = {Side(0), Side(0), Side(0), Side(0), Side(1), Side(1), Side(1), Side(1)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(3, 0, 1, 0, 0, 2, -1), MakeLineDef(2, 3, 4, 0, 0, 3, 4),
+                MakeLineDef(2, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
+                MakeLineDef(5, 3, 1, 0, 0, 7, -1)};
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0),
+               MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0)};
+  l.things = {MakeThing(128, 128, 90, 1, 7)};
+  return l;
+}
+
+FixtureLevel TwoRooms() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {256, 0}, {256, 256}, {0, 256}, {512, 0}, {512, 256}};
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0),
+               MakeSector(16, 112, "FLAT5", "FLAT1", 200, 9, 3)};
+  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "STARTAN3", 0), MakeSideDef(0, 0, "-", "-", "-", 0),
+                MakeSideDef(0, 0, "-", "-", "-", 1),        MakeSideDef(0, 0, "-", "-", "STARTAN3", 0),
+                MakeSideDef(0, 0, "-", "-", "STARTAN3", 0), MakeSideDef(0, 0, "-", "-", "STARTAN3", 1),
+                MakeSideDef(0, 0, "-", "-", "STARTAN3", 1), MakeSideDef(0, 0, "-", "-", "STARTAN3", 1)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 4, 0, 0, 1, 2),
+                MakeLineDef(2, 3, 1, 0, 0, 3, -1), MakeLineDef(3, 0, 1, 0, 0, 4, -1),
+                MakeLineDef(1, 4, 1, 0, 0, 5, -1), MakeLineDef(4, 5, 1, 0, 0, 6, -1),
+                MakeLineDef(5, 2, 1, 0, 0, 7, -1)};
+  l.things = {MakeThing(128, 128, 90, 1), MakeThing(384, 128, 0, 2001)};
+  return l;
+}
+
+FixtureLevel TaggedTwoRooms() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {128, 0}, {128, 128}, {0, 128}, {256, 0}, {256, 128}};
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0),
+               MakeSector(16, 96, "FLAT14", "CEIL5_1", 200, 9, 666),
+               MakeSector(0, 128, "F", "C", 160, 0, 5), MakeSector(0, 128, "F", "C", 160, 0, 5)};
+  l.sideDefs = {MakeSideDef(0, 0, "-", "-", "STARTAN3", 0), MakeSideDef(16, -8, "UPPERTX", "LOWERTX", "-", 0),
+                MakeSideDef(0, 0, "BIGDOOR2", "-", "-", 1), MakeSideDef(0, 0, "-", "-", "METAL1", 1)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 4, 1, 0, 1, 2),
+                MakeLineDef(4, 5, 1, 0, 5, 3, -1)};
+  return l;
+}
+
+FixtureLevel SharedWall() {
+  FixtureLevel l, shape = TwoSquares();
+  l.vertexes = shape.vertexes;
+  l.lineDefs = shape.lineDefs;
+  for (int s : {0, 0, 0, 1, 0, 1, 1, 1}) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "W", s));
+  l.sectors = {MakeSector(0, 128, "F0", "C0", 255, 0, 0), MakeSector(32, 128, "F1", "C1", 255, 0, 0)};
+  return l;
+}
+
+FixtureLevel SmallTwoSquares() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 128}, {128, 128}, {128, 0}, {256, 128}, {256, 0}};
+  l.lineDefs = {
+      MakeLineDef(0, 1, 1, 0, 0, 0, -1),  // 0 west wall, north
+      MakeLineDef(1, 2, 1, 0, 0, 1, -1),  // 1 north wall of room 0, east
+      MakeLineDef(2, 3, 4, 0, 0, 2, 3),   // 2 shared wall, south
+      MakeLineDef(3, 0, 1, 0, 0, 4, -1),  // 3 south wall of room 0, west
+      MakeLineDef(2, 4, 1, 0, 0, 5, -1),  // 4 north wall of room 1, east
+      MakeLineDef(4, 5, 1, 0, 0, 6, -1),  // 5 east wall, south
+      MakeLineDef(5, 3, 1, 0, 0, 7, -1),  // 6 south wall of room 1, west
+  };
+  int sectors[] = {0, 0, 0, 1, 0, 1, 1, 1};
+  for (int s : sectors) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "WALL", s));
+  for (int i = 0; i < 3; i++) l.sectors.push_back(MakeSector(0, 128, "FLAT", "FLAT", 255, 0, 0));
+  l.things = {MakeThing(64, 64, 0, 1), MakeThing(200, 30, 0, 2), MakeThing(64, 64, 0, 3)};
+  return l;
+}
+
+FixtureLevel SeparateRooms(int gap) {
+  FixtureLevel l = SquareRoom(0, 0, 256), b = SquareRoom(256 + gap, 0, 256);
+  for (const Vertex& v : b.vertexes) l.vertexes.push_back(v);
+  for (LineDef d : b.lineDefs) {
+    d.startVertex += 4;
+    d.endVertex += 4;
+    d.firstSideDef += 4;
+    l.lineDefs.push_back(d);
+  }
+  for (SideDef s : b.sideDefs) {
+    s.sector = 1;
+    l.sideDefs.push_back(s);
+  }
+  l.sectors.push_back(MakeSector(32, 160, "FLOOR20", "CEIL", 160, 0, 0));
+  return l;
+}
+
+FixtureLevel PillarRoomLevel() {
+  FixtureLevel l;
+  l.vertexes = {V(0, 0), V(0, 512), V(512, 512), V(512, 0), V(192, 192), V(320, 192), V(320, 320), V(192, 320)};
+  const int ends[8][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
+  for (int i = 0; i < 8; i++) {
+    l.lineDefs.push_back(MakeLineDef(ends[i][0], ends[i][1], 1, 0, 0, i, -1));
+    l.sideDefs.push_back(Side(0));
+  }
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0)};
+  l.things = {MakeThing(64, 64, 90, 1, 7)};
+  return l;
+}
+
+FixtureLevel LedgeRoomsLevel() {
+  FixtureLevel l = TwoRoomsLevel();
+  l.vertexes.push_back(V(200, 128));
+  l.vertexes.push_back(V(261, 128));
+  l.sideDefs.push_back(Side(0));
+  l.lineDefs.push_back(MakeLineDef(6, 7, 1, 0, 0, 8, -1));
+  return l;
+}
+
+FixtureLevel DiagonalWallLevel() {
+  FixtureLevel l;
+  l.vertexes = {V(0, 0), V(0, 256), V(256, 256), V(256, 0)};
+  l.sideDefs = {Side(0), Side(0), Side(0), Side(1), Side(1), Side(1)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1), MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 0, 4, 0, 0, 2, 3), MakeLineDef(2, 3, 1, 0, 0, 4, -1),
+                MakeLineDef(3, 0, 1, 0, 0, 5, -1)};
+  l.sectors = {MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0),
+               MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0)};
+  l.things = {MakeThing(64, 128, 90, 1, 7)};
+  return l;
+}
