@@ -11,11 +11,41 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+// The directory that holds this test program's directories, and the process that made it.
+std::string TestRoot;
+pid_t TestRootOwner = 0;
+
+// Removes the test directories when the program that made them ends (a child forked by a
+// death test leaves them to its parent).
+void RemoveTestRoot() {
+  if (TestRoot.empty() || getpid() != TestRootOwner) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(TestRoot, ignored);
+  // The shared parent goes too when no other test program is using it.
+  rmdir(std::filesystem::path(TestRoot).parent_path().c_str());
+}
+
+}  // namespace
+
 std::string MakeTestDir(const std::string& tag) {
   static std::atomic<int> counter{0};
-  std::string base = std::filesystem::temp_directory_path().string() + "/quarv-tests";
-  std::filesystem::create_directories(base);
-  std::string dir = base + "/" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  // Forked children make theirs in their parent's, which removes them.
+  if (TestRoot.empty()) {
+    std::string base = std::filesystem::temp_directory_path().string() + "/quarv-tests";
+    std::filesystem::create_directories(base);
+    std::string pattern = base + "/run-" + std::to_string(getpid()) + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr) return base;
+    // Open to all, as the directories in it: some tests run parts as another user.
+    chmod(name.data(), 0755);
+    TestRoot = name.data();
+    TestRootOwner = getpid();
+    atexit(RemoveTestRoot);
+  }
+  std::string dir = TestRoot + "/" + tag + "-" + std::to_string(counter++);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -47,6 +77,8 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
     dup2(out, 1);
     dup2(err, 2);
     setenv("QUARV_DISPLAY", "headless", 0);
+    // Swap files stay in the test's directory unless the test says otherwise.
+    setenv("TMP", dir.c_str(), 1);
     for (const auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back((char*)QUARV_PROGRAM);

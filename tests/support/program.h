@@ -9,9 +9,11 @@ struct ProgramRun {
   std::string err;  // standard error
 };
 
-// A fresh empty directory for one test (removed by nobody: it lives under the build tree).
+// A fresh empty directory for one test, under one directory of this test program's in the
+// temporary directory; they are all removed when the test program ends.
 std::string MakeTestDir(const std::string& tag);
-// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE environment.
+// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE
+// environment (TMP is dir unless env says otherwise).
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
                     const std::vector<std::string>& env = {});
 // Whether the Freedoom IWAD is installed.
