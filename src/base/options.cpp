@@ -252,11 +252,12 @@ static constexpr size_t LongestConfigLine = 65535;
 
 enum class ConfigLine { Line, End };
 
-// Reads the next line of the configuration file into a block that grows as needed
-// (*line, *size), with its line end ("\n") when it has one; CRs before the line end are
-// dropped. A NUL byte or a line longer than LongestConfigLine ends the program.
-static ConfigLine ReadConfigLine(FILE* f, const char* fileName, int lineNumber, char** line, size_t* size,
-                                 size_t* length) {
+// Reads the next line of the configuration file into *line (of *size bytes; a longer line
+// moves it from the caller's buffer local into a block that grows as needed), with its line
+// end ("\n") when it has one; CRs before the line end are dropped. A NUL byte or a line longer
+// than LongestConfigLine ends the program.
+static ConfigLine ReadConfigLine(FILE* f, const char* fileName, int lineNumber, char* local, char** line,
+                                 size_t* size, size_t* length) {
   size_t n = 0;
   int c = getc(f);
   if (c == EOF) {
@@ -278,7 +279,12 @@ static ConfigLine ReadConfigLine(FILE* f, const char* fileName, int lineNumber, 
                        (unsigned)LongestConfigLine);
       }
       *size = *size * 2 < LongestConfigLine + 2 ? *size * 2 : LongestConfigLine + 2;
-      *line = (char*)ReallocHugeBlock(*line, *size);
+      if (*line == local) {
+        *line = (char*)AllocHugeBlock(*size);
+        memcpy(*line, local, n);
+      } else {
+        *line = (char*)ReallocHugeBlock(*line, *size);
+      }
     }
     (*line)[n++] = (char)c;
     if (c == '\n') break;
@@ -304,10 +310,11 @@ void ReadConfigFile(const char* fileName) {
     printf("Warning: Configuration file not found (%s)\n", fileName);
     return;
   }
-  size_t size = 1024, len = 0;
-  char* line = (char*)AllocHugeBlock(size);
-  // Lines are read whole, whatever their length.
-  for (int lineNumber = 1; ReadConfigLine(f, fileName, lineNumber, &line, &size, &len) == ConfigLine::Line;
+  // Lines are read whole, whatever their length; most fit here.
+  char local[1024];
+  size_t size = sizeof local, len = 0;
+  char* line = local;
+  for (int lineNumber = 1; ReadConfigLine(f, fileName, lineNumber, local, &line, &size, &len) == ConfigLine::Line;
        lineNumber++) {
     if (line[0] == '#' || len < 2) continue;
     if (line[len - 1] == '\n') line[--len] = '\0';
@@ -339,6 +346,6 @@ void ReadConfigFile(const char* fileName) {
     }
     ApplyConfigValue(row, name, value);
   }
-  ReleaseHugeBlock(line);
+  if (line != local) ReleaseHugeBlock(line);
   fclose(f);
 }
