@@ -8,6 +8,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/surgery.h"
+#include "platform/bytes.h"
 #include "screen/dialogs.h"
 
 namespace {
@@ -23,12 +24,7 @@ int16_t SectorOf(int16_t sd) {
 
 bool IsDash(const char* field) { return strncmp(field, "-", 8) == 0; }
 
-// Stores a name of at most 8 characters (the copy stops at a terminator), NUL-padded.
-void SetName(char* field, const char* name) {
-  int i = 0;
-  for (; i < 8 && name[i] != 0; i++) field[i] = name[i];
-  for (; i < 8; i++) field[i] = 0;
-}
+
 
 // The sides of a door or lift sector: B the linedefs whose second sidedef faces it, F those
 // whose first sidedef faces it (both two-sided), W the one-sided linedefs facing it, and for a
@@ -89,9 +85,9 @@ void DressWalls(SelectionChain walls, int16_t flags, const char* texture) {
     LineDef& ld = LevelLineDefs[e->number];
     ld.flags = flags;
     SideDef& sd = LevelSideDefs[ld.firstSideDef];
-    if (IsDash(sd.normalTexture)) SetName(sd.normalTexture, texture);
-    SetName(sd.upperTexture, "-");
-    SetName(sd.lowerTexture, "-");
+    if (IsDash(sd.normalTexture)) SetNameField(sd.normalTexture, texture);
+    SetNameField(sd.upperTexture, "-");
+    SetNameField(sd.lowerTexture, "-");
   }
 }
 
@@ -120,11 +116,11 @@ void TurnSectorIntoDoor(int16_t door) {
     ld.flags = 4;
     SideDef& outer = LevelSideDefs[ld.firstSideDef];
     if (!IsDash(outer.normalTexture)) {
-      if (IsDash(outer.upperTexture)) SetName(outer.upperTexture, outer.normalTexture);
-      SetName(outer.normalTexture, "-");
+      if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, outer.normalTexture);
+      SetNameField(outer.normalTexture, "-");
     }
-    if (IsDash(outer.upperTexture)) SetName(outer.upperTexture, "DOORSTON");
-    SetName(LevelSideDefs[ld.secondSideDef].normalTexture, "-");
+    if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, "DOORSTON");
+    SetNameField(LevelSideDefs[ld.secondSideDef].normalTexture, "-");
   }
   DressWalls(sides.w, 17, "METL2");
   RequireObjects({ObjectKind::Sector});
@@ -167,21 +163,21 @@ void TurnSectorIntoLift(int16_t lift) {
     SideDef& outer = LevelSideDefs[ld.firstSideDef];
     SideDef& inner = LevelSideDefs[ld.secondSideDef];
     if (!IsDash(outer.normalTexture)) {
-      if (IsDash(outer.lowerTexture)) SetName(outer.lowerTexture, outer.normalTexture);
-      SetName(outer.normalTexture, "-");
+      if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, outer.normalTexture);
+      SetNameField(outer.normalTexture, "-");
     }
-    if (IsDash(outer.lowerTexture)) SetName(outer.lowerTexture, "METL2");
-    SetName(inner.normalTexture, "-");
+    if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, "METL2");
+    SetNameField(inner.normalTexture, "-");
     // A side whose outer sector is missing counts as one towards the lowest floor.
     int16_t s = SectorOf(ld.firstSideDef);
     const Sector& liftSector = LevelSectors[lift];
     if (s >= 0 && LevelSectors[s].floorHeight > lowest) {
-      if (IsDash(inner.lowerTexture)) SetName(inner.lowerTexture, "METL2");
+      if (IsDash(inner.lowerTexture)) SetNameField(inner.lowerTexture, "METL2");
     } else {
-      SetName(inner.lowerTexture, "-");
+      SetNameField(inner.lowerTexture, "-");
     }
     if (s >= 0 && LevelSectors[s].ceilingHeight < liftSector.ceilingHeight && IsDash(inner.upperTexture))
-      SetName(inner.upperTexture, uppertexture);
+      SetNameField(inner.upperTexture, uppertexture);
     if (s >= 0 && LevelSectors[s].floorHeight >= liftSector.floorHeight) {
       ld.type = 88;
       SelectionChain one = nullptr;
