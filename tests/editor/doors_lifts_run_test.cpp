@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "demo_lump.h"
 #include "editor_support.h"
 #include "fixture_wad.h"
+#include "support/engine_play.h"
 #include "support/fixture_levels.h"
 #include "support/program.h"
 
@@ -209,6 +211,111 @@ TEST(DoorsLiftsRun, XAlignmentStopsAtAGap) {
   EXPECT_EQ(SavedLevel::Field(l.sideDefs, 30, 0, 0), 0);
   EXPECT_EQ(SavedLevel::Field(l.sideDefs, 30, 2, 0), 7);
   printf("snapshots: %s\n", r.dir.c_str());
+}
+
+// In the game: the door and the lift made in the editor and saved are played in the engine
+// (line types 1, 62 and 88 mean the same there) with a demo on the saved level and the
+// fixture's textures; the game saved on the demo's last tic shows where the player got to.
+
+// Tics of walking forward, of standing still, and of pressing use.
+void Walk(std::vector<TicCommand>& tics, int n) {
+  for (int i = 0; i < n; i++) tics.push_back({25, 0, 0, 0});
+}
+void Wait(std::vector<TicCommand>& tics, int n) {
+  for (int i = 0; i < n; i++) tics.push_back({0, 0, 0, 0});
+}
+void Use(std::vector<TicCommand>& tics) { tics.push_back({0, 0, 0, 2}); }
+
+struct PlayerPosition {
+  bool found = false;
+  int x = 0, y = 0, z = 0;  // map units
+};
+
+// Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
+// plays the demo on the saved level; where the player ended.
+PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
+                             const std::vector<TicCommand>& walk) {
+  std::string engine = EngineProgram();
+  EditorRun r = RunOnFixture(tag, level, PickSector(1) + "key F8\n" + item);
+  ExpectRanThrough(r);
+  SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
+  EXPECT_TRUE(saved.found) << r.run.out;
+  EnginePlay play;
+  play.name = tag;
+  play.dir = r.dir;
+  play.wad = r.dir + "/E1M1.WAD";
+  play.wadsBefore = {r.dir + "/TEXTURES.WAD"};
+  WriteWadFile(play.wadsBefore[0], "PWAD", FreedoomPatchTextures());
+  play.demo = r.dir + "/WALK.LMP";
+  std::vector<TicCommand> tics = walk;
+  tics.push_back(SaveGameTic(0));
+  WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, 1), tics));
+  std::vector<EnginePlay> plays = {play};
+  PlayAll(engine, plays);
+  std::string line = "timed " + std::to_string(tics.size()) + " gametics in ";
+  EXPECT_TRUE(plays[0].status == 255 && plays[0].output.find(line) != std::string::npos)
+      << tag << ": exit status " << plays[0].status << "\n" << plays[0].output;
+  std::vector<int32_t> state;
+  PlayerPosition p;
+  p.found = ReadPlayerState(plays[0].savegame, saved.SectorCount(), saved.lineDefs, &state);
+  if (p.found) {
+    size_t at = state.size() - 11;
+    p.x = state[at] >> 16;
+    p.y = state[at + 1] >> 16;
+    p.z = state[at + 2] >> 16;
+  }
+  return p;
+}
+
+class DoorsLiftsInTheGame : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
+    if (EngineProgram().empty()) GTEST_SKIP() << "no chocolate-doom";
+  }
+};
+
+TEST_F(DoorsLiftsInTheGame, ThePlayerOpensTheDoorAndWalksIntoTheFarRoom) {
+  // From (128, 128) east to the closed door at x = 256, use, wait for it to open, walk on.
+  std::vector<TicCommand> tics;
+  Walk(tics, 40);
+  Use(tics);
+  Wait(tics, 70);
+  Walk(tics, 90);
+  PlayerPosition p = PlayMadeLevel("door-game", DoorRooms(), "key 3\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_GT(p.x, 288 + 16) << "room B begins at x = 288";
+  EXPECT_LE(p.x, 544 - 16);
+  EXPECT_NEAR(p.y, 128, 16);
+  // Without the use the door stays shut and the player stays in room A.
+  tics.clear();
+  Walk(tics, 40);
+  Wait(tics, 71);
+  Walk(tics, 90);
+  p = PlayMadeLevel("door-game-shut", DoorRooms(), "key 3\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_LE(p.x, 256 - 16);
+}
+
+TEST_F(DoorsLiftsInTheGame, ThePlayerRidesTheLiftUpIntoTheHighRoom) {
+  // From the low room east to the lift at x = 256 (standing 64 high), use: it comes down, the
+  // player walks on and against the high room's step, the lift goes up after its wait and the
+  // player walks on into the high room.
+  std::vector<TicCommand> tics;
+  Walk(tics, 40);
+  Use(tics);
+  Walk(tics, 220);
+  PlayerPosition p = PlayMadeLevel("lift-game", LiftRooms(), "key 4\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_GT(p.x, 384 + 16) << "the high room begins at x = 384";
+  EXPECT_EQ(p.z, 64);
+  // Without the use the player stays below the lift in the low room.
+  tics.clear();
+  Walk(tics, 261);
+  p = PlayMadeLevel("lift-game-idle", LiftRooms(), "key 4\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_LE(p.x, 256 - 16);
+  EXPECT_EQ(p.z, 0);
 }
 
 }  // namespace
