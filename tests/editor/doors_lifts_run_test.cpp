@@ -213,6 +213,83 @@ TEST(DoorsLiftsRun, XAlignmentStopsAtAGap) {
   printf("snapshots: %s\n", r.dir.c_str());
 }
 
+// The tab-indented lines of a log: the failures the level checks reported.
+std::string ReportedFailures(const std::string& log) {
+  std::string lines;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    if (log[at] == '\t') lines += log.substr(at, end - at + 1);
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // Sector 25 (floor 128, ceiling 200) joins sectors 26 and 54 with two two-sided linedefs;
+  // sector 106 (floor 0, ceiling 128) lies between sector 101 (floor 0) and 107 (floor 64).
+  // With the door's and the lift's textures added to Freedoom's list, the level checks report
+  // nothing before or after; the saved level loads back as it was saved.
+  std::string textures = MakeTestDir("e1m1-textures") + "/TEXTURES.WAD";
+  WriteWadFile(textures, "PWAD", FreedoomPatchTextures());
+  const std::string checks =
+      "key F10\nkey 2\nwait 1\nkey F10\nkey 3\nwait 1\nkey F10\nkey 4\nwait 1\nkey F10\nkey 5\nwait 1\n";
+  EditorRun before = editortest::RunEditorScript("e1m1-before", checks + "key q\n", "E 1 1\nQ\n", {},
+                                                 {"-pw", textures, "-debug"});
+  ExpectRanThrough(before);
+  EXPECT_EQ(before.Beeps(), 0);
+  EditorRun made = editortest::RunEditorScript(
+      "e1m1-made",
+      PickSector(25) + "key F8\nkey 3\nsnap door.png\n" + PickSector(106) + "key F8\nkey 4\nsnap lift.png\n" +
+          "key F2\nkey Enter\nkey y\nkey Esc\n",
+      "E 1 1\nQ\n", {}, {"-pw", textures});
+  ExpectRanThrough(made);
+  EXPECT_EQ(made.Beeps(), 0);
+  SavedLevel original = editortest::ReadSavedLevel(QUARV_FREEDOOM_WAD);
+  SavedLevel saved = editortest::ReadSavedLevel(made.dir + "/E1M1.WAD");
+  ASSERT_TRUE(original.found);
+  ASSERT_TRUE(saved.found) << made.run.out;
+  // The first free tag of E1M1.
+  int tag = 1;
+  for (bool used = true; used; tag += used) {
+    used = false;
+    for (int i = 0; i < original.LineDefCount(); i++) used |= SavedLevel::Field(original.lineDefs, 14, i, 8) == tag;
+    for (int i = 0; i < original.SectorCount(); i++) used |= SavedLevel::Field(original.sectors, 26, i, 24) == tag;
+  }
+  EXPECT_EQ(SavedSector(original, 25), (Fields{128, 200, SavedLevel::Field(original.sectors, 26, 25, 24)}));
+  EXPECT_EQ(SavedSector(saved, 25), (Fields{128, 128, SavedLevel::Field(original.sectors, 26, 25, 24)}));
+  EXPECT_EQ(SavedSector(saved, 106), (Fields{64, 128, tag}));
+  // The door's sides have their second sides on the door, type 1 and flags 4; two lines have the
+  // lift's tag.
+  int doorSides = 0, liftSides = 0;
+  for (int i = 0; i < saved.LineDefCount(); i++) {
+    int second = SavedLevel::Field(saved.lineDefs, 14, i, 12);
+    if (second >= 0 && SavedLevel::Field(saved.sideDefs, 30, second, 28) == 25) {
+      doorSides++;
+      EXPECT_EQ(SavedLevel::Field(saved.lineDefs, 14, i, 6), 1) << i;
+      EXPECT_EQ(SavedLevel::Field(saved.lineDefs, 14, i, 4), 4) << i;
+    }
+    liftSides += SavedLevel::Field(saved.lineDefs, 14, i, 8) == tag;
+  }
+  EXPECT_EQ(doorSides, 2);
+  EXPECT_EQ(liftSides, 2);
+  // Loaded back over the textures: the checks, then a save under another name without changes.
+  EditorRun after = editortest::RunEditorScript("e1m1-after", checks + "key F2\ntype AGAIN.WAD\nkey Enter\nkey Esc\n",
+                                                "E 1 1\nQ\n", {}, {"-pw", textures, "-pw", made.dir + "/E1M1.WAD", "-debug"});
+  ExpectRanThrough(after);
+  EXPECT_EQ(after.Beeps(), 0);
+  std::string beforeLog = ReadText(before.dir + "/QUARV.LOG"), afterLog = ReadText(after.dir + "/QUARV.LOG");
+  EXPECT_NE(afterLog.find("\nVerifying texture names...\n"), std::string::npos) << afterLog;
+  EXPECT_EQ(ReportedFailures(afterLog), ReportedFailures(beforeLog));
+  SavedLevel again = editortest::ReadSavedLevel(after.dir + "/AGAIN.WAD");
+  ASSERT_TRUE(again.found) << after.run.out;
+  EXPECT_EQ(again.lineDefs, saved.lineDefs);
+  EXPECT_EQ(again.sideDefs, saved.sideDefs);
+  EXPECT_EQ(again.sectors, saved.sectors);
+  printf("snapshots: %s\n", made.dir.c_str());
+}
+
 // In the game: the door and the lift made in the editor and saved are played in the engine
 // (line types 1, 62 and 88 mean the same there) with a demo on the saved level and the
 // fixture's textures; the game saved on the demo's last tic shows where the player got to.
