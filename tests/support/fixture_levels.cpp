@@ -1,5 +1,10 @@
 #include "support/fixture_levels.h"
 
+#include <cstring>
+
+#include "picture_fixtures.h"
+#include "platform/bytes.h"
+
 namespace {
 
 Vertex V(int x, int y) { return Vertex{(int16_t)x, (int16_t)y}; }
@@ -146,4 +151,91 @@ FixtureLevel DiagonalWallLevel() {
                MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0)};
   l.things = {MakeThing(64, 128, 90, 1, 7)};
   return l;
+}
+
+FixtureLevel PassageRooms(int length, int y0, int y1) {
+  FixtureLevel l;
+  int e = 256 + length, far = e + 256;
+  l.vertexes = {V(0, 0),  V(0, 256),  V(256, 256), V(256, y1), V(256, y0),   V(256, 0),
+                V(e, 256), V(e, y1), V(e, y0),   V(e, 0),    V(far, 256), V(far, 0)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1),  MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 3, 1, 0, 0, 2, -1),  MakeLineDef(3, 4, 4, 0, 0, 3, 4),
+                MakeLineDef(4, 5, 1, 0, 0, 5, -1),  MakeLineDef(5, 0, 1, 0, 0, 6, -1),
+                MakeLineDef(3, 7, 1, 0, 0, 7, -1),  MakeLineDef(8, 4, 1, 0, 0, 8, -1),
+                MakeLineDef(7, 8, 4, 0, 0, 9, 10),  MakeLineDef(7, 6, 1, 0, 0, 11, -1),
+                MakeLineDef(6, 10, 1, 0, 0, 12, -1), MakeLineDef(10, 11, 1, 0, 0, 13, -1),
+                MakeLineDef(11, 9, 1, 0, 0, 14, -1), MakeLineDef(9, 8, 1, 0, 0, 15, -1)};
+  const int sectors[] = {0, 0, 0, 0, 1, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+  for (int i = 0; i < 16; i++) {
+    bool bare = i == 3 || i == 4 || i == 7 || i == 9;
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", bare ? "-" : "GRSTNPB", sectors[i]));
+  }
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0), MakeSector(0, 128, "FLAT1", "FLAT1", 160, 0, 0),
+               MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 0, 1)};
+  return l;
+}
+
+FixtureLevel DoorRooms() { return PassageRooms(32, 96, 160); }
+
+FixtureLevel LiftRooms() {
+  FixtureLevel l = PassageRooms(128, 64, 192);
+  l.sectors[0].ceilingHeight = 192;
+  l.sectors[1].ceilingHeight = 72;
+  l.sectors[2].floorHeight = 64;
+  l.sectors[2].ceilingHeight = 192;
+  memcpy(l.sideDefs[3].upperTexture, "GRSTNPB", 8);
+  memcpy(l.sideDefs[10].upperTexture, "GRSTNPB", 8);
+  memcpy(l.sideDefs[4].lowerTexture, "GRSTNPB", 8);
+  return l;
+}
+
+namespace {
+
+// The data of the first entry of that name in a WAD image, or nothing.
+std::vector<uint8_t> EntryOf(const std::vector<uint8_t>& wad, const char* name) {
+  if (wad.size() < 12) return {};
+  int32_t count = GetLE32(&wad[4]), dir = GetLE32(&wad[8]);
+  for (int32_t i = 0; i < count && size_t(dir) + 16 * size_t(i + 1) <= wad.size(); i++) {
+    const uint8_t* d = &wad[size_t(dir) + 16 * size_t(i)];
+    if (strncmp((const char*)d + 8, name, 8) != 0) continue;
+    int32_t start = GetLE32(d), size = GetLE32(d + 4);
+    if (start < 0 || size < 0 || size_t(start) + size_t(size) > wad.size()) return {};
+    return std::vector<uint8_t>(wad.begin() + start, wad.begin() + start + size);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<FixtureEntry> FreedoomPatchTextures() {
+  std::vector<uint8_t> iwad = ReadBytes(QUARV_FREEDOOM_WAD);
+  std::vector<uint8_t> names = EntryOf(iwad, "PNAMES"), list = EntryOf(iwad, "TEXTURE1");
+  if (names.size() < 4 || list.size() < 4) return {};
+  // The numbers of the patches of Freedoom's STARTAN3, DOOR3 and PLAT1 in its PNAMES.
+  auto patch = [&](const char* name) {
+    for (int32_t i = 0; i < GetLE32(&names[0]) && 4 + 8 * size_t(i + 1) <= names.size(); i++)
+      if (strncmp((const char*)&names[4 + 8 * size_t(i)], name, 8) == 0) return (int)i;
+    return -1;
+  };
+  int left = patch("SW19_2"), right = patch("SW19_1"), door = patch("DOOR2_5"), plate = patch("PLAT2_1");
+  if (left < 0 || right < 0 || door < 0 || plate < 0) return {};
+  std::vector<uint8_t> added = EncodeTextures({
+      {"GRSTNPB", 128, 128, {{0, 0, left}, {64, 0, right}}},
+      {"DOORSTON", 64, 128, {{0, 0, door}, {0, 72, door}}},
+      {"METL2", 64, 128, {{0, 0, plate}}},
+      {"CTYSTCI1", 128, 128, {{0, 0, right}, {64, 0, left}}},
+      {"WOODWL", 64, 128, {{0, 0, plate}}},
+  });
+  // Freedoom's list with these at its end: the offset table grows by theirs.
+  int32_t count = GetLE32(&list[0]), more = GetLE32(&added[0]);
+  std::vector<uint8_t> merged(4 + 4 * size_t(count + more));
+  PutLE32(&merged[0], count + more);
+  int32_t grown = 4 * more, oldEnd = (int32_t)list.size() + grown;
+  for (int32_t i = 0; i < count; i++) PutLE32(&merged[4 + 4 * size_t(i)], GetLE32(&list[4 + 4 * size_t(i)]) + grown);
+  for (int32_t i = 0; i < more; i++)
+    PutLE32(&merged[4 + 4 * size_t(count + i)], GetLE32(&added[4 + 4 * size_t(i)]) - 4 - 4 * more + oldEnd);
+  merged.insert(merged.end(), list.begin() + 4 + 4 * count, list.end());
+  merged.insert(merged.end(), added.begin() + 4 + 4 * more, added.end());
+  return {{"TEXTURE1", merged}};
 }
