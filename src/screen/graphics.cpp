@@ -127,6 +127,8 @@ void DrawArrow(int sx1, int sy1, int sx2, int sy2) {
 void OpenGraphics() {
   printf("Switching to graphics mode...\n");
   fflush(stdout);
+  // The window's title until the editor or the viewer names what it shows.
+  DisplaySetTitle("QUARV");
   bool started = false;
   if (FirstTime) {
     Driver = VgaDriver;

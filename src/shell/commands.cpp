@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "screen/graphics.h"
 #include "pictures/sprite_viewer.h"
+#include "platform/display.h"
 #include "shell/file_commands.h"
 #include "wad/wadfile.h"
 
@@ -168,6 +169,7 @@ void CommandShell() {
       EditLevel(tokens, count, true);
     } else if (Is(word, "VIEW", "V")) {
       OpenGraphics();
+      DisplaySetTitle("QUARV - Sprite viewer");
       BrowseSprites(-1, -1, "Sprite viewer", count >= 2 ? tokens[1] : nullptr);
       CloseGraphics();
     } else if (!RunFileCommand(tokens, count)) {
