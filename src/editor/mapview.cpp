@@ -4,6 +4,7 @@
 
 #include "screen/dialog_support.h"
 #include "screen/graphics.h"
+#include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
@@ -155,16 +156,22 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
   }
   PickColour(0);
   const char* modeName = EditModeName(mode);
+  if (ViewScale < 1)
+    PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
+  else
+    PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
+  // After an undo or redo its text takes the place of the level's name and the free memory.
+  const char* undone = UndoInfoText();
+  if (undone[0]) {
+    PaintText(5, y, "%.*s", (ScreenRight - 176 - 5) / 8 - 1, undone);
+    return;
+  }
   if (GeometryModified)
     PaintText(5, y, "Editing %s on %s #", modeName, level);
   else if (LevelModified)
     PaintText(5, y, "Editing %s on %s *", modeName, level);
   else
     PaintText(5, y, "Editing %s on %s", modeName, level);
-  if (ViewScale < 1)
-    PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
-  else
-    PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
   uint32_t free = HeapFreeBytes();
   if (free < 20000)
     PickColour(12);
