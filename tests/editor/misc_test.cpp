@@ -323,9 +323,10 @@ TEST_F(EditorCommands, MiscOperationsMenusOfEachMode) {
         if (TextShownAt(x, y, "Misc. Operations", 14)) tx = x, ty = y;
     ASSERT_GE(tx, 0) << c.second;
     EXPECT_TRUE(TextShownAt(tx + 16, ty + 26, (std::string("- ") + c.second).c_str(), 0)) << c.second;
-    if (c.items > 2)
+    if (c.items > 2) {
       EXPECT_TRUE(TextShownAt(tx + 16, ty + 16 + 10 * (c.items - 1), (std::string("- ") + c.last).c_str(), 0))
           << c.last;
+    }
     EXPECT_FALSE(TextShownAt(tx + 16, ty + 16 + 10 * c.items, "- ", 0)) << c.last;
   }
 }
