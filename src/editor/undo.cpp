@@ -376,7 +376,7 @@ bool ReplaceInCopy(int k, uint32_t offset, uint32_t remove, const uint8_t* inser
       if (shrunk != nullptr) a = shrunk;
     }
   }
-  memcpy(a + offset, insert, insertBytes);
+  if (insertBytes > 0) memcpy(a + offset, insert, insertBytes);
   CopyArrays[k] = a;
   CopySizes[k] = newSize;
   return true;
@@ -407,7 +407,7 @@ void ReplaceInLevel(int k, uint32_t offset, uint32_t remove, const uint8_t* inse
       *ArrayRef(k) = a;
     }
   }
-  memcpy(a + offset, insert, insertBytes);
+  if (insertBytes > 0) memcpy(a + offset, insert, insertBytes);
   *CountRef(k) = count;
 }
 
@@ -486,9 +486,10 @@ void RecordStep(const ArrayChange* c, const bool* changed, const int16_t* bounds
     uint8_t* part = s.data;
     for (int k = 0; k < Kinds; k++) {
       if (!changed[k]) continue;
-      memcpy(part, CopyArrays[k] + c[k].offset, c[k].oldBytes);
+      // An array that was or became empty has no block at all.
+      if (c[k].oldBytes > 0) memcpy(part, CopyArrays[k] + c[k].offset, c[k].oldBytes);
       part += c[k].oldBytes;
-      memcpy(part, (const uint8_t*)*ArrayRef(k) + c[k].offset, c[k].newBytes);
+      if (c[k].newBytes > 0) memcpy(part, (const uint8_t*)*ArrayRef(k) + c[k].offset, c[k].newBytes);
       part += c[k].newBytes;
     }
     StepAt(StepCount) = s;
@@ -506,7 +507,8 @@ void RecordStep(const ArrayChange* c, const bool* changed, const int16_t* bounds
   bool copyFailed = false;
   for (int k = 0; k < Kinds && !copyFailed; k++) {
     if (!changed[k]) continue;
-    const uint8_t* now = (const uint8_t*)*ArrayRef(k) + c[k].offset;
+    const uint8_t* live = (const uint8_t*)*ArrayRef(k);
+    const uint8_t* now = live != nullptr ? live + c[k].offset : nullptr;
     if (!ReplaceInCopy(k, c[k].offset, c[k].oldBytes, now, c[k].newBytes)) copyFailed = true;
   }
   memcpy(CopyBounds, bounds, sizeof CopyBounds);
