@@ -17,7 +17,7 @@ std::vector<uint8_t> BuildWadImage(const char* ident, const std::vector<FixtureE
     uint8_t rec[16] = {};
     PutLE32(rec, starts[i]);
     PutLE32(rec + 4, (int32_t)entries[i].data.size());
-    strncpy((char*)rec + 8, entries[i].name.c_str(), 8);
+    SetNameField((char*)rec + 8, entries[i].name.c_str());
     out.insert(out.end(), rec, rec + 16);
   }
   return out;
@@ -126,8 +126,7 @@ std::vector<uint8_t> EncodeTextureList(const std::vector<std::string>& names) {
 }
 
 static void SetName(char dst[8], const char* src) {
-  memset(dst, 0, 8);
-  strncpy(dst, src, 8);
+  SetNameField(dst, src);
 }
 
 Thing MakeThing(int x, int y, int angle, int type, int flags) {

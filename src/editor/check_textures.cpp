@@ -10,6 +10,7 @@
 #include "objects/references.h"
 #include "base/options.h"
 #include "base/log.h"
+#include "platform/bytes.h"
 
 // A texture field of 8 characters as a terminated text.
 static void FieldText(char* text, const char* field) {
@@ -23,8 +24,7 @@ static bool IsSky(const char* field) { return strncmp(field, "F_SKY1", 8) == 0; 
 
 // Writes a name of at most 8 characters into a texture field.
 static void SetField(char* field, const char* name) {
-  memset(field, 0, 8);
-  strncpy(field, name != nullptr ? name : "-", 8);
+  SetNameField(field, name != nullptr ? name : "-");
 }
 
 // Heights and flats of one sector; true when a failure was reported (the sector is then shown).

@@ -96,7 +96,12 @@ static void LineDefOperation(int16_t choice, SelectionChain* selection) {
       ClearSelection(&sides);
       break;
     }
-    case 9: ShowNotReady(); break;  // the x alignment is not built yet
+    case 9: {
+      SelectionChain sides = SideDefsOf(*selection);
+      AlignSideDefsX(&sides);
+      ClearSelection(&sides);
+      break;
+    }
     default: break;
   }
 }
@@ -115,8 +120,10 @@ static void SectorOperation(int16_t choice, SelectionChain* selection) {
     DistributeFloorHeights(*selection);
   else if (choice == 6)
     DistributeCeilingHeights(*selection);
-  else if (choice == 3 || choice == 4)
-    ShowNotReady();  // doors and lifts are not built yet
+  else if (choice == 3)
+    TurnSectorIntoDoor((*selection)->number);
+  else if (choice == 4)
+    TurnSectorIntoLift((*selection)->number);
 }
 
 void OfferMiscOperations(int16_t x, int16_t y, ObjectKind mode, SelectionChain* selection) {

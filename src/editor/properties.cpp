@@ -15,6 +15,7 @@
 #include "objects/edit_objects.h"
 #include "pictures/texture_choosers.h"
 #include "base/tones.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void NameText(char out[9], const char* field) {
 }
 
 // Stores a chosen name into an 8-byte field (padded with zeros).
-void StoreName(char* field, const char* name) { strncpy(field, name, 8); }
+void StoreName(char* field, const char* name) { SetNameField(field, name); }
 
 // ---- Things ----
 

@@ -65,7 +65,7 @@ int16_t PickLineDefType(int16_t x, int16_t y, const int16_t* types) {
     int length = int(strlen(LineDefTypeLongName(types[i])));
     if (length > longest) longest = length;
   }
-  char* texts[30];
+  char* texts[30] = {};
   for (int16_t i = 0; i < count; i++) {
     texts[i] = (char*)AllocBlock(80);
     snprintf(texts[i], 80, "%-*s[%3d]", longest + 1, LineDefTypeLongName(types[i]), types[i]);

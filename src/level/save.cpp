@@ -34,8 +34,7 @@ void AddDirEntry(SaveDirectory* dir, const char* name, int32_t size) {
   WadDirEntry& e = dir->entries[dir->count++];
   e.start = dir->position;
   e.size = size;
-  memset(e.name, 0, sizeof e.name);
-  strncpy(e.name, name, sizeof e.name);
+  SetNameField(e.name, name);
   dir->position += size;
 }
 

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "base/options.h"
 #include "base/tones.h"
+#include "platform/bytes.h"
 
 int16_t MoveReferenceX = 0, MoveReferenceY = 0;
 
@@ -36,8 +37,7 @@ static void RemoveRecord(T*& array, int16_t* count, int16_t n) {
 
 // Stores a text in an 8-byte name field, NUL-padded.
 static void SetName8(char field[8], const char* text) {
-  memset(field, 0, 8);
-  if (text != nullptr) strncpy(field, text, 8);
+  SetNameField(field, text);
 }
 
 static bool IsLevelKind(ObjectKind kind) {

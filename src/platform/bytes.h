@@ -23,3 +23,9 @@ inline void PutLE32(uint8_t* p, int64_t v) {
 // Copies an 8-byte name field.
 inline void GetName8(const uint8_t* p, char out[8]) { memcpy(out, p, 8); }
 inline void PutName8(uint8_t* p, const char in[8]) { memcpy(p, in, 8); }
+// Stores a text (or none) in an 8-byte name field: its first 8 characters at most, NUL-padded.
+inline void SetNameField(char* field, const char* text) {
+  size_t n = text != nullptr ? strnlen(text, 8) : 0;
+  if (n > 0) memcpy(field, text, n);
+  memset(field + n, 0, 8 - n);
+}

@@ -134,8 +134,8 @@ void ExtractEntryRaw(FILE* out, const char* name) {
 }
 
 void InsertRawAsPwad(FILE* out, FILE* raw, const char* name) {
-  char field[8] = {};
-  strncpy(field, name, 8);
+  char field[8];
+  SetNameField(field, name);
   WriteHeader(out, "PWAD", 1, 12);
   if (fseek(raw, 0, SEEK_END) != 0) AbortWithError("error reading from raw file");
   long length = ftell(raw);

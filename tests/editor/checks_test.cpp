@@ -23,6 +23,7 @@
 #include "platform/script.h"
 #include "base/options.h"
 #include "support/program.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -340,7 +341,9 @@ TEST_F(LevelChecks, CrossReferenceRepairs) {
     EXPECT_EQ(LevelLineDefs[3].endVertex, 0) << c.what;
     EXPECT_EQ(LevelLineDefs[3].firstSideDef, 4) << c.what;
     // Without a question the please-wait box is the last thing drawn.
-    if (c.answers[0] == 0) EXPECT_TRUE(CheckingShows()) << c.what;
+    if (c.answers[0] == 0) {
+      EXPECT_TRUE(CheckingShows()) << c.what;
+    }
   }
 }
 
@@ -389,7 +392,7 @@ TEST_F(LevelChecks, MissingTexturesInSectors) {
     FixtureLevel l = TwoSquares();
     l.sectors[1] = MakeSector(c.floorH, c.ceilH, c.floorTex, c.ceilTex, 160, 0, 0);
     // The shared wall has every texture whatever the heights.
-    for (SideDef& sd : l.sideDefs) strncpy(sd.upperTexture, "STEP", 8), strncpy(sd.lowerTexture, "STEP", 8);
+    for (SideDef& sd : l.sideDefs) strncpy(sd.upperTexture, "STEP", 8), SetNameField(sd.lowerTexture, "STEP");
     Use(l, "key Enter\nkey Esc\n");
     ViewOriginX = ViewOriginY = -999;
     VerifyMissingTextures();
@@ -450,7 +453,7 @@ TEST_F(LevelChecks, MissingWallTextures) {
     FixtureLevel l = TwoSquares();
     l.sectors[0] = MakeSector(c.floor0, c.ceil0, "FLOOR10", c.sky0, 160, 0, 0);
     l.sectors[1] = MakeSector(c.floor1, c.ceil1, "FLOOR10", c.sky1, 160, 0, 0);
-    if (c.oneSidedNormal >= 0) strncpy(l.sideDefs[c.oneSidedNormal].normalTexture, "-", 8);
+    if (c.oneSidedNormal >= 0) SetNameField(l.sideDefs[c.oneSidedNormal].normalTexture, "-");
     // Esc: the linedef is shown and nothing changes.
     Use(l, "key Esc\nkey Esc\n");
     ViewOriginX = ViewOriginY = -999;
@@ -521,10 +524,10 @@ TEST_F(LevelChecks, TextureNames) {
   };
   for (const Case& c : cases) {
     FixtureLevel l = TwoSquares();
-    strncpy(l.sectors[c.sector].floorTexture, c.floor, 8);
-    strncpy(l.sectors[c.sector].ceilingTexture, c.ceiling, 8);
-    strncpy(l.sideDefs[c.sideDef].upperTexture, c.upper, 8);
-    strncpy(l.sideDefs[c.sideDef].normalTexture, c.normal, 8);
+    SetNameField(l.sectors[c.sector].floorTexture, c.floor);
+    SetNameField(l.sectors[c.sector].ceilingTexture, c.ceiling);
+    SetNameField(l.sideDefs[c.sideDef].upperTexture, c.upper);
+    SetNameField(l.sideDefs[c.sideDef].normalTexture, c.normal);
     Use(l, "key Esc\nkey Esc\n");
     ViewOriginX = ViewOriginY = -999;
     VerifyTextureNames();
@@ -544,8 +547,8 @@ TEST_F(LevelChecks, TextureNames) {
   }
   // Both names of a sector are reported, the ceiling first.
   FixtureLevel l = TwoSquares();
-  strncpy(l.sectors[0].floorTexture, "BAD1", 8);
-  strncpy(l.sectors[0].ceilingTexture, "BAD2", 8);
+  SetNameField(l.sectors[0].floorTexture, "BAD1");
+  SetNameField(l.sectors[0].ceilingTexture, "BAD2");
   Use(l, "key Enter\nkey Esc\nkey Esc\n");
   VerifyTextureNames();
   EXPECT_EQ(ScriptActionsLeft(), 1);

@@ -78,7 +78,9 @@ TEST_F(EditorCommands, PlayerStartsBeforeSaving) {
     Use(WithThings(c.types), std::string(c.answer) + "key Esc\n");
     EXPECT_EQ(CheckPlayerStarts(), c.saves) << c.what;
     EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
-    if (c.line1) EXPECT_TRUE(QuestionShows(c.line1, c.line2)) << c.what;
+    if (c.line1) {
+      EXPECT_TRUE(QuestionShows(c.line1, c.line2)) << c.what;
+    }
     EXPECT_EQ(Beeps(), c.beeps) << c.what;
     expert = saved;
   }

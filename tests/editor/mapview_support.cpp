@@ -8,6 +8,7 @@
 #include "support/memory_level.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
+#include "platform/bytes.h"
 
 namespace mapviewtest {
 
@@ -17,7 +18,7 @@ MasterEntry Marker;
 
 void NameLevel(const char* marker) {
   memset(&Marker, 0, sizeof Marker);
-  strncpy(Marker.entry.name, marker, 8);
+  SetNameField(Marker.entry.name, marker);
   LevelEntry = &Marker;
 }
 

@@ -217,7 +217,9 @@ TEST_F(MapViewTest, CrossesAtTheEdgeOfTheMapStayWhole) {
     int sx = Sx(c.x), sy = Sy(c.y);
     int near = CountColour(sx - 2, sy - 2, sx + 2, sy + 2, colour);
     int all = CountColour(0, 17, ScreenRight, ScreenBottom - 12, colour);
-    if (sx >= 0 && sx <= ScreenRight && sy > 17 && sy < ScreenBottom - 12) EXPECT_GT(near, 0) << c.what;
+    if (sx >= 0 && sx <= ScreenRight && sy > 17 && sy < ScreenBottom - 12) {
+      EXPECT_GT(near, 0) << c.what;
+    }
     EXPECT_EQ(all, near) << c.what << ": nothing drawn away from the mark";
   }
 }

@@ -323,9 +323,10 @@ TEST_F(EditorCommands, MiscOperationsMenusOfEachMode) {
         if (TextShownAt(x, y, "Misc. Operations", 14)) tx = x, ty = y;
     ASSERT_GE(tx, 0) << c.second;
     EXPECT_TRUE(TextShownAt(tx + 16, ty + 26, (std::string("- ") + c.second).c_str(), 0)) << c.second;
-    if (c.items > 2)
+    if (c.items > 2) {
       EXPECT_TRUE(TextShownAt(tx + 16, ty + 16 + 10 * (c.items - 1), (std::string("- ") + c.last).c_str(), 0))
           << c.last;
+    }
     EXPECT_FALSE(TextShownAt(tx + 16, ty + 16 + 10 * c.items, "- ", 0)) << c.last;
   }
 }
@@ -344,7 +345,7 @@ TEST_F(EditorCommands, MiscOperationsChange) {
       {"swap, answered y", "key 7\nkey y\n", false, 0, 1, -1, 0, true},
       {"swap, answered n", "key 7\nkey n\n", false, 0, 1, 0, -1, false},
       {"swap under expert", "key 7\n", true, 0, 1, -1, 0, true},
-      {"x alignment is not ready", "key 9\nkey Esc\n", false, 0, 1, 0, -1, false},
+      {"x alignment menu dismissed", "key 9\nkey Esc\n", false, 0, 1, 0, -1, false},
   };
   int16_t savedExpert = expert;
   for (const Case& c : cases) {
@@ -396,6 +397,68 @@ TEST_F(EditorCommands, YAlignmentStartsAtTheLineDefSelectedFirst) {
   EXPECT_TRUE(LevelModified);
   EXPECT_EQ(SelectionNumbers(list), (std::vector<int>{4, 0}));  // the selection stays
   ClearSelection(&list);
+}
+
+TEST_F(EditorCommands, XAlignmentStartsAtTheLineDefSelectedFirst) {
+  // Linedefs 1 (0,256 -> 256,256) and 4 (256,256 -> 512,256) of TwoSquares follow each other;
+  // marked 1 then 4, the chain starts at linedef 1. The texture's width is unknown here (no
+  // texture list), so every sidedef after the first gets 0.
+  FixtureLevel l = TwoSquares();
+  for (SideDef& sd : l.sideDefs) sd.xOffset = 9;
+  Use(l, "key 9\nkey 1\n");
+  SelectionChain list = nullptr;
+  SelectObject(&list, 1);
+  SelectObject(&list, 4);
+  OfferMiscOperations(-1, -1, ObjectKind::LineDef, &list);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  EXPECT_EQ(Beeps(), 0);
+  RequireObjects({ObjectKind::SideDef});
+  EXPECT_EQ(LevelSideDefs[1].xOffset, 0);
+  EXPECT_EQ(LevelSideDefs[5].xOffset, 0);
+  EXPECT_EQ(LevelSideDefs[0].xOffset, 9);
+  EXPECT_TRUE(LevelModified);
+  EXPECT_EQ(SelectionNumbers(list), (std::vector<int>{4, 1}));  // the selection stays
+  ClearSelection(&list);
+  // Marked the other way round, linedef 4 starts the chain and linedef 1 does not follow it.
+  Use(l, "key 9\nkey 1\nkey Space\n");
+  SelectObject(&list, 4);
+  SelectObject(&list, 1);
+  OfferMiscOperations(-1, -1, ObjectKind::LineDef, &list);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_TRUE(NoticeShows("LineDef #1 is not contiguous with the previous LineDef, please reselect."));
+  RequireObjects({ObjectKind::SideDef});
+  EXPECT_EQ(LevelSideDefs[5].xOffset, 0);
+  EXPECT_EQ(LevelSideDefs[1].xOffset, 9);
+  ClearSelection(&list);
+}
+
+TEST_F(EditorCommands, DoorsAndLiftsFromTheMenu) {
+  // The one selected sector becomes a door or a lift; the selection stays.
+  struct Case {
+    const char* what;
+    FixtureLevel level;
+    const char* key;
+    int floor, ceiling, type3, type8;
+  } cases[] = {
+      {"door", DoorRooms(), "key 3\n", 0, 0, 1, 1},
+      {"lift", LiftRooms(), "key 4\n", 64, 120, 62, 88},
+  };
+  for (const Case& c : cases) {
+    Use(c.level, c.key);
+    SelectionChain list = nullptr;
+    SelectObject(&list, 1);
+    OfferMiscOperations(-1, -1, ObjectKind::Sector, &list);
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    EXPECT_EQ(Beeps(), 0) << c.what;
+    RequireObjects({ObjectKind::Sector, ObjectKind::LineDef});
+    EXPECT_EQ(LevelSectors[1].floorHeight, c.floor) << c.what;
+    EXPECT_EQ(LevelSectors[1].ceilingHeight, c.ceiling) << c.what;
+    EXPECT_EQ(LevelLineDefs[3].type, c.type3) << c.what;
+    EXPECT_EQ(LevelLineDefs[8].type, c.type8) << c.what;
+    EXPECT_EQ(SelectionNumbers(list), std::vector<int>{1}) << c.what;
+    ClearSelection(&list);
+  }
 }
 
 TEST_F(EditorCommands, F8UsesTheCurrentObjectWhenNothingIsSelected) {

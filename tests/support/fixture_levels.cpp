@@ -1,5 +1,9 @@
 #include "support/fixture_levels.h"
 
+#include <cstring>
+
+#include "picture_fixtures.h"
+
 namespace {
 
 Vertex V(int x, int y) { return Vertex{(int16_t)x, (int16_t)y}; }
@@ -146,4 +150,54 @@ FixtureLevel DiagonalWallLevel() {
                MakeSector(0, 128, "FLOOR10", "FLOOR12", 255, 0, 0)};
   l.things = {MakeThing(64, 128, 90, 1, 7)};
   return l;
+}
+
+FixtureLevel PassageRooms(int length, int y0, int y1) {
+  FixtureLevel l;
+  int e = 256 + length, far = e + 256;
+  l.vertexes = {V(0, 0),  V(0, 256),  V(256, 256), V(256, y1), V(256, y0),   V(256, 0),
+                V(e, 256), V(e, y1), V(e, y0),   V(e, 0),    V(far, 256), V(far, 0)};
+  l.lineDefs = {MakeLineDef(0, 1, 1, 0, 0, 0, -1),  MakeLineDef(1, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 3, 1, 0, 0, 2, -1),  MakeLineDef(3, 4, 4, 0, 0, 3, 4),
+                MakeLineDef(4, 5, 1, 0, 0, 5, -1),  MakeLineDef(5, 0, 1, 0, 0, 6, -1),
+                MakeLineDef(3, 7, 1, 0, 0, 7, -1),  MakeLineDef(8, 4, 1, 0, 0, 8, -1),
+                MakeLineDef(7, 8, 4, 0, 0, 9, 10),  MakeLineDef(7, 6, 1, 0, 0, 11, -1),
+                MakeLineDef(6, 10, 1, 0, 0, 12, -1), MakeLineDef(10, 11, 1, 0, 0, 13, -1),
+                MakeLineDef(11, 9, 1, 0, 0, 14, -1), MakeLineDef(9, 8, 1, 0, 0, 15, -1)};
+  const int sectors[] = {0, 0, 0, 0, 1, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+  for (int i = 0; i < 16; i++) {
+    bool bare = i == 3 || i == 4 || i == 7 || i == 9;
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", bare ? "-" : "GRSTNPB", sectors[i]));
+  }
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0), MakeSector(0, 128, "FLAT1", "FLAT1", 160, 0, 0),
+               MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 0, 1)};
+  return l;
+}
+
+FixtureLevel DoorRooms() { return PassageRooms(32, 96, 160); }
+
+FixtureLevel LiftRooms() {
+  FixtureLevel l = PassageRooms(128, 64, 192);
+  l.sectors[0].ceilingHeight = 192;
+  l.sectors[1].ceilingHeight = 72;
+  l.sectors[2].floorHeight = 64;
+  l.sectors[2].ceilingHeight = 192;
+  memcpy(l.sideDefs[3].upperTexture, "GRSTNPB", 8);
+  memcpy(l.sideDefs[10].upperTexture, "GRSTNPB", 8);
+  memcpy(l.sideDefs[4].lowerTexture, "GRSTNPB", 8);
+  return l;
+}
+
+std::vector<FixtureEntry> FreedoomPatchTextures() {
+  // Patches of Freedoom's STARTAN3, DOOR3 and PLAT1.
+  std::vector<std::string> patches = {"SW19_2", "SW19_1", "DOOR2_5", "PLAT2_1"};
+  std::vector<FixtureTexture> textures = {
+      {"GRSTNPB", 128, 128, {{0, 0, 0}, {64, 0, 1}}},
+      {"DOORSTON", 64, 128, {{0, 0, 2}, {0, 72, 2}}},
+      {"METL2", 64, 128, {{0, 0, 3}}},
+      {"CTYSTCI1", 128, 128, {{0, 0, 1}, {64, 0, 0}}},
+      {"WOODWL", 64, 128, {{0, 0, 3}}},
+  };
+  return {{"PNAMES", EncodePatchNames(patches)}, {"TEXTURE1", EncodeTextures(textures)}};
 }

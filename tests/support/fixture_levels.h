@@ -47,3 +47,24 @@ FixtureLevel PillarRoomLevel();
 FixtureLevel LedgeRoomsLevel();
 // A square room 0..256 cut by a two-sided diagonal linedef from (256, 256) to (0, 0).
 FixtureLevel DiagonalWallLevel();
+// Two rooms joined through a small sector, for doors and lifts, drawn clockwise like TwoSquares:
+// room A (sector 0) x 0..256, the passage (sector 1) x 256..256+length, y y0..y1, room B
+// (sector 2) from there 256 on, all 256 deep:
+//   vertexes 0 (0,0) 1 (0,256) 2 (256,256) 3 (256,y1) 4 (256,y0) 5 (256,0), 6..9 the same at
+//   the passage's east end, 10 and 11 the east corners;
+//   linedef 3 (3 -> 4) joins A (sidedef 3) and the passage (4); linedef 8 (7 -> 8) has its first
+//   side in the passage (9) and its second in B (10); linedefs 6 (3 -> 7, sidedef 7) and 7
+//   (8 -> 4, sidedef 8) are the passage's one-sided walls; the rest are the rooms' walls;
+//   every sidedef GRSTNPB but 3, 4, 7 and 9 ("-" all through); floors 0, ceilings 128, flats
+//   FLOOR4_8/CEIL3_5 (the passage FLAT1), light 160; a player 1 start at (128, 128) facing east.
+FixtureLevel PassageRooms(int length, int y0, int y1);
+// PassageRooms(32, 96, 160): the passage is a door to be.
+FixtureLevel DoorRooms();
+// PassageRooms(128, 64, 192) with room A's floor at 0, the passage's at 0 under a ceiling of 72
+// and room B's floor at 64, all other ceilings 192; sidedefs 3 and 10 have upper texture
+// GRSTNPB (the lift's ceiling stays below the rooms'), sidedef 4 lower texture GRSTNPB.
+FixtureLevel LiftRooms();
+// PNAMES and TEXTURE1 for playing the fixture levels in the game: the textures they use and those
+// that doors and lifts write (GRSTNPB, DOORSTON, METL2, CTYSTCI1, WOODWL), made from patches of
+// the Freedoom IWAD. DOORSTON is 64 wide.
+std::vector<FixtureEntry> FreedoomPatchTextures();

@@ -24,7 +24,7 @@ class Listing : public testing::Test {
   void OpenManyEntries(int count, const char* name = "MANY.WAD") {
     std::vector<FixtureEntry> e;
     for (int i = 0; i < count; i++) {
-      char n[9];
+      char n[16];
       snprintf(n, sizeof n, "E%03d", i);
       e.push_back({n, {(uint8_t)i}});
     }

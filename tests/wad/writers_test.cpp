@@ -59,7 +59,7 @@ std::vector<uint8_t> OneEntryHead(int32_t size, const char* name) {
   PutLE32(&h[8], 12);
   PutLE32(&h[12], 28);
   PutLE32(&h[16], size);
-  strncpy((char*)&h[20], name, 8);
+  SetNameField((char*)&h[20], name);
   return h;
 }
 
@@ -134,7 +134,9 @@ TEST_F(Writers, MainWadAfterPatchHoldsThePatchLevelAndNewEntriesLast) {
   // Packed after the header, directory last.
   int32_t position = 12;
   for (const ParsedEntry& e : w.directory) {
-    if (e.size) EXPECT_EQ(e.start, position) << e.name;
+    if (e.size) {
+      EXPECT_EQ(e.start, position) << e.name;
+    }
     position += e.size;
   }
   EXPECT_EQ(w.directoryOffset, position);
@@ -190,7 +192,9 @@ TEST_F(Writers, EntriesInAnyOrderOrSharingDataAreCopiedEach) {
   int32_t position = 12;
   for (int i = 0; i < 6; i++) {
     EXPECT_EQ(EntryBytes(out, w.directory[i]), EntryBytes(image, source.directory[i])) << i;
-    if (w.directory[i].size) EXPECT_EQ(w.directory[i].start, position) << i;
+    if (w.directory[i].size) {
+      EXPECT_EQ(w.directory[i].start, position) << i;
+    }
     position += w.directory[i].size;
   }
   EXPECT_EQ(out.size(), (size_t)position + 6 * 16);
