@@ -140,10 +140,14 @@ int FloorInt(float v) {
 // The slot of a name in a table of slots, added when new. Texture names are compared
 // ignoring case, as the game does; "-" and empty names have no slot.
 template <class Slot>
-int16_t SlotOf(Slot*& slots, int32_t& count, const char name[8], bool ignoreCase) {
+int16_t SlotOf(Slot*& slots, int32_t& count, const char* name, bool ignoreCase) {
   char text[9];
-  memcpy(text, name, 8);
-  text[8] = 0;
+  int length = 0;
+  while (length < 8 && name[length] != 0) {
+    text[length] = name[length];
+    length++;
+  }
+  text[length] = 0;
   if (text[0] == 0 || strcmp(text, "-") == 0) return NoSlot;
   if (ignoreCase)
     for (char* c = text; *c; c++) *c = (char)toupper((unsigned char)*c);
@@ -158,9 +162,9 @@ int16_t SlotOf(Slot*& slots, int32_t& count, const char name[8], bool ignoreCase
   return (int16_t)count++;
 }
 
-int16_t TextureSlotOf(const char name[8]) { return SlotOf(Textures, TextureSlots, name, true); }
+int16_t TextureSlotOf(const char* name) { return SlotOf(Textures, TextureSlots, name, true); }
 
-int16_t FlatSlotOf(const char name[8]) {
+int16_t FlatSlotOf(const char* name) {
   if (strncmp(name, "F_SKY1", 8) == 0) return SkySlot;
   return SlotOf(Flats, FlatSlots, name, false);
 }

@@ -27,6 +27,7 @@ class PreviewRender : public ::testing::Test {
     std::string dir = MakeTestDir("preview_render");
     WriteWadFile(dir + "/main.wad", "IWAD", PreviewEntries());
     ReleaseAllWads();
+    LevelEntry = nullptr;  // it pointed into the directory just freed
     testing::internal::CaptureStdout();
     LoadMainWad((dir + "/main.wad").c_str());
     testing::internal::GetCapturedStdout();

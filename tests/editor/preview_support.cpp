@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_fixtures.h"
+#include "level/level.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 
@@ -80,6 +81,7 @@ FixtureLevel CutRoom(int backFloor, const char* lower, const char* middle, int f
 
 void RestoreFreedoom() {
   ReleaseAllWads();
+  LevelEntry = nullptr;
   if (!HaveFreedoom()) return;
   testing::internal::CaptureStdout();
   LoadMainWad(QUARV_FREEDOOM_WAD);

@@ -53,6 +53,7 @@ class PreviewInEditor : public ::testing::Test {
     dialogtest::StartHeadless(script, mouse);
     started = true;
     ReleaseAllWads();
+    LevelEntry = nullptr;  // it pointed into the directory just freed
     testing::internal::CaptureStdout();
     LoadMainWad((dir + "/main.wad").c_str());
     testing::internal::GetCapturedStdout();
