@@ -4,13 +4,17 @@
 #include <cstdint>
 #include "level/objectkind.h"
 
+struct WadFile;
+
 // Edits level ExMy (0 for either asks the user); newLevel starts from an empty level.
 void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel);
 // Lets the user pick a level among the level markers; both become 0 when cancelled.
 void AskLevelName(int16_t* episode, int16_t* mission);
-// Asks for the name of the file to save ExMy in (never the main WAD); an open patch WAD of
-// that name is first renamed to its backup name. A new block the caller releases, or null.
-char* AskSaveFileName(int16_t episode, int16_t mission);
+// Asks for the name of the file to save ExMy in (never the main WAD; another existing file
+// only when the user agrees, and kept as its backup); an open patch WAD of that name goes on
+// under its backup name and is given in previous (else null there). A new block the caller
+// releases, or null.
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr);
 // The event loop on the loaded level; returns when the user leaves.
 void RunEditor(int16_t episode, int16_t mission);
 // Puts the map point (x, y) at the screen centre and the pointer there.

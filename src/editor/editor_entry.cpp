@@ -1,5 +1,6 @@
 // Entering the editor from the shell and choosing the level.
 #include "editor/editor.h"
+#include "editor/editor_state.h"
 #include <cstdio>
 #include <cstring>
 #include "screen/dialogs.h"
@@ -23,6 +24,8 @@ void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel) {
       FreeLevel();
       LevelMinX = LevelMinY = -4000;
       LevelMaxX = LevelMaxY = 4000;
+      // Its first save must build its own nodes, not copy those of the level it replaces.
+      StartGeometryModified = true;
     }
     WriteLog(": Editing E%dM%d...\n", episode, mission);
     RunEditor(episode, mission);

@@ -12,9 +12,10 @@
 
 // Asks for the file name and saves; true when the level was saved.
 static bool SaveUnderChosenName() {
-  char* name = AskSaveFileName(EditorEpisode, EditorMission);
+  WadFile* previous = nullptr;
+  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
   if (name == nullptr) return false;
-  bool saved = SaveLevel(name);
+  bool saved = SaveLevel(name, previous);
   ReleaseBlock(name);
   return saved;
 }
@@ -74,7 +75,8 @@ static bool RenameLevelEntries(int16_t episode, int16_t mission) {
 
 void SaveAsCommand() {
   if (CheckPlayerStarts()) {
-    char* name = AskSaveFileName(EditorEpisode, EditorMission);
+    WadFile* previous = nullptr;
+    char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
     if (name != nullptr) {
       int16_t e = EditorEpisode, m = EditorMission;
       AskLevelName(&e, &m);
@@ -82,7 +84,7 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      SaveLevel(name);
+      SaveLevel(name, previous);
       ReleaseBlock(name);
     }
   }

@@ -95,8 +95,9 @@ void ResetEditorState(int16_t episode, int16_t mission) {
   RulerPointer = false;
   RedrawMap = true;
   LeavingEditor = false;
-  LevelModified = false;
-  GeometryModified = false;
+  LevelModified = StartModified;
+  GeometryModified = StartGeometryModified;
+  StartModified = StartGeometryModified = false;
   if (zoom < 1) zoom = 1;
   if (zoom > 20) zoom = 20;
   ViewScale = (float)(1.0L / zoom);

@@ -20,6 +20,10 @@ extern bool RulerPointer;                     // the pointer is drawn as rulers
 extern int16_t MoveStep;                      // pixels per arrow key; survives from one editing run to the next
 extern bool RedrawMap;                        // the whole view is redrawn at the start of the next pass
 extern bool LeavingEditor;                    // a command has asked to leave the editor
+// The change flags the next editing run starts with (a new level counts as changed in
+// geometry until a save has rebuilt its nodes; a recovered level as it was); the run's start
+// takes them and clears them.
+extern bool StartModified, StartGeometryModified;
 
 // The start values of the editor's state for editing ExMy; the view is centred on the level.
 void ResetEditorState(int16_t episode, int16_t mission);

@@ -22,8 +22,15 @@ static bool IsMainWadName(const char* name) {
          (strcasecmp(name, OpenWadFiles->fileName) == 0 || NamesSameFile(name, OpenWadFiles->fileName));
 }
 
+// Whether the text is upper case nowhere (it has letters in lower case only, or none).
+static bool HasNoCapitals(const char* text) {
+  for (; *text; text++)
+    if (*text >= 'A' && *text <= 'Z') return false;
+  return true;
+}
+
 // The backup name of a file: its extension replaced by ".BAK", or ".BAK" appended when the
-// last part of the path has none. A new block.
+// last part of the path has none; ".bak" for a name written in lower case. A new block.
 static char* BackupNameOf(const char* fileName) {
   size_t length = strlen(fileName);
   char* backup = (char*)AllocBlock(length + 5);
@@ -33,47 +40,115 @@ static char* BackupNameOf(const char* fileName) {
   char* backslash = strrchr(backup, '\\');
   if (backslash > slash) slash = backslash;
   if (dot == nullptr || (slash != nullptr && dot < slash)) dot = backup + length;
-  strcpy(dot, ".BAK");
+  bool lower = *dot ? HasNoCapitals(dot) : HasNoCapitals(slash != nullptr ? slash + 1 : backup);
+  strcpy(dot, lower ? ".bak" : ".BAK");
   return backup;
 }
 
-char* AskSaveFileName(int16_t episode, int16_t mission) {
+// The files backed up in this run: the backup names and the names they were made from.
+constexpr int MaxBackups = 32;
+static char* BackupNames[MaxBackups];
+static char* BackedUpFrom[MaxBackups];
+static int BackupCount = 0;
+
+static void RememberBackup(const char* backup, const char* from) {
+  for (int i = 0; i < BackupCount; i++) {
+    if (strcasecmp(BackupNames[i], backup) == 0) {
+      ReleaseBlock(BackedUpFrom[i]);
+      BackedUpFrom[i] = CopyString(from);
+      return;
+    }
+  }
+  if (BackupCount == MaxBackups) return;
+  BackupNames[BackupCount] = CopyString(backup);
+  BackedUpFrom[BackupCount++] = CopyString(from);
+}
+
+// Whether a file name ends in ".BAK" in any letter case.
+static bool IsBackupName(const char* name) {
+  size_t length = strlen(name);
+  return length >= 4 && strcasecmp(name + length - 4, ".BAK") == 0;
+}
+
+// The name to propose for saving a level held by the file: never a backup file, but the name it
+// was backed up from (or, for one this run did not make, the same name ending in ".WAD").
+static void ProposedNameOf(const char* fileName, char* name, size_t size) {
+  if (!IsBackupName(fileName)) {
+    snprintf(name, size, "%s", fileName);
+    return;
+  }
+  for (int i = 0; i < BackupCount; i++) {
+    if (strcasecmp(BackupNames[i], fileName) == 0) {
+      snprintf(name, size, "%s", BackedUpFrom[i]);
+      return;
+    }
+  }
+  size_t length = strlen(fileName);
+  snprintf(name, size, "%.*s%s", (int)(length - 4), fileName, HasNoCapitals(fileName + length - 4) ? ".wad" : ".WAD");
+}
+
+// Keeps the file as its backup (the backup of an earlier save goes); the new block holds the
+// backup name. Failures end the program.
+static char* BackUpExisting(const char* fileName, const char* chosenName) {
+  char existing[1024];
+  if (!FindExistingFile(fileName, existing, sizeof existing)) snprintf(existing, sizeof existing, "%s", fileName);
+  char* backup = BackupNameOf(existing);
+  if (!BackUpFile(existing, backup)) {
+    if (!RemoveFile(backup)) AbortWithError("could not delete file \"%s\"", backup);
+    if (!BackUpFile(existing, backup)) AbortWithError("could not rename \"%s\" to \"%s\"", chosenName, backup);
+  }
+  RememberBackup(backup, fileName);
+  return backup;
+}
+
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous) {
+  if (previous != nullptr) *previous = nullptr;
   char* name = (char*)AllocBlock(SaveNameLength + 1);
   WadFile* holder = LevelEntry != nullptr ? LevelEntry->wad : nullptr;
   if (holder != nullptr && holder != OpenWadFiles && holder->fileName != nullptr &&
       !IsMainWadName(holder->fileName) && strlen(holder->fileName) <= (size_t)SaveNameLength)
-    snprintf(name, SaveNameLength + 1, "%s", holder->fileName);
+    ProposedNameOf(holder->fileName, name, SaveNameLength + 1);
   else
     snprintf(name, SaveNameLength + 1, "E%dM%d.WAD", episode, mission);
   // A name that cannot be written (a missing directory, a directory, a file closed to writing)
-  // is asked again after a notice: the save would end the program and lose the level.
+  // is asked again after a notice: the save would end the program and lose the level. Any
+  // other existing file than an open patch WAD is overwritten only when the user agrees.
+  WadFile* wad = nullptr;
   for (;;) {
     AskFileName(-1, -1, "Name of the new WAD file:", SaveNameLength, name);
     if (name[0] == 0) break;
     if (IsMainWadName(name)) continue;
-    if (FileCanBeWritten(name)) break;
-    ShowNotice(-1, -1, "This file cannot be written:", name);
+    if (!FileCanBeWritten(name)) {
+      ShowNotice(-1, -1, "This file cannot be written:", name);
+      continue;
+    }
+    wad = OpenWadFiles;
+    while (wad != nullptr && strcasecmp(wad->fileName, name) != 0 && !NamesSameFile(wad->fileName, name))
+      wad = wad->next;
+    char existing[1024];
+    if (wad != nullptr || !FindExistingFile(name, existing, sizeof existing)) break;
+    char question[1100];
+    snprintf(question, sizeof question, "File %s exists. Overwrite it?", existing);
+    if (AskYesNo(-1, -1, question, nullptr)) {
+      ReleaseBlock(BackUpExisting(existing, name));
+      break;
+    }
   }
   if (name[0] == 0) {
     ReleaseBlock(name);
     return nullptr;
   }
-  WadFile* wad = OpenWadFiles;
-  while (wad != nullptr && strcasecmp(wad->fileName, name) != 0 && !NamesSameFile(wad->fileName, name))
-    wad = wad->next;
   if (wad == nullptr) return name;
 
-  // That patch WAD is still read from: it goes on under its backup name.
-  char* backup = BackupNameOf(wad->fileName);
+  // That patch WAD is still read from: it goes on under its backup name, and the new file
+  // keeps its other entries.
   if (wad->handle != nullptr) fclose(wad->handle);
   wad->handle = nullptr;
-  if (!RenameFile(wad->fileName, backup)) {
-    if (!RemoveFile(backup)) AbortWithError("could not delete file \"%s\"", backup);
-    if (!RenameFile(wad->fileName, backup)) AbortWithError("could not rename \"%s\" to \"%s\"", name, backup);
-  }
+  char* backup = BackUpExisting(wad->fileName, name);
   ReleaseBlock(wad->fileName);
   wad->fileName = backup;
   wad->handle = OpenFile(backup, "rb");
   if (wad->handle == nullptr) AbortWithError("could not reopen file \"%s\"", backup);
+  if (previous != nullptr) *previous = wad;
   return name;
 }

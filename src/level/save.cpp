@@ -25,7 +25,7 @@ constexpr int32_t SavedEntryCount = 11;
 
 // The directory of the file being written and the write position.
 struct SaveDirectory {
-  WadDirEntry entries[SavedEntryCount];
+  WadDirEntry* entries;  // room for the level's entries and those kept from the previous file
   int32_t count;
   int32_t position;
 };
@@ -36,6 +36,47 @@ void AddDirEntry(SaveDirectory* dir, const char* name, int32_t size) {
   e.size = size;
   SetNameField(e.name, name);
   dir->position += size;
+}
+
+// The ten entries that follow a level's marker.
+const char* const LevelEntryNames[10] = {"THINGS", "SSECTORS", "LINEDEFS", "NODES", "SIDEDEFS",
+                                         "SECTORS", "VERTEXES", "REJECT", "SEGS", "BLOCKMAP"};
+
+bool IsLevelEntryName(const char name[8]) {
+  for (const char* n : LevelEntryNames)
+    if (strncmp(name, n, 8) == 0) return true;
+  return false;
+}
+
+// Where the level stands in the previous file: from its marker up to the end of the level
+// entries that follow it (at most ten); first is the entry count when the file has no such
+// marker.
+void FindLevelPlace(const WadFile* previous, const char marker[8], int32_t* first, int32_t* end) {
+  *first = *end = previous->entryCount;
+  for (int32_t i = 0; i < previous->entryCount; i++) {
+    if (previous->directory[i].size != 0 || strncmp(previous->directory[i].name, marker, 8) != 0) continue;
+    int32_t j = i + 1;
+    while (j < previous->entryCount && j - i <= 10 && IsLevelEntryName(previous->directory[j].name)) j++;
+    *first = i;
+    *end = j;
+    return;
+  }
+}
+
+// Copies the previous file's entries from first up to end into the file.
+void CopyPreviousEntries(FILE* out, SaveDirectory* dir, const WadFile* previous, int32_t first, int32_t end) {
+  for (int32_t i = first; i < end; i++) {
+    const WadDirEntry& e = previous->directory[i];
+    if (e.size > 0) {
+      SeekWad(const_cast<WadFile*>(previous), e.start);
+      CopyBlock(out, previous->handle, e.size);
+    }
+    WadDirEntry& d = dir->entries[dir->count++];
+    d.start = dir->position;
+    d.size = e.size > 0 ? e.size : 0;
+    memcpy(d.name, e.name, sizeof d.name);
+    dir->position += d.size;
+  }
 }
 
 // The existing entry after the given one (the level's entries follow its marker in order), or null.
@@ -191,7 +232,7 @@ int32_t WriteNodes(FILE* out) {
 
 }  // namespace
 
-bool SaveLevel(const char* name) {
+bool SaveLevel(const char* name, const WadFile* previous) {
   ShowBusyNotice(-1, -1, "Saving data to \"%s\"...", name);
   WriteLog(": Saving data to \"%s\"...\n", name);
   const int16_t savedVertexCount = VertexCount;
@@ -214,6 +255,12 @@ bool SaveLevel(const char* name) {
   dir.position = 12;
   char marker[9] = {};
   if (LevelEntry != nullptr) memcpy(marker, LevelEntry->entry.name, 8);
+  // Saved into a patch WAD that was open, the file keeps that file's other entries where they stood.
+  int32_t levelFirst = 0, levelEnd = 0;
+  if (previous != nullptr) FindLevelPlace(previous, marker, &levelFirst, &levelEnd);
+  const int32_t room = SavedEntryCount + (previous != nullptr ? previous->entryCount : 0);
+  dir.entries = (WadDirEntry*)AllocHugeBlock((size_t)room * sizeof(WadDirEntry));
+  if (previous != nullptr) CopyPreviousEntries(out, &dir, previous, 0, levelFirst);
   AddDirEntry(&dir, marker, 0);
   MasterEntry* existing = NextExisting(LevelEntry);
 
@@ -233,6 +280,7 @@ bool SaveLevel(const char* name) {
       ResetNodeBuilder();
       RemoveAddedVertexes(savedVertexCount);
       DiscardPendingFiles();
+      ReleaseHugeBlock(dir.entries);
       LevelModified = wasModified;
       RequireObjects({});
       ShowNotice(-1, -1, "This level needs more than 32767 Segs or Vertices:",
@@ -305,18 +353,23 @@ bool SaveLevel(const char* name) {
     AddDirEntry(&dir, "BLOCKMAP", CopyExisting(out, existing));
   }
 
+  if (previous != nullptr) CopyPreviousEntries(out, &dir, previous, levelEnd, previous->entryCount);
+
   const int32_t directoryOffset = dir.position;
-  uint8_t records[SavedEntryCount * 16];
-  for (int32_t i = 0; i < SavedEntryCount; i++) {
+  uint8_t* records = (uint8_t*)AllocHugeBlock((size_t)dir.count * 16);
+  for (int32_t i = 0; i < dir.count; i++) {
     PutLE32(records + 16 * i, dir.entries[i].start);
     PutLE32(records + 16 * i + 4, dir.entries[i].size);
     memcpy(records + 16 * i + 8, dir.entries[i].name, 8);
   }
-  WriteBlock(out, records, sizeof records);
-  if (fseek(out, 8, SEEK_SET) != 0) AbortWithError("error writing to file");
-  uint8_t offset[4];
-  PutLE32(offset, directoryOffset);
-  WriteBlock(out, offset, 4);
+  WriteBlock(out, records, dir.count * 16);
+  ReleaseHugeBlock(records);
+  if (fseek(out, 4, SEEK_SET) != 0) AbortWithError("error writing to file");
+  uint8_t counts[8];
+  PutLE32(counts, dir.count);
+  PutLE32(counts + 4, directoryOffset);
+  WriteBlock(out, counts, 8);
+  ReleaseHugeBlock(dir.entries);
   if (!CommitPendingFile(out)) AbortWithError("error writing to file");
 
   ResetNodeBuilder();

@@ -1,5 +1,7 @@
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
@@ -117,6 +119,22 @@ FILE* OpenFile(const char* name, const char* mode) {
 
 bool RemoveFile(const char* name) { return remove(ExistingOrGiven(name).c_str()) == 0; }
 
+// The name a file of the name is written under: an existing file in another letter case
+// keeps its own name.
+static std::string OutputOrGiven(const char* name) {
+  std::string out(4096, '\0');
+  if (OutputFileName(name, out.data(), out.size())) return std::string(out.c_str());
+  return name;
+}
+
 bool RenameFile(const char* oldName, const char* newName) {
-  return rename(ExistingOrGiven(oldName).c_str(), newName) == 0;
+  return rename(ExistingOrGiven(oldName).c_str(), OutputOrGiven(newName).c_str()) == 0;
+}
+
+bool BackUpFile(const char* name, const char* backupName) {
+  std::string from = ExistingOrGiven(name), to = OutputOrGiven(backupName);
+  if (from == to) return true;
+  if (link(from.c_str(), to.c_str()) == 0) return true;
+  if (errno == EEXIST && unlink(to.c_str()) == 0 && link(from.c_str(), to.c_str()) == 0) return true;
+  return rename(from.c_str(), to.c_str()) == 0;
 }

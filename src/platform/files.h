@@ -16,5 +16,10 @@ FILE* OpenFile(const char* name, const char* mode);
 bool FindExistingFile(const char* name, char* out, size_t outSize);
 // Deletes a file (found as for reading); true on success.
 bool RemoveFile(const char* name);
-// Renames a file (the old name found as for reading, the new one used as given); true on success.
+// Renames a file (the old name found as for reading, the new one as for writing: an existing
+// file of that name in another letter case is replaced under its own name); true on success.
 bool RenameFile(const char* oldName, const char* newName);
+// Keeps a file also under the backup name (an existing file there is replaced, under its own
+// name when it differs only in case): a second link when the file system allows it, so that the
+// file stays in place until its replacement is complete, else a rename. True on success.
+bool BackUpFile(const char* name, const char* backupName);

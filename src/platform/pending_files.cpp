@@ -70,6 +70,9 @@ void FreeSlot(PendingFile& p) {
 }  // namespace
 
 bool OutputFileName(const char* name, char* out, size_t outSize) {
+  // A file that exists under a name differing only in letter case is
+  // written under its own name.
+  if (*name && FindExistingFile(name, out, outSize)) return true;
   const char* slash = strrchr(name, '/');
   size_t nameLength = strlen(name);
   if (slash && slash != name) {

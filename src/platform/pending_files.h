@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <cstdio>
 
-// The name under which a new file of the name is created: its directory found
-// whatever the letter case of each component (as for reading), the file's
-// own name as given. False when it does not fit.
+// The name under which a file of the name is written: an existing file found
+// as for reading (whatever the letter case of each component) keeps its own
+// name; a new file gets its directory found the same way and its own name as
+// given. False when it does not fit.
 bool OutputFileName(const char* name, char* out, size_t outSize);
 // Whether an output file of the name would be written over the file open as
 // stream (the same file reached through another path or a link).

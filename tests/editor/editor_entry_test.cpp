@@ -174,7 +174,8 @@ TEST(EditorEntry, AScriptThatForgetsToLeaveFails) {
 TEST(EditorEntry, ANewLevelStartsEmpty) {
   if (!HaveFreedoom()) GTEST_SKIP();
   // One thing (a player 1 start by default); the warning about player 2 lets the save go on with N.
-  EditorRun r = RunEditorScript("new", "key Ins\nkey F2\nkey n\nkey Enter\nkey q\nkey n\n", "C 1 1\nQ\n");
+  // A new level's first save rebuilds its nodes (Y to the question).
+  EditorRun r = RunEditorScript("new", "key Ins\nkey F2\nkey n\nkey Enter\nkey y\nkey q\nkey n\n", "C 1 1\nQ\n");
   EXPECT_EQ(r.run.status, 0) << r.run.out;
   SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
   ASSERT_TRUE(saved.found);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "support/program.h"
 
 namespace {
@@ -143,6 +144,39 @@ TEST(Files, RemoveAndRenameFindTheOldNameInAnyCase) {
   struct stat st;
   EXPECT_NE(stat((dir + "/Maps/E1M2.BAK").c_str(), &st), 0);
   EXPECT_FALSE(RemoveFile((dir + "/maps/e1m2.bak").c_str()));
+}
+
+TEST(Files, WritingAFileThatExistsInAnotherCaseKeepsItsName) {
+  std::string dir = LookupDir();
+  char out[4096];
+  struct Case {
+    const char* given;
+    const char* written;
+  } cases[] = {
+      {"/MAPS/E1M1.WAD", "/Maps/e1m1.wad"},  // exists in another case
+      {"/Maps/e1m1.wad", "/Maps/e1m1.wad"},  // exists as given
+      {"/MAPS/NEW.WAD", "/Maps/NEW.WAD"},    // new: its directory found, its name as given
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(OutputFileName((dir + c.given).c_str(), out, sizeof out)) << c.given;
+    EXPECT_EQ(std::string(out), dir + c.written) << c.given;
+  }
+  // A rename over a file in another case replaces it under its own name.
+  EXPECT_TRUE(RenameFile((dir + "/maps/e1m2.wad").c_str(), (dir + "/MAPS/E1M1.WAD").c_str()));
+  EXPECT_EQ(ReadText(dir + "/Maps/e1m1.wad"), "e1m2");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Maps/E1M1.WAD"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Files, ABackupKeepsTheFileInPlaceAndReplacesAnOlderBackup) {
+  std::string dir = LookupDir();
+  Touch(dir + "/Maps/e1m1.bak", "older");
+  EXPECT_TRUE(BackUpFile((dir + "/MAPS/E1M1.WAD").c_str(), (dir + "/MAPS/E1M1.BAK").c_str()));
+  EXPECT_EQ(ReadText(dir + "/Maps/e1m1.bak"), "e1m1");
+  EXPECT_EQ(ReadText(dir + "/Maps/e1m1.wad"), "e1m1");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Maps/E1M1.BAK"));
+  EXPECT_FALSE(BackUpFile((dir + "/Maps/none.wad").c_str(), (dir + "/Maps/none.bak").c_str()));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

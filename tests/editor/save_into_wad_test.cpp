@@ -1,0 +1,159 @@
+// Saving into files that exist: a patch WAD keeps its other entries and its own name, any other
+// file is overwritten only when the user agrees and is kept as its backup, and a new level
+// builds its own nodes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor_support.h"
+#include "fixture_wad.h"
+#include "platform/bytes.h"
+
+namespace {
+
+using namespace editortest;
+
+// The entries of a WAD file: names and data, in directory order.
+std::vector<FixtureEntry> WadEntriesOf(const std::string& path) {
+  std::vector<FixtureEntry> entries;
+  std::vector<uint8_t> d = ReadBytes(path);
+  if (d.size() < 12) return entries;
+  int32_t count = GetLE32(&d[4]), dir = GetLE32(&d[8]);
+  for (int32_t i = 0; i < count; i++) {
+    const uint8_t* r = &d[size_t(dir) + 16 * size_t(i)];
+    int32_t start = GetLE32(r), size = GetLE32(r + 4);
+    char name[9] = {};
+    memcpy(name, r + 8, 8);
+    entries.push_back({name, std::vector<uint8_t>(d.begin() + start, d.begin() + start + size)});
+  }
+  return entries;
+}
+
+std::vector<std::string> NamesOf(const std::vector<FixtureEntry>& entries) {
+  std::vector<std::string> names;
+  for (const FixtureEntry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+// The files of a directory, sorted, leaving out the run's own.
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (n[0] != '.' && n != "script.txt" && n != "tones.txt") names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+ProgramRun RunWithScript(const std::string& dir, const std::string& script, const std::vector<std::string>& args,
+                         const std::string& shellInput) {
+  {
+    std::ofstream f(dir + "/script.txt", std::ios::binary);
+    f << script;
+  }
+  std::vector<std::string> all = {"-w", QUARV_FREEDOOM_WAD};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunQuarv(dir, all, shellInput, {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
+}
+
+TEST(SaveIntoWad, EachLevelOfAWadSavedInTurnKeepsTheOthersAndTheFileName) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("keep-levels");
+  std::vector<FixtureEntry> entries = {{"TEXTURE2", EncodeTextureList({"MYWALL"})}};
+  for (const FixtureEntry& e : LevelEntries("E1M1", SquareRoom(0, 0))) entries.push_back(e);
+  for (const FixtureEntry& e : LevelEntries("E1M2", SquareRoom(1024, 0))) entries.push_back(e);
+  entries.push_back({"MYMUSIC", {1, 2, 3, 4, 5}});
+  WriteWadFile(dir + "/mylevel.wad", "PWAD", entries);
+  // One sitting: E1M1 gets a thing and is saved under the name proposed (the WAD's), then E1M2.
+  ProgramRun r = RunWithScript(dir, "key Ins\nkey F2\nkey Enter\nkey q\nkey Ins\nkey F2\nkey Enter\nkey q\n",
+                               {"-e", "-file", "mylevel.wad"}, "E 1 1\nE 1 2\nQ\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"mylevel.bak", "mylevel.wad"}));
+  std::vector<FixtureEntry> saved = WadEntriesOf(dir + "/mylevel.wad");
+  ASSERT_EQ(NamesOf(saved), NamesOf(entries));
+  EXPECT_EQ(saved[0].data, entries[0].data);
+  EXPECT_EQ(saved.back().data, entries.back().data);
+  EXPECT_EQ(ReadSavedLevel(dir + "/mylevel.wad", "E1M1").ThingCount(), 2);
+  EXPECT_EQ(ReadSavedLevel(dir + "/mylevel.wad", "E1M2").ThingCount(), 2);
+  // The first save is the backup of the second: E1M1 saved, E1M2 as it was.
+  std::vector<FixtureEntry> backup = WadEntriesOf(dir + "/mylevel.bak");
+  ASSERT_EQ(NamesOf(backup), NamesOf(entries));
+  EXPECT_EQ(backup[0].data, entries[0].data);
+  EXPECT_EQ(ReadSavedLevel(dir + "/mylevel.bak", "E1M1").ThingCount(), 2);
+  EXPECT_EQ(ReadSavedLevel(dir + "/mylevel.bak", "E1M2").ThingCount(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SaveIntoWad, AWadHoldingOnlyTheLevelIsWrittenAsANewFileWouldBe) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("only-level");
+  ProgramRun first = RunWithScript(dir, "key Ins\nkey F2\nkey Enter\nkey q\n", {"-e"}, "E 1 1\nQ\n");
+  ASSERT_EQ(first.status, 0) << first.out;
+  std::vector<uint8_t> made = ReadBytes(dir + "/E1M1.WAD");
+  ProgramRun again = RunWithScript(dir, "key F2\nkey Enter\nkey q\n", {"-e", "-file", "E1M1.WAD"}, "E 1 1\nQ\n");
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(ReadBytes(dir + "/E1M1.WAD"), made);
+  EXPECT_EQ(ReadBytes(dir + "/E1M1.BAK"), made);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SaveIntoWad, AnExistingFileIsOverwrittenOnlyWhenTheUserAgrees) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  struct Case {
+    const char* answer;
+    bool overwritten;
+  } cases[] = {{"key n\ntype OUT.WAD\nkey Enter\n", false},
+               {"key Esc\ntype OUT.WAD\nkey Enter\n", false},
+               {"key y\n", true}};
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("overwrite");
+    {
+      std::ofstream f(dir + "/quarv.ini", std::ios::binary);
+      f << "# my settings\n";
+    }
+    ProgramRun r = RunWithScript(
+        dir, std::string("key Ins\nkey F2\ntype QUARV.INI\nkey Enter\nwait 2\nsnap question.png\n") + c.answer + "key q\n",
+        {"-e"}, "E 1 1\nQ\n");
+    ASSERT_EQ(r.status, 0) << c.answer << r.out;
+    if (c.overwritten) {
+      EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"quarv.bak", "quarv.ini", "question.png"})) << c.answer;
+      EXPECT_EQ(ReadText(dir + "/quarv.bak"), "# my settings\n");
+      EXPECT_TRUE(ReadSavedLevel(dir + "/quarv.ini").found);
+    } else {
+      EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"OUT.WAD", "quarv.ini", "question.png"})) << c.answer;
+      EXPECT_EQ(ReadText(dir + "/quarv.ini"), "# my settings\n");
+      EXPECT_TRUE(ReadSavedLevel(dir + "/OUT.WAD").found);
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(SaveIntoWad, ANewLevelWithOnlyThingsBuildsItsOwnNodes) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("new-nodes");
+  // Without the expert setting the rebuild is asked for (Y); Q then leaves without a save.
+  ProgramRun r = RunWithScript(dir, "key Ins\nkey F2\nkey n\nkey Enter\nkey y\nkey q\nkey n\n", {}, "C 1 1\nQ\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<FixtureEntry> saved = WadEntriesOf(dir + "/E1M1.WAD");
+  ASSERT_EQ(saved.size(), 11u);
+  EXPECT_EQ(saved[1].data.size(), 10u);  // the one thing
+  // No vertexes, no segs, one empty sub-sector and no nodes: the level's own, not those of
+  // Freedoom's E1M1 that it replaced.
+  EXPECT_TRUE(saved[4].data.empty());
+  EXPECT_TRUE(saved[5].data.empty());
+  EXPECT_EQ(saved[6].data, (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_TRUE(saved[7].data.empty());
+  EXPECT_TRUE(saved[9].data.empty());  // REJECT for no sectors
+  // Read back by the program, the level is the one saved.
+  ProgramRun back = RunWithScript(dir, "key q\nkey n\n", {"-file", "E1M1.WAD"}, "E 1 1\nQ\n");
+  EXPECT_EQ(back.status, 0) << back.out;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
