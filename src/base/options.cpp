@@ -21,6 +21,7 @@ char* ceiltexture = (char*)"FLOOR12";
 int16_t floorheight = 0, ceilheight = 128, select0 = 1, reminder1 = 1;
 char* engine = (char*)"";
 char* engineargs = (char*)"";
+int16_t undomemory = 64;
 
 OptionEntry OptionTable[] = {
     {"d", "debug", FlagOption, "Debug mode ON", "Debug mode OFF", &debug},
@@ -52,6 +53,7 @@ OptionEntry OptionTable[] = {
     {nullptr, "reminder1", FlagOption, nullptr, nullptr, &reminder1},
     {nullptr, "engine", TextOption, "Game engine", nullptr, &engine},
     {nullptr, "engineargs", TextOption, "Game engine arguments", nullptr, &engineargs},
+    {nullptr, "undomemory", NumberOption, "Undo memory (MB)", nullptr, &undomemory},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };
 
