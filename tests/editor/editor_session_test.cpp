@@ -364,7 +364,7 @@ TEST_F(EditorSession, EachMenuOpensByClickAndByAltKey) {
     bool jumped;
     bool infoBarToggled;
   } cases[] = {
-      {"File by click: Quit", "mouse 30 5 left\nmouse 30 60 left\nmouse 30 60\n", 0, false, false},
+      {"File by click: Quit", "mouse 30 5 left\nmouse 30 70 left\nmouse 30 70\n", 0, false, false},
       {"File by Alt+F: Quit", "key Alt+F\nkey Up\nkey Enter\n", 0, false, false},
       {"Edit by click: Add object", "mouse 80 5 left\nmouse 80 40 left\nmouse 80 40\nkey Esc\nkey y\n", 1, false,
        false},
