@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "screen/graphics.h"
 #include "editor/level_checks.h"
+#include "editor/undo.h"
 #include "platform/keyboard.h"
 #include "base/options.h"
 #include "base/tones.h"
@@ -34,26 +35,42 @@ static int32_t FileMenu() {
   return MenuValue(PullDownMenu(18, 19,                             //
                                 "Save         F2", KeyF2, 'S', 1,   //
                                 "Save As ExMx F3", KeyF3, 'A', 6,   //
-                                "Print          ", -1, 'P', -1,     //
+                                "Print          ", KeyPrint, 'P', 1,     //
                                 "Quit          Q", 'Q', 'Q', 1,     //
                                 (const char*)nullptr));
 }
 
+// The keys of undo and redo (Ctrl+Z, Ctrl+Y).
+constexpr uint16_t KeyUndo = 0x2C1A, KeyRedo = 0x1519;
+
 static int32_t EditMenu() {
+  // Undo and redo are greyed when there is nothing to undo or redo; chosen, they beep.
+  const char* undo = "Undo           Ctrl+Z";
+  const char* redo = "Redo           Ctrl+Y";
+  int undoPosition = CanUndo() ? 1 : -1, redoPosition = CanRedo() ? 1 : -1;
   // Vertexes have no entry for the preferences.
-  const char* fourth = ActiveMode == ObjectKind::Vertex ? nullptr : "Preferences        F5";
+  if (ActiveMode == ObjectKind::Vertex)
+    return MenuValue(PullDownMenu(66, 19,                                            //
+                                  "Copy object(s)      O", 'O', 'C', 1,              //
+                                  "Add object        Ins", KeyIns, 'A', 1,           //
+                                  "Delete object(s)  Del", KeyDel, 'D', 1,           //
+                                  undo, KeyUndo, 'U', undoPosition,                  //
+                                  redo, KeyRedo, 'R', redoPosition,                  //
+                                  (const char*)nullptr));
   return MenuValue(PullDownMenu(66, 19,                                   //
                                 "Copy object(s)      O", 'O', 'C', 1,     //
                                 "Add object        Ins", KeyIns, 'A', 1,  //
                                 "Delete object(s)  Del", KeyDel, 'D', 1,  //
-                                fourth, KeyF5, 'P', 1,                    //
+                                "Preferences        F5", KeyF5, 'P', 1,   //
+                                undo, KeyUndo, 'U', undoPosition,         //
+                                redo, KeyRedo, 'R', redoPosition,         //
                                 (const char*)nullptr));
 }
 
 static int32_t SearchMenu() {
   return MenuValue(PullDownMenu(114, 19,                                //
-                                "Find/Change       F4", -1, 'F', -1,    //
-                                "Repeat last find    ", -1, 'R', -1,    //
+                                "Find/Change       F4", KeyF4, 'F', 1,    //
+                                "Repeat last find    ", KeyRepeatFind, 'R', 1,    //
                                 "Next object        N", 'N', 'N', 1,    //
                                 "Prev object        P", 'P', 'P', 1,    //
                                 "Jump to object...  J", 'J', 'J', 1,    //
@@ -76,7 +93,7 @@ static int32_t ModesMenu() {
                                 texts[3], 'S', 'S', 3,                        //
                                 "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
                                 "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
-                                "  3D Preview          3", '3', '3', -1,          //
+                                "  3D Preview          W", 'W', 'P', 6,          //
                                 (const char*)nullptr));
 }
 
@@ -87,7 +104,7 @@ static int32_t HelpMenu() {
   return MenuValue(PullDownMenu(ScreenRight, 19,                              //
                                 "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
                                 infoBar, 'I', 'I', 3,                         //
-                                "  About QUARV...        ", -1, 'A', 3,       //
+                                "  About QUARV...        ", KeyAbout, 'A', 3,       //
                                 (const char*)nullptr));
 }
 
