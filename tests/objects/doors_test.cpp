@@ -246,6 +246,18 @@ TEST_F(DoorsLifts, LiftHeightsTagsAndUpperTextures) {
   }
 }
 
+TEST_F(DoorsLifts, ALiftCeilingStaysWithinSixteenBits) {
+  // 56 above a neighbour's floor at 32,750 would wrap round to the bottom of the range.
+  FixtureLevel l = LiftRooms();
+  l.sectors[2].floorHeight = 32750;
+  l.sectors[2].ceilingHeight = 32767;
+  Use(l);
+  TurnSectorIntoLift(1);
+  RequireObjects({ObjectKind::Sector});
+  EXPECT_EQ(LevelSectors[1].floorHeight, 32750);
+  EXPECT_EQ(LevelSectors[1].ceilingHeight, 32767);
+}
+
 TEST_F(DoorsLifts, ALiftNeedsANeighbour) {
   // A room by itself, and a sector whose only two-sided linedef has both sides in it.
   FixtureLevel inner = SquareRoom();
