@@ -12,6 +12,7 @@
 #include "editor/misc_menus.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/preview.h"
 #include "editor/print_map.h"
 #include "editor/properties.h"
 #include "level/level.h"
@@ -159,6 +160,9 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     PredefinedObjectCommand(-1, -1, false);
   } else if (scan == 0x44) {
     OfferLevelChecks(-1, -1);
+    RedrawMap = true;
+  } else if (ch == 'W') {
+    RunPreview();
     RedrawMap = true;
   } else if (ch == 'I') {
     infobar = !infobar;

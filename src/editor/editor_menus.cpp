@@ -76,7 +76,7 @@ static int32_t ModesMenu() {
                                 texts[3], 'S', 'S', 3,                        //
                                 "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
                                 "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
-                                "  3D Preview          3", '3', '3', -1,          //
+                                "  3D Preview          W", 'W', 'P', 6,          //
                                 (const char*)nullptr));
 }
 
