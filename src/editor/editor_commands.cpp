@@ -15,6 +15,7 @@
 #include "editor/preview.h"
 #include "editor/print_map.h"
 #include "editor/properties.h"
+#include "editor/undo.h"
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
@@ -80,6 +81,7 @@ static void JumpCommand() {
 static void EditCommand() {
   SelectionChain single = nullptr;
   if (!EditorSelection) SelectObject(&single, CurrentObject);
+  NameUndoStepFor("Edit", ActiveMode, EditorSelection, CurrentObject);
   EditObjectProperties(0, 30, ActiveMode, EditorSelection ? EditorSelection : single);
   ClearSelection(&single);
   DragMode = false;
@@ -230,6 +232,10 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     InsertCommand(shift);
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
+  } else if (low == 0x1A && !ShiftHeld(shift)) {
+    UndoCommand();
+  } else if (low == 0x19 || low == 0x1A) {
+    RedoCommand();
   } else {
     ErrorTone();
   }

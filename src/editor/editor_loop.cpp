@@ -9,6 +9,7 @@
 #include "editor/mapview.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/undo.h"
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "objects/lookup.h"
@@ -106,6 +107,7 @@ void ResetEditorState(int16_t episode, int16_t mission) {
 
 void RunEditor(int16_t episode, int16_t mission) {
   ResetEditorState(episode, mission);
+  StartUndoHistory();
   bool keyPending = false;
   int16_t shownX = 0, shownY = 0;
   int16_t previousButtons = 0;
@@ -200,6 +202,8 @@ void RunEditor(int16_t episode, int16_t mission) {
         key = WaitForKey();
         shift = ReadShiftFlags();
       }
+      // "Undone: ..." stays in the info bar until the next key.
+      if (ForgetUndoInfoText()) RedrawMap = true;
       if (shift & ShiftAlt) {
         key = OpenMenuOfAltKey((uint16_t)key);
         RedrawMap = true;
@@ -213,11 +217,14 @@ void RunEditor(int16_t episode, int16_t mission) {
       TogglePointerMark();
       RunEditorCommand(code, shift, CommandCharacter(code));
       TogglePointerMark();
+      // What the command changed is one step; a drag is one when it is released.
+      if (!DragMode && !LeavingEditor) EndUndoStep();
     }
     if (LeavingEditor) break;
 
     ScrollAtEdges();
   }
   ClearSelection(&EditorSelection);
+  EndUndoHistory();
   if (MousePresent) HideMouse();
 }

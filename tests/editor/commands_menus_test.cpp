@@ -52,7 +52,9 @@ TEST_F(EditorCommands, TheEditMenuHasNoPreferencesInVertexMode) {
     ObjectKind mode;
     int entries;
   } cases[] = {{ObjectKind::Thing, 4}, {ObjectKind::Vertex, 3}, {ObjectKind::LineDef, 4}, {ObjectKind::Sector, 4}};
-  for (const Case& c : cases) {
+  // Undo and Redo follow the entries of the mode.
+  for (Case c : cases) {
+    c.entries += 2;
     Use(TwoRooms(), "key Esc\n");
     ActiveMode = c.mode;
     OpenMenuOfAltKey(0x1200);
