@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,10 +18,10 @@ namespace {
 std::string TestRoot;
 pid_t TestRootOwner = 0;
 
-// Removes the test directories when the program that made them ends (a child forked by a
-// death test leaves them to its parent).
+// Removes the test directories when the program that made them ends with every test passed (a
+// child forked by a death test leaves them to its parent; a failing run keeps them for a look).
 void RemoveTestRoot() {
-  if (TestRoot.empty() || getpid() != TestRootOwner) return;
+  if (TestRoot.empty() || getpid() != TestRootOwner || !testing::UnitTest::GetInstance()->Passed()) return;
   std::error_code ignored;
   std::filesystem::remove_all(TestRoot, ignored);
   // The shared parent goes too when no other test program is using it.
@@ -49,6 +50,28 @@ std::string MakeTestDir(const std::string& tag) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+namespace {
+
+std::vector<std::string>* DirsToRemove = nullptr;
+pid_t TestProgram = 0;  // children forked by the tests end without removing anything
+
+void RemoveDirsIfAllPassed() {
+  if (getpid() != TestProgram || !testing::UnitTest::GetInstance()->Passed()) return;
+  std::error_code ignored;
+  for (const std::string& d : *DirsToRemove) std::filesystem::remove_all(d, ignored);
+}
+
+}  // namespace
+
+void RemoveTestDirIfAllPass(const std::string& dir) {
+  if (DirsToRemove == nullptr) {
+    DirsToRemove = new std::vector<std::string>;
+    TestProgram = getpid();
+    atexit(RemoveDirsIfAllPassed);
+  }
+  DirsToRemove->push_back(dir);
 }
 
 std::string ReadText(const std::string& path) {

@@ -10,8 +10,12 @@ struct ProgramRun {
 };
 
 // A fresh empty directory for one test, under one directory of this test program's in the
-// temporary directory; they are all removed when the test program ends.
+// temporary directory; they are all removed when the test program ends with every test passed
+// (a failing run keeps them for a look).
 std::string MakeTestDir(const std::string& tag);
+// Has the directory removed when the test program ends with every test passed (a failing run
+// keeps it for a look at its files and snapshots).
+void RemoveTestDirIfAllPass(const std::string& dir);
 // Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE
 // environment (TMP is dir unless env says otherwise).
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
