@@ -7,7 +7,6 @@
 #include <cstring>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/undo.h"
 #include "editor/mapview.h"
 #include "editor/questions.h"
 #include "editor/undo.h"
