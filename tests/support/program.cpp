@@ -35,11 +35,20 @@ std::string MakeTestDir(const std::string& tag) {
   // Forked children make theirs in their parent's, which removes them.
   if (TestRoot.empty()) {
     std::string base = std::filesystem::temp_directory_path().string() + "/quarv-tests";
-    std::filesystem::create_directories(base);
     std::string pattern = base + "/run-" + std::to_string(getpid()) + "-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr) return base;
+    std::vector<char> name;
+    // Another test program that ends removes the shared parent when it is empty: made again.
+    for (int tries = 0;; tries++) {
+      std::error_code ignored;
+      std::filesystem::create_directories(base, ignored);
+      name.assign(pattern.begin(), pattern.end());
+      name.push_back('\0');
+      if (mkdtemp(name.data()) != nullptr) break;
+      if (tries == 100) {
+        fprintf(stderr, "cannot make a test directory in %s\n", base.c_str());
+        abort();
+      }
+    }
     // Open to all, as the directories in it: some tests run parts as another user.
     chmod(name.data(), 0755);
     TestRoot = name.data();
