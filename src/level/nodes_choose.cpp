@@ -391,7 +391,7 @@ static int32_t RightByStart(int32_t a, int32_t n) {
 // box lies wholly on one side of a candidate's line goes to that side in one
 // step: none of its segs can be split. The counts do not depend on the order
 // of the segs, so they are those of the list order.
-constexpr int32_t NearGroup = 16;
+constexpr int32_t NearGroup = 8;
 // Lists shorter than this are counted seg by seg.
 constexpr int32_t NearMinimum = 48;
 // Groups are taken together in runs of this many, with a box around each run.
