@@ -8,3 +8,5 @@ void LocalTimeText(char* out);
 void TimeTextOf(long long seconds, char* out);
 // Waits the given number of milliseconds.
 void WaitMilliseconds(int milliseconds);
+// Milliseconds of a steady clock (for measuring how long work has run).
+long long SteadyMilliseconds();

@@ -22,6 +22,7 @@ struct Action {
   uint16_t flags;  // key, mouse: the shift flags
   int16_t x, y, buttons;
   int32_t count;  // wait; scroll lock on (1) or off (0)
+  bool busy;      // key: pressed while the program is busy
   std::string file;
 };
 
@@ -140,9 +141,10 @@ void ParseLine(const std::string& text, int line) {
   std::string verb = Word(p);
   if (verb.empty() || verb[0] == '#') return;
   Action a = {};
-  if (verb == "key") {
+  if (verb == "key" || verb == "busykey") {
     std::string name = Word(p);
     a.kind = KeyAction;
+    a.busy = verb == "busykey";
     if (!ParseKey(name, &a.code, &a.flags) || !RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
   } else if (verb == "type") {
@@ -257,6 +259,15 @@ int ScriptActionsLeft() { return (int)(Actions.size() - Next); }
 
 void ScriptPoll(DisplayPoll kind) {
   if (KeyboardHasKey()) return;  // a key waits until it is read
+  if (kind == PollDuringWork) {
+    // Long work looking for keys takes only a key meant to come while it runs.
+    if (Next < Actions.size() && Actions[Next].kind == KeyAction && Actions[Next].busy) {
+      KeyboardEndKeyFlags();
+      KeyboardPush(Actions[Next].code, Actions[Next].flags);
+      Next++;
+    }
+    return;
+  }
   if (MouseUnseen) {
     if (kind == PollForMouse) {
       MouseUnseen = false;
