@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "base/options.h"
+#include "support/program.h"
 
 namespace {
 
@@ -448,6 +449,28 @@ TEST_F(WindowTest, TheTitleAndHidingTheWindow) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(Shell("xdotool search --sync --name '^QUARV$'", &found), 0) << found;
   EXPECT_STREQ(DisplayTitle(), "QUARV");
+}
+
+}  // namespace
+
+namespace {
+
+// The sprite viewer names itself in the window's title, end to end.
+TEST_F(WindowTest, TheSpriteViewerNamesItselfInTheTitle) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("viewer-title");
+  std::string run = "cd " + dir + " && (printf 'v\\nq\\n' | QUARV_DISPLAY= " QUARV_PROGRAM " -w " QUARV_FREEDOOM_WAD
+                    " +reminder1 > out.txt 2>&1; echo ENDED >> out.txt) > /dev/null 2>&1 &";
+  ASSERT_EQ(Shell(run), 0);
+  std::string found;
+  EXPECT_EQ(Shell("timeout 20 xdotool search --sync --name '^QUARV - Sprite viewer$' | head -1", &found), 0);
+  while (!found.empty() && found.back() == '\n') found.pop_back();
+  ASSERT_FALSE(found.empty());
+  Shell("xdotool windowfocus --sync " + found + " key Escape");
+  uint32_t until = SDL_GetTicks() + 20000;
+  while (ReadText(dir + "/out.txt").find("ENDED") == std::string::npos && SDL_GetTicks() < until) usleep(20000);
+  std::string out = ReadText(dir + "/out.txt");
+  EXPECT_NE(out.find("Goodbye...\nENDED"), std::string::npos) << out;
 }
 
 }  // namespace
