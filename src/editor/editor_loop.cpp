@@ -9,6 +9,7 @@
 #include "editor/mapview.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/recovery_watch.h"
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "objects/lookup.h"
@@ -195,7 +196,8 @@ void RunEditor(int16_t episode, int16_t mission) {
 
     RedrawMap = false;
 
-    if (key != 0 || KeyIsWaiting()) {
+    bool commandRan = key != 0 || KeyIsWaiting();
+    if (commandRan) {
       if (key == 0) {
         key = WaitForKey();
         shift = ReadShiftFlags();
@@ -214,6 +216,8 @@ void RunEditor(int16_t episode, int16_t mission) {
       RunEditorCommand(code, shift, CommandCharacter(code));
       TogglePointerMark();
     }
+    // A step done: the recovery copy follows it (at most once a second).
+    KeepRecoveryCopy(commandRan);
     if (LeavingEditor) break;
 
     ScrollAtEdges();

@@ -28,3 +28,10 @@ void LocalTimeText(char* out) { TimeTextOf((long long)time(nullptr), out); }
 void WaitMilliseconds(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+int64_t MonotonicMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t CurrentTimeSeconds() { return (int64_t)time(nullptr); }

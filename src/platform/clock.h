@@ -1,5 +1,6 @@
 // The local date and time as text, and waits.
 #pragma once
+#include <cstdint>
 
 // Writes the current local date and time in the 24-character ctime form
 // ("Tue Dec 22 11:05:51 2026", no line end) into out (at least 25 bytes).
@@ -8,3 +9,7 @@ void LocalTimeText(char* out);
 void TimeTextOf(long long seconds, char* out);
 // Waits the given number of milliseconds.
 void WaitMilliseconds(int milliseconds);
+// Milliseconds of a clock that only goes forward (its start is arbitrary).
+int64_t MonotonicMilliseconds();
+// The current time in seconds since 1970.
+int64_t CurrentTimeSeconds();

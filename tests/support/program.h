@@ -11,7 +11,8 @@ struct ProgramRun {
 
 // A fresh empty directory for one test (removed by nobody: it lives under the build tree).
 std::string MakeTestDir(const std::string& tag);
-// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE environment.
+// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE
+// environment; its state directory (XDG_STATE_HOME) is dir/.state unless env gives another.
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
                     const std::vector<std::string>& env = {});
 // Whether the Freedoom IWAD is installed.
