@@ -14,6 +14,12 @@
 // (ChooseNodeLineStepwise, which is used as it stands for a negative
 // splitfactor).
 //
+// In long lists the candidates are examined on several threads, and each is
+// counted over the segs gathered in groups of neighbours: a group whose
+// bounding box lies wholly on one side of the candidate's line is counted in
+// one step. Neither changes the choice: of the candidates of least cost the
+// earliest in the list still wins.
+//
 // A seg split at a crossing point that was truncated to whole units can keep
 // a piece that lies a fraction of a unit across the partition line, on the
 // side it was not sorted to. In the list of that side the partition seg then
@@ -21,6 +27,7 @@
 // has such a case). The choice is then made again without that seg, so that
 // no line is picked twice in a row.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include "level/level.h"
@@ -28,6 +35,7 @@
 #include "base/memory.h"
 #include "base/options.h"
 #include "base/fatal.h"
+#include "platform/workers.h"
 
 // A double truncated toward zero and stored in 16 bits.
 static int16_t TruncateToInt16(double v) {
@@ -161,6 +169,8 @@ static void MakeScratchRoom(int32_t count) {
   ScratchRoom = room;
 }
 
+static void ReleaseNearGroups();
+
 void ReleaseNodeChoiceScratch() {
   ReleaseHugeBlock(ScratchStartX);
   ReleaseHugeBlock(ScratchStartY);
@@ -178,6 +188,7 @@ void ReleaseNodeChoiceScratch() {
   SortedStartX = SortedStartY = nullptr;
   ClassCountsX = ClassCountsY = nullptr;
   SortedRoom = 0;
+  ReleaseNearGroups();
 }
 
 // Segs counted between two checks of a candidate's cost.
@@ -371,6 +382,204 @@ static int32_t RightByStart(int32_t a, int32_t n) {
   return n - c.below - equal + c.equal[0] + c.equal[3];  // westward: right is north
 }
 
+// The segs of a long list once more, in an order that keeps neighbours
+// together (by the Morton code of their starts), cut into groups of
+// NearGroup with the bounding box of each group's end points. A group whose
+// box lies wholly on one side of a candidate's line goes to that side in one
+// step: none of its segs can be split. The counts do not depend on the order
+// of the segs, so they are those of the list order.
+constexpr int32_t NearGroup = 32;
+static int32_t* NearStartX;
+static int32_t* NearStartY;
+static int32_t* NearEndX;
+static int32_t* NearEndY;
+static int32_t* NearCode;
+static int32_t* GroupBox;  // minX, maxX, minY, maxY of each group
+static uint64_t* NearKeys;
+static int32_t NearRoom;
+
+static void ReleaseNearGroups() {
+  ReleaseHugeBlock(NearStartX);
+  ReleaseHugeBlock(NearStartY);
+  ReleaseHugeBlock(NearEndX);
+  ReleaseHugeBlock(NearEndY);
+  ReleaseHugeBlock(NearCode);
+  ReleaseHugeBlock(GroupBox);
+  ReleaseHugeBlock(NearKeys);
+  NearStartX = NearStartY = NearEndX = NearEndY = NearCode = GroupBox = nullptr;
+  NearKeys = nullptr;
+  NearRoom = 0;
+}
+
+// The bits of v spread to the even bit places.
+static uint64_t SpreadBits(uint32_t v) {
+  uint64_t x = v & 0xFFFF;
+  x = (x | (x << 8)) & 0x00FF00FFull;
+  x = (x | (x << 4)) & 0x0F0F0F0Full;
+  x = (x | (x << 2)) & 0x33333333ull;
+  x = (x | (x << 1)) & 0x55555555ull;
+  return x;
+}
+
+// Fills the near-order arrays and the group boxes for the n segs of the scratch arrays.
+static void MakeNearGroups(int32_t n) {
+  if (n > NearRoom) {
+    NearRoom = std::max(n, 2 * NearRoom);
+    NearStartX = (int32_t*)ReallocHugeBlock(NearStartX, NearRoom * sizeof(int32_t));
+    NearStartY = (int32_t*)ReallocHugeBlock(NearStartY, NearRoom * sizeof(int32_t));
+    NearEndX = (int32_t*)ReallocHugeBlock(NearEndX, NearRoom * sizeof(int32_t));
+    NearEndY = (int32_t*)ReallocHugeBlock(NearEndY, NearRoom * sizeof(int32_t));
+    NearCode = (int32_t*)ReallocHugeBlock(NearCode, NearRoom * sizeof(int32_t));
+    GroupBox = (int32_t*)ReallocHugeBlock(GroupBox, ((size_t)NearRoom / NearGroup + 1) * 4 * sizeof(int32_t));
+    NearKeys = (uint64_t*)ReallocHugeBlock(NearKeys, NearRoom * sizeof(uint64_t));
+  }
+  for (int32_t k = 0; k < n; k++) {
+    uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
+    uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
+    NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
+  }
+  std::sort(NearKeys, NearKeys + n);
+  for (int32_t i = 0; i < n; i++) {
+    int32_t k = (int32_t)(NearKeys[i] & 0xFFFFFFFFu);
+    NearStartX[i] = ScratchStartX[k];
+    NearStartY[i] = ScratchStartY[k];
+    NearEndX[i] = ScratchEndX[k];
+    NearEndY[i] = ScratchEndY[k];
+    NearCode[i] = ScratchCode[k];
+  }
+  for (int32_t g = 0; g * NearGroup < n; g++) {
+    int32_t* box = &GroupBox[4 * g];
+    box[0] = box[2] = 32767;
+    box[1] = box[3] = -32768;
+    for (int32_t i = g * NearGroup; i < n && i < (g + 1) * NearGroup; i++) {
+      box[0] = std::min({box[0], NearStartX[i], NearEndX[i]});
+      box[1] = std::max({box[1], NearStartX[i], NearEndX[i]});
+      box[2] = std::min({box[2], NearStartY[i], NearEndY[i]});
+      box[3] = std::max({box[3], NearStartY[i], NearEndY[i]});
+    }
+  }
+}
+
+// CandidateCost over the near groups, for a list that spans at most 32,767 units on each
+// axis (so no difference wraps and the side of a point is linear in it).
+__attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNear(int32_t a, int32_t n, int32_t best,
+                                                                                    int32_t factor, int32_t* rightOut,
+                                                                                    int32_t* leftOut) {
+  const int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
+  const int32_t xe = ScratchEndX[a], ye = ScratchEndY[a];
+  const int32_t dx = xe - x0, dy = ye - y0;
+  const int32_t code = ScratchCode[a];
+  int32_t splits = (dx != 0 && dy != 0) ? 1 : 0;
+  int32_t right = 0, left = 0;
+  const int32_t* sx = NearStartX;
+  const int32_t* sy = NearStartY;
+  const int32_t* ex = NearEndX;
+  const int32_t* ey = NearEndY;
+  const int32_t* cd = NearCode;
+  for (int32_t from = 0, g = 0; from < n; from += NearGroup, g++) {
+    int32_t count = n - from < NearGroup ? n - from : NearGroup;
+    const int32_t* box = &GroupBox[4 * g];
+    int32_t ax = dy * (box[0] - x0), bx = dy * (box[1] - x0);
+    int32_t ay = dx * (box[2] - y0), by = dx * (box[3] - y0);
+    int32_t lowX = ax < bx ? ax : bx, highX = ax < bx ? bx : ax;
+    int32_t lowY = ay < by ? ay : by, highY = ay < by ? by : ay;
+    // The side values of the box corners lie between lowX - highY and highX - lowY.
+    if ((int64_t)lowX - highY > 0) {
+      right += count;
+    } else if ((int64_t)highX - lowY < 0) {
+      left += count;
+    } else {
+      int32_t rs = 0, cs = 0;
+      int32_t crosses[NearGroup];
+      for (int32_t j = 0; j < count; j++) {
+        int32_t k = from + j;
+        int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+        int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+        int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
+        int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
+        crosses[j] = c;
+        rs += onRight;
+        cs += c;
+      }
+      right += rs;
+      left += count - rs;
+      if (cs > 0) {
+        for (int32_t j = 0; j < count; j++) {
+          if (!crosses[j]) continue;
+          int32_t k = from + j;
+          int16_t cx, cy;
+          if (CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
+                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy)) {
+            splits++;
+            int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+            if (p > 0)
+              left++;
+            else
+              right++;
+          }
+        }
+      }
+    }
+    if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+  }
+  *rightOut = right;
+  *leftOut = left;
+  return (right > left ? right : left) + factor * splits;
+}
+
+// Lists at least this long have their candidates examined on several threads.
+constexpr int32_t ParallelMinimum = 384;
+// Candidates a thread takes at a time.
+constexpr int32_t CandidatesPerTake = 8;
+
+// One block-wise choice: the candidates are handed out in order, a few at a
+// time, to whichever thread is free; the best so far is the least of
+// cost * 65536 + candidate, so that of equal costs the earliest candidate
+// wins whatever order the threads finish in. A candidate is only dropped when
+// its cost is sure to exceed a cost some candidate has, so the choice is the
+// one a single thread makes.
+struct BlockwiseChoice {
+  int32_t n;
+  int32_t factor;
+  bool sorted;
+  const Segment* excluded;
+  std::atomic<int32_t> next;
+  std::atomic<int64_t> best;
+};
+
+constexpr int64_t NoChoice = (int64_t)32767 << 16 | 0xFFFF;
+
+static void ExamineCandidate(BlockwiseChoice* c, int32_t a) {
+  if (ScratchSegs[a] == c->excluded) return;
+  const int32_t n = c->n;
+  const int32_t best = (int32_t)(c->best.load(std::memory_order_relaxed) >> 16);
+  if (c->sorted) {
+    bool vertical = ScratchEndX[a] == ScratchStartX[a], horizontal = ScratchEndY[a] == ScratchStartY[a];
+    if (vertical != horizontal) {
+      int32_t right = RightByStart(a, n);
+      if (std::max(right, n - right) > best) return;
+    }
+  }
+  int32_t right, left;
+  int32_t cost = c->sorted ? CandidateCostNear(a, n, best, c->factor, &right, &left)
+                           : CandidateCost(a, n, best, c->factor, &right, &left);
+  if (cost < 0 || right == 0 || left == 0 || cost >= 32767) return;
+  int64_t mine = (int64_t)cost << 16 | a;
+  int64_t seen = c->best.load(std::memory_order_relaxed);
+  while (mine < seen && !c->best.compare_exchange_weak(seen, mine, std::memory_order_relaxed)) {
+  }
+}
+
+static void ExamineCandidates(void* data, int32_t worker) {
+  BlockwiseChoice* c = (BlockwiseChoice*)data;
+  for (;;) {
+    int32_t from = c->next.fetch_add(CandidatesPerTake, std::memory_order_relaxed);
+    if (from >= c->n) return;
+    int32_t to = std::min(from + CandidatesPerTake, c->n);
+    for (int32_t a = from; a < to; a++) ExamineCandidate(c, a);
+  }
+}
+
 // The block-wise choice among the segs of the list other than excluded.
 static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   int32_t n = CountSegs(list);
@@ -386,27 +595,34 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
     ScratchCode[i] = DirectionCode((int16_t)(ve.x - vs.x), (int16_t)(ve.y - vs.y));
     ScratchSegs[i] = s;
   }
-  bool sorted = n >= SortedCountMinimum && SortStarts(n);
-  const int32_t factor = splitfactor;
-  int32_t best = 32767;
-  int32_t chosen = -1;
-  for (int32_t a = 0; a < n; a++) {
-    if (ScratchSegs[a] == excluded) continue;
-    if (sorted) {
+  BlockwiseChoice c;
+  c.n = n;
+  c.factor = splitfactor;
+  c.sorted = n >= SortedCountMinimum && SortStarts(n);
+  if (c.sorted) MakeNearGroups(n);
+  c.excluded = excluded;
+  c.next.store(0);
+  c.best.store(NoChoice);
+  // The most even cut among the lines parallel to an axis, examined first,
+  // gives a cost that lets the other candidates be dropped early.
+  if (c.sorted) {
+    int32_t seed = -1, seedLarger = n + 1;
+    for (int32_t a = 0; a < n; a++) {
+      if (ScratchSegs[a] == excluded) continue;
       bool vertical = ScratchEndX[a] == ScratchStartX[a], horizontal = ScratchEndY[a] == ScratchStartY[a];
-      if (vertical != horizontal) {
-        int32_t right = RightByStart(a, n);
-        if (std::max(right, n - right) > best) continue;
+      if (vertical == horizontal) continue;
+      int32_t right = RightByStart(a, n);
+      int32_t larger = std::max(right, n - right);
+      if (larger < seedLarger) {
+        seedLarger = larger;
+        seed = a;
       }
     }
-    int32_t right, left;
-    int32_t cost = CandidateCost(a, n, best, factor, &right, &left);
-    if (cost >= 0 && right > 0 && left > 0 && cost < best) {
-      best = cost;
-      chosen = a;
-    }
+    if (seed >= 0) ExamineCandidate(&c, seed);
   }
-  return chosen >= 0 ? ScratchSegs[chosen] : nullptr;
+  RunOnWorkers(n >= ParallelMinimum ? WorkerCount() : 1, ExamineCandidates, &c);
+  int64_t best = c.best.load();
+  return best != NoChoice ? ScratchSegs[best & 0xFFFF] : nullptr;
 }
 
 bool NodeChoiceStepwise = false;

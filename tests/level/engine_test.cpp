@@ -11,13 +11,7 @@
 // saved level given the IWAD's own BLOCKMAP (the grid origin of a BLOCKMAP
 // changes how the engine traces slides along walls) must leave the player
 // exactly where the IWAD's level does.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 #include "demo_lump.h"
@@ -27,106 +21,12 @@
 #include "level/save_support.h"
 #include "platform/bytes.h"
 #include "base/options.h"
+#include "support/engine_play.h"
+#include "support/program.h"
 
 namespace {
 
 constexpr int DemoTics = 700;       // 20 seconds of play
-constexpr int EngineSeconds = 90;   // the time limit of one engine run
-constexpr int EnginesAtOnce = 8;    // the engine mostly waits (the screen wipe at the start)
-const char* const SaveGameFile = "/.local/share/chocolate-doom/savegames/freedoom1.wad/doomsav0.dsg";
-
-// The engine's program, or empty when it is not installed.
-std::string EngineProgram() {
-  std::vector<std::string> dirs = {"/usr/games"};
-  if (const char* path = getenv("PATH")) {
-    std::string p = path;
-    for (size_t at = 0; at <= p.size();) {
-      size_t end = p.find(':', at);
-      if (end == std::string::npos) end = p.size();
-      if (end > at) dirs.push_back(p.substr(at, end - at));
-      at = end + 1;
-    }
-  }
-  for (const std::string& d : dirs) {
-    std::string program = d + "/chocolate-doom";
-    if (access(program.c_str(), X_OK) == 0) return program;
-  }
-  return "";
-}
-
-// One play of a demo: the directory it runs in (its home), the patch WAD (none for the
-// IWAD's own level) and what came of it.
-struct EnginePlay {
-  std::string name;  // the level
-  std::string dir, wad, demo;
-  int status = -1;   // exit status, or 128 + signal
-  std::string output;
-  std::vector<uint8_t> savegame;  // the game saved on the demo's last tic (empty when none)
-};
-
-pid_t StartEngine(const std::string& engine, const EnginePlay& play) {
-  std::vector<std::string> args = {"timeout", "-k", "5", std::to_string(EngineSeconds), engine,
-                                   "-iwad", QUARV_FREEDOOM_WAD};
-  if (!play.wad.empty()) {
-    args.push_back("-file");
-    args.push_back(play.wad);
-  }
-  std::string config = play.dir + "/engine.cfg";
-  for (const char* a : {"-timedemo", play.demo.c_str(), "-nosound", "-nomusic", "-nogui", "-extraconfig", config.c_str()})
-    args.push_back(a);
-  std::string outPath = play.dir + "/engine.out";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(play.dir.c_str()) != 0) _exit(127);
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    setenv("HOME", play.dir.c_str(), 1);
-    setenv("XDG_DATA_HOME", (play.dir + "/.local/share").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("DISPLAY");
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back((char*)a.c_str());
-    argv.push_back(nullptr);
-    execvp("timeout", argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Plays them all, a few at a time, and fills in their status and output.
-void PlayAll(const std::string& engine, std::vector<EnginePlay>& plays) {
-  std::map<pid_t, size_t> running;
-  size_t next = 0;
-  fflush(stdout);
-  fflush(stderr);
-  while (next < plays.size() || !running.empty()) {
-    while (next < plays.size() && running.size() < EnginesAtOnce) {
-      pid_t pid = StartEngine(engine, plays[next]);
-      if (pid < 0) {
-        plays[next].status = -1;
-        plays[next].output = "fork failed";
-      } else {
-        running[pid] = next;
-      }
-      next++;
-    }
-    if (running.empty()) continue;
-    int status = 0;
-    pid_t pid = waitpid(-1, &status, 0);
-    if (pid < 0) break;
-    auto it = running.find(pid);
-    if (it == running.end()) continue;
-    EnginePlay& play = plays[it->second];
-    running.erase(it);
-    play.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    play.output = ReadText(play.dir + "/engine.out");
-    play.savegame = ReadBytes(play.dir + SaveGameFile);
-  }
-}
 
 // The engine ends a timed demo through its error exit (status 255) after the line
 // "timed N gametics in M realtics"; a crash gives 128 + signal, the time limit 124, any
@@ -137,50 +37,10 @@ void ExpectPlayedThrough(const EnginePlay& play) {
       << play.name << ": exit status " << play.status << "\n" << play.output;
 }
 
-// The player's state in a game saved by the engine (the original game's layout) on the level
-// (its marker and ten entries): the fields of player one's record and of the player's thing
-// that hold no addresses, and the sectors, linedefs and sidedefs as the play left them. The
-// linedefs' flags leave out the one the engine sets on the linedefs it has drawn for the map:
-// which linedefs the last pixel columns of a view just reach depends on where the nodes split
-// them. False when the file is not of that layout.
+// The player's state in the saved game of a play of the level (its marker and ten entries).
 bool ReadPlayerState(const std::vector<uint8_t>& save, const std::vector<SavedEntry>& level,
                      std::vector<int32_t>* state) {
-  constexpr size_t PlayerAt = 52, PlayerSize = 280, ThingSize = 154;
-  constexpr int DrawnForTheMap = 0x100;
-  state->clear();
-  if (save.size() < PlayerAt + PlayerSize || memcmp(&save[24], "version 109", 12) != 0) return false;
-  // Player one's record, without its thing (0), message (216) and attacker (228) addresses.
-  for (size_t at = 4; at < PlayerSize; at += 4)
-    if (at != 216 && at != 228) state->push_back(GetLE32(&save[PlayerAt + at]));
-  // Seven words per sector; per linedef its flags, type and tag, then five words per sidedef.
-  size_t at = PlayerAt + PlayerSize;
-  auto words = [&](int count, int firstMask) {
-    for (int w = 0; w < count; w++, at += 2) {
-      if (at + 2 > save.size()) return false;
-      state->push_back(GetLE16(&save[at]) & (w == 0 ? firstMask : 0xFFFF));
-    }
-    return true;
-  };
-  for (int32_t k = 0; k < level[8].size / 26; k++)
-    if (!words(7, 0xFFFF)) return false;
-  std::vector<int> lineDefs = WordsOf(level[2].data);
-  for (size_t k = 0; k + 7 <= lineDefs.size(); k += 7) {
-    if (!words(3, 0xFFFF & ~DrawnForTheMap)) return false;
-    for (int side = 5; side <= 6; side++)
-      if (lineDefs[k + side] != -1 && !words(5, 0xFFFF)) return false;
-  }
-  // The things: a byte 1 each, then the record at the next multiple of four; a byte 0 ends them.
-  while (at < save.size() && save[at] == 1) {
-    at = (at + 1 + 3) & ~(size_t)3;
-    if (at + ThingSize > save.size()) return false;
-    const uint8_t* t = &save[at];
-    if (GetLE32(t + 132) == 1) {  // the thing of player one: position, angle, floor, ceiling, speed
-      for (int field : {12, 16, 20, 32, 56, 60, 72, 76, 80, 104, 108}) state->push_back(GetLE32(t + field));
-      return true;
-    }
-    at += ThingSize;
-  }
-  return false;
+  return ::ReadPlayerState(save, level[8].size / 26, level[2].data, state);
 }
 
 // The marker and ten entries of the level in a list of entries, or nothing.

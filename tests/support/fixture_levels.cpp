@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "picture_fixtures.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -189,15 +190,52 @@ FixtureLevel LiftRooms() {
   return l;
 }
 
+namespace {
+
+// The data of the first entry of that name in a WAD image, or nothing.
+std::vector<uint8_t> EntryOf(const std::vector<uint8_t>& wad, const char* name) {
+  if (wad.size() < 12) return {};
+  int32_t count = GetLE32(&wad[4]), dir = GetLE32(&wad[8]);
+  for (int32_t i = 0; i < count && size_t(dir) + 16 * size_t(i + 1) <= wad.size(); i++) {
+    const uint8_t* d = &wad[size_t(dir) + 16 * size_t(i)];
+    if (strncmp((const char*)d + 8, name, 8) != 0) continue;
+    int32_t start = GetLE32(d), size = GetLE32(d + 4);
+    if (start < 0 || size < 0 || size_t(start) + size_t(size) > wad.size()) return {};
+    return std::vector<uint8_t>(wad.begin() + start, wad.begin() + start + size);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::vector<FixtureEntry> FreedoomPatchTextures() {
-  // Patches of Freedoom's STARTAN3, DOOR3 and PLAT1.
-  std::vector<std::string> patches = {"SW19_2", "SW19_1", "DOOR2_5", "PLAT2_1"};
-  std::vector<FixtureTexture> textures = {
-      {"GRSTNPB", 128, 128, {{0, 0, 0}, {64, 0, 1}}},
-      {"DOORSTON", 64, 128, {{0, 0, 2}, {0, 72, 2}}},
-      {"METL2", 64, 128, {{0, 0, 3}}},
-      {"CTYSTCI1", 128, 128, {{0, 0, 1}, {64, 0, 0}}},
-      {"WOODWL", 64, 128, {{0, 0, 3}}},
+  std::vector<uint8_t> iwad = ReadBytes(QUARV_FREEDOOM_WAD);
+  std::vector<uint8_t> names = EntryOf(iwad, "PNAMES"), list = EntryOf(iwad, "TEXTURE1");
+  if (names.size() < 4 || list.size() < 4) return {};
+  // The numbers of the patches of Freedoom's STARTAN3, DOOR3 and PLAT1 in its PNAMES.
+  auto patch = [&](const char* name) {
+    for (int32_t i = 0; i < GetLE32(&names[0]) && 4 + 8 * size_t(i + 1) <= names.size(); i++)
+      if (strncmp((const char*)&names[4 + 8 * size_t(i)], name, 8) == 0) return (int)i;
+    return -1;
   };
-  return {{"PNAMES", EncodePatchNames(patches)}, {"TEXTURE1", EncodeTextures(textures)}};
+  int left = patch("SW19_2"), right = patch("SW19_1"), door = patch("DOOR2_5"), plate = patch("PLAT2_1");
+  if (left < 0 || right < 0 || door < 0 || plate < 0) return {};
+  std::vector<uint8_t> added = EncodeTextures({
+      {"GRSTNPB", 128, 128, {{0, 0, left}, {64, 0, right}}},
+      {"DOORSTON", 64, 128, {{0, 0, door}, {0, 72, door}}},
+      {"METL2", 64, 128, {{0, 0, plate}}},
+      {"CTYSTCI1", 128, 128, {{0, 0, right}, {64, 0, left}}},
+      {"WOODWL", 64, 128, {{0, 0, plate}}},
+  });
+  // Freedoom's list with these at its end: the offset table grows by theirs.
+  int32_t count = GetLE32(&list[0]), more = GetLE32(&added[0]);
+  std::vector<uint8_t> merged(4 + 4 * size_t(count + more));
+  PutLE32(&merged[0], count + more);
+  int32_t grown = 4 * more, oldEnd = (int32_t)list.size() + grown;
+  for (int32_t i = 0; i < count; i++) PutLE32(&merged[4 + 4 * size_t(i)], GetLE32(&list[4 + 4 * size_t(i)]) + grown);
+  for (int32_t i = 0; i < more; i++)
+    PutLE32(&merged[4 + 4 * size_t(count + i)], GetLE32(&added[4 + 4 * size_t(i)]) - 4 - 4 * more + oldEnd);
+  merged.insert(merged.end(), list.begin() + 4 + 4 * count, list.end());
+  merged.insert(merged.end(), added.begin() + 4 + 4 * more, added.end());
+  return {{"TEXTURE1", merged}};
 }

@@ -64,7 +64,8 @@ FixtureLevel DoorRooms();
 // and room B's floor at 64, all other ceilings 192; sidedefs 3 and 10 have upper texture
 // GRSTNPB (the lift's ceiling stays below the rooms'), sidedef 4 lower texture GRSTNPB.
 FixtureLevel LiftRooms();
-// PNAMES and TEXTURE1 for playing the fixture levels in the game: the textures they use and those
-// that doors and lifts write (GRSTNPB, DOORSTON, METL2, CTYSTCI1, WOODWL), made from patches of
-// the Freedoom IWAD. DOORSTON is 64 wide.
+// A TEXTURE1 for playing the fixture levels in the game over the Freedoom IWAD: Freedoom's own
+// list (the game needs all of it) and after it the textures the fixtures use and those that
+// doors and lifts write (GRSTNPB, DOORSTON, METL2, CTYSTCI1, WOODWL), made from Freedoom's
+// patches. DOORSTON is 64 wide. Nothing when the IWAD is missing.
 std::vector<FixtureEntry> FreedoomPatchTextures();
