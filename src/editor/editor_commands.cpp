@@ -2,7 +2,9 @@
 // runs; a key that matches nothing sounds the error tone.
 #include "editor/editor_commands.h"
 #include <cctype>
+#include "editor/about_box.h"
 #include "editor/editor.h"
+#include "editor/find_change.h"
 #include "editor/editor_state.h"
 #include "screen/graphics.h"
 #include "editor/level_checks.h"
@@ -10,6 +12,7 @@
 #include "editor/misc_menus.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/print_map.h"
 #include "editor/properties.h"
 #include "level/level.h"
 #include "objects/lookup.h"
@@ -122,6 +125,11 @@ char CommandCharacter(uint16_t key) {
 void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   if (key == 0) return;
   uint8_t scan = key >> 8, low = key & 0xFF;
+  // A search's count stays in the info bar until the next command.
+  if (InfoBarHasNote()) {
+    SetInfoBarNote(nullptr);
+    RedrawMap = true;
+  }
   if (ch == 'Q') {
     QuitCommand();
   } else if (low == 27) {
@@ -133,6 +141,15 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     SaveCommand();
   } else if (scan == 0x3D) {
     SaveAsCommand();
+  } else if (scan == 0x3E) {
+    FindChangeCommand();
+  } else if (key == KeyRepeatFind) {
+    RepeatFindCommand();
+  } else if (key == KeyPrint) {
+    PrintMapCommand();
+  } else if (key == KeyAbout) {
+    ShowAboutBox();
+    RedrawMap = true;
   } else if (scan == 0x3F) {
     OfferPreferences(-1, -1);
     RedrawMap = true;

@@ -6,6 +6,9 @@
 
 // Marks of keys that stand for functions not implemented (pull-down entries).
 constexpr int32_t NotImplementedKey = -1;
+// The keys of the menu entries whose texts name no key: Repeat last find (Shift+F4), Print
+// (Ctrl+P) and About (Shift+F1).
+constexpr uint16_t KeyRepeatFind = 0x5700, KeyPrint = 0x1910, KeyAbout = 0x5400;
 
 // The upper-case character of a key for the commands (0 outside 32..126).
 char CommandCharacter(uint16_t key);

@@ -34,7 +34,7 @@ static int32_t FileMenu() {
   return MenuValue(PullDownMenu(18, 19,                             //
                                 "Save         F2", KeyF2, 'S', 1,   //
                                 "Save As ExMx F3", KeyF3, 'A', 6,   //
-                                "Print          ", -1, 'P', -1,     //
+                                "Print          ", KeyPrint, 'P', 1,     //
                                 "Quit          Q", 'Q', 'Q', 1,     //
                                 (const char*)nullptr));
 }
@@ -52,8 +52,8 @@ static int32_t EditMenu() {
 
 static int32_t SearchMenu() {
   return MenuValue(PullDownMenu(114, 19,                                //
-                                "Find/Change       F4", -1, 'F', -1,    //
-                                "Repeat last find    ", -1, 'R', -1,    //
+                                "Find/Change       F4", KeyF4, 'F', 1,    //
+                                "Repeat last find    ", KeyRepeatFind, 'R', 1,    //
                                 "Next object        N", 'N', 'N', 1,    //
                                 "Prev object        P", 'P', 'P', 1,    //
                                 "Jump to object...  J", 'J', 'J', 1,    //
@@ -87,7 +87,7 @@ static int32_t HelpMenu() {
   return MenuValue(PullDownMenu(ScreenRight, 19,                              //
                                 "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
                                 infoBar, 'I', 'I', 3,                         //
-                                "  About QUARV...        ", -1, 'A', 3,       //
+                                "  About QUARV...        ", KeyAbout, 'A', 3,       //
                                 (const char*)nullptr));
 }
 

@@ -1,5 +1,6 @@
 #include "editor/mapview.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "screen/dialog_support.h"
@@ -145,6 +146,8 @@ void PaintMenuBar() {
   PaintText((int16_t)(ScreenRight - 45), 6, "_   ");
 }
 
+char InfoBarNote[48] = "";
+
 void PaintInfoBar(ObjectKind mode, int16_t grid) {
   PaintRaisedPanel(0, (int16_t)(ScreenBottom - 11), ScreenRight, ScreenBottom);
   int16_t y = (int16_t)(ScreenBottom - 8);
@@ -165,23 +168,35 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
   else
     PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
+  int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
+  if (InfoBarNote[0]) {
+    PaintText(x, y, "%s", InfoBarNote);
+    return;
+  }
   uint32_t free = HeapFreeBytes();
   if (free < 20000)
     PickColour(12);
   else if (free < 50000)
     PickColour(192);
-  int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
   PaintText(x, y, "Free mem: %lu", (unsigned long)free);
 }
 
 }  // namespace
 
-void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {
+void PaintMapDrawing(ObjectKind mode, int16_t grid, bool gridShown) {
   WipeScreen();
   if (gridShown && grid > 0) PaintGrid(grid);
   PaintLineDefs(mode);
   if (mode == ObjectKind::Vertex) PaintVertexes();
   PaintThings(mode);
+}
+
+void SetInfoBarNote(const char* note) { snprintf(InfoBarNote, sizeof InfoBarNote, "%s", note ? note : ""); }
+
+bool InfoBarHasNote() { return InfoBarNote[0] != 0; }
+
+void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {
+  PaintMapDrawing(mode, grid, gridShown);
   PaintMenuBar();
   if (infobar) PaintInfoBar(mode, grid);
 }

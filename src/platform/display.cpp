@@ -21,6 +21,10 @@ bool Headless = false;
 int Width = 0, Height = 0;
 int16_t Colours = 16;
 std::vector<uint8_t> Frame;
+// Where drawing goes: the screen's frame, or an off-screen picture while one is drawn.
+uint8_t* Pixels = nullptr;
+uint8_t* Picture = nullptr;
+int ScreenWidth = 0, ScreenHeight = 0;
 uint8_t Registers[256][3];  // 6-bit components, as the colour registers hold them
 int16_t Colour = 15, Background = 0;
 bool XorWriting = false;
@@ -39,7 +43,7 @@ int64_t Milliseconds() {
 // Long work that draws without reading input (progress gauges, busy
 // notices) is still shown in the window, a few times a second.
 void ShowLongWork() {
-  if (Headless || !Open) return;
+  if (Headless || !Open || Picture) return;
   int64_t now = Milliseconds();
   if (now - LastPoll >= 100 && now - LastShown >= 100) DisplayPresent();
 }
@@ -73,7 +77,7 @@ inline void Put(int x, int y, uint8_t c, bool xorMode) {
   x += ViewLeft;
   y += ViewTop;
   if (x < ClipLeft || x > ClipRight || y < ClipTop || y > ClipBottom) return;
-  uint8_t* p = &Frame[(size_t)y * Width + x];
+  uint8_t* p = &Pixels[(size_t)y * Width + x];
   *p = xorMode ? (uint8_t)(*p ^ c) : c;
 }
 
@@ -167,6 +171,7 @@ bool DisplayOpen(int16_t width, int16_t height, int16_t colours) {
   Height = height;
   Colours = colours;
   Frame.assign((size_t)Width * Height, 0);
+  Pixels = Frame.data();
   LoadDefaultRegisters();
   Colour = (int16_t)(colours - 1);
   Background = 0;
@@ -184,7 +189,9 @@ void DisplayClose() {
   if (!Open) return;
   if (Headless) ScriptScreenClosing();
   else SdlWindowClose();
+  if (Picture) DisplayEndPicture(nullptr);
   Open = false;
+  Pixels = nullptr;
   Frame.clear();
   Frame.shrink_to_fit();
 }
@@ -225,7 +232,7 @@ void DisplayResetViewport() { DisplaySetViewport(0, 0, (int16_t)(Width - 1), (in
 
 void DisplayClear() {
   if (!Open) return;
-  memset(Frame.data(), ColourByte(Background), Frame.size());
+  memset(Pixels, ColourByte(Background), (size_t)Width * Height);
   Dirty = true;
   ShowLongWork();
 }
@@ -233,7 +240,7 @@ void DisplayClear() {
 void DisplayClearViewport() {
   if (!Open) return;
   for (int y = ClipTop; y <= ClipBottom; y++)
-    memset(&Frame[(size_t)y * Width + ClipLeft], ColourByte(Background), (size_t)(ClipRight - ClipLeft + 1));
+    memset(&Pixels[(size_t)y * Width + ClipLeft], ColourByte(Background), (size_t)(ClipRight - ClipLeft + 1));
   Dirty = true;
 }
 
@@ -259,7 +266,7 @@ void DisplayPutImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* 
 
 uint8_t DisplayPixelAt(int16_t x, int16_t y) {
   if (!Open || x < 0 || y < 0 || x >= Width || y >= Height) return 0;
-  return Frame[(size_t)y * Width + x];
+  return Pixels[(size_t)y * Width + x];
 }
 
 void DisplayLine(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
@@ -328,7 +335,7 @@ void DisplayFillBox(int x1, int y1, int x2, int y2) {
   u = std::min(u, ClipBottom);
   if (a > b || t > u) return;
   uint8_t c = ColourByte(Colour);
-  for (int y = t; y <= u; y++) memset(&Frame[(size_t)y * Width + a], c, (size_t)(b - a + 1));
+  for (int y = t; y <= u; y++) memset(&Pixels[(size_t)y * Width + a], c, (size_t)(b - a + 1));
   ShowLongWork();
 }
 
@@ -363,16 +370,51 @@ void DisplayColourOf(uint8_t index, uint8_t rgb[3]) {
   for (int k = 0; k < 3; k++) rgb[k] = (uint8_t)((Registers[i][k] << 2) | (Registers[i][k] >> 4));
 }
 
-const uint8_t* DisplayPixels() { return Frame.data(); }
+const uint8_t* DisplayPixels() { return Pixels; }
 
 bool DisplayWriteSnapshot(const char* fileName) {
   if (!Open) return false;
   std::vector<uint8_t> rgb((size_t)Width * Height * 3);
   uint8_t table[256][3];
   for (int i = 0; i < 256; i++) DisplayColourOf((uint8_t)i, table[i]);
-  for (size_t i = 0; i < Frame.size(); i++) memcpy(&rgb[3 * i], table[Frame[i]], 3);
+  for (size_t i = 0; i < (size_t)Width * Height; i++) memcpy(&rgb[3 * i], table[Pixels[i]], 3);
   return WritePngFile(fileName, rgb.data(), Width, Height);
 }
+
+bool DisplayBeginPicture(int width, int height) {
+  if (!Open || Picture || width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide) return false;
+  Picture = (uint8_t*)calloc((size_t)width * height, 1);
+  if (!Picture) return false;
+  ScreenWidth = Width;
+  ScreenHeight = Height;
+  Width = width;
+  Height = height;
+  Pixels = Picture;
+  DisplayResetViewport();
+  return true;
+}
+
+bool DisplayEndPicture(const char* fileName) {
+  if (!Picture) return false;
+  bool written = false;
+  if (fileName) {
+    // The picture is written with the palette it was drawn in, one byte a pixel.
+    uint8_t palette[256 * 3];
+    for (int i = 0; i < 256; i++) DisplayColourOf((uint8_t)i, &palette[3 * i]);
+    if (Colours == 16)
+      for (size_t i = 0; i < (size_t)Width * Height; i++) Picture[i] &= 15;
+    written = WriteIndexedPngFile(fileName, Picture, Width, Height, palette);
+  }
+  free(Picture);
+  Picture = nullptr;
+  Width = ScreenWidth;
+  Height = ScreenHeight;
+  Pixels = Frame.data();
+  DisplayResetViewport();
+  return written;
+}
+
+bool DisplayDrawsPicture() { return Picture != nullptr; }
 
 void DisplayPollInput(DisplayPoll kind, bool waiting) {
   ActOnEndingSignal();
@@ -386,7 +428,7 @@ void DisplayPollInput(DisplayPoll kind, bool waiting) {
 }
 
 void DisplayPresent() {
-  if (!Open || Headless) return;
+  if (!Open || Headless || Picture) return;
   static std::vector<uint32_t> argb;
   argb.resize((size_t)Width * Height);
   uint32_t table[256];

@@ -66,6 +66,19 @@ const uint8_t* DisplayPixels();
 // Writes the screen as an RGB PNG file in the current palette; false when it cannot be written.
 bool DisplayWriteSnapshot(const char* fileName);
 
+// The longest side of an off-screen picture.
+constexpr int MaxPictureSide = 8192;
+// Drawing goes to an off-screen picture of width x height pixels (cleared to index 0), in the
+// screen's colours, until DisplayEndPicture; the screen stays as it is and is not presented
+// meanwhile. False (nothing changes) without a display, or when the size is beyond
+// MaxPictureSide or there is no memory for it.
+bool DisplayBeginPicture(int width, int height);
+// Writes the picture as a PNG file of palette indexes (none given: it is dropped), frees it and
+// returns drawing to the screen; false when no file was written.
+bool DisplayEndPicture(const char* fileName);
+// Whether drawing goes to an off-screen picture.
+bool DisplayDrawsPicture();
+
 // What an input poll is for.
 enum DisplayPoll : int16_t { PollForKey = 0, PollForMouse = 1 };
 // Lets the backend bring in input (and show the screen); waiting: the caller blocks until a key comes.

@@ -1,6 +1,8 @@
 // libpng's simplified interface does the encoding and decoding.
 #include "platform/png_snapshot.h"
+#include "platform/files.h"
 #include <png.h>
+#include <cstdio>
 #include <cstring>
 
 bool WritePngFile(const char* fileName, const uint8_t* rgb, int width, int height) {
@@ -15,6 +17,25 @@ bool WritePngFile(const char* fileName, const uint8_t* rgb, int width, int heigh
   bool ok = png_image_write_to_stdio(&image, f, 0, rgb, width * 3, nullptr) != 0;
   png_image_free(&image);
   if (fclose(f) != 0) ok = false;
+  return ok;
+}
+
+bool WriteIndexedPngFile(const char* fileName, const uint8_t* indexes, int width, int height,
+                         const uint8_t* palette) {
+  FILE* f = OpenFile(fileName, "wb");
+  if (!f) return false;
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)width;
+  image.height = (png_uint_32)height;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 256;
+  bool ok = png_image_write_to_stdio(&image, f, 0, indexes, width, palette) != 0;
+  png_image_free(&image);
+  if (fclose(f) != 0) ok = false;
+  // A file cut short is no picture: it goes.
+  if (!ok) remove(fileName);
   return ok;
 }
 

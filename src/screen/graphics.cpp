@@ -198,6 +198,21 @@ bool LeavePictureMode() {
   return true;
 }
 
+bool BeginOffscreenPicture(int16_t width, int16_t height) {
+  if (GraphicsState == 0 || !DisplayBeginPicture(width, height)) return false;
+  DisplaySetXorMode(false);
+  DisplaySetLineWidth(1);
+  ReadScreenSize();
+  return true;
+}
+
+bool EndOffscreenPicture(const char* fileName) {
+  if (!DisplayDrawsPicture()) return false;
+  bool written = DisplayEndPicture(fileName);
+  ReadScreenSize();
+  return written;
+}
+
 void WipeScreen() { DisplayClear(); }
 
 void PickColour(int16_t n) { DisplaySetColour(GraphicsState < 0 ? GameColourOf(n) : n); }

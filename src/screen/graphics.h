@@ -22,6 +22,13 @@ bool EnterPictureMode();
 // Returns from the picture mode to the 16-colour mode; true if the display was re-initialised.
 bool LeavePictureMode();
 
+// Drawing goes to an off-screen picture of width x height pixels in the screen's colours; the
+// screen size (ScreenRight, ScreenBottom, ScreenMidX, ScreenMidY) describes the picture until
+// EndOffscreenPicture. False (nothing changes) when the picture cannot be made.
+bool BeginOffscreenPicture(int16_t width, int16_t height);
+// Writes the picture as a PNG file (none: drops it) and returns to the screen; false when no file was written.
+bool EndOffscreenPicture(const char* fileName);
+
 // Clears the whole screen to the background colour.
 void WipeScreen();
 // Makes colour number n the drawing colour.

@@ -87,17 +87,17 @@ TEST_F(EditorCommands, MenuEntriesStandForKeys) {
     int32_t key;
   } cases[] = {
       {"File: Save", 0x2100, "key s\n", KeyF2},          {"File: Save As", 0x2100, "key a\n", KeyF3},
-      {"File: Print", 0x2100, "key p\n", -1},            {"File: Quit", 0x2100, "key q\n", 'Q'},
+      {"File: Print", 0x2100, "key p\n", KeyPrint},            {"File: Quit", 0x2100, "key q\n", 'Q'},
       {"Edit: Copy", 0x1200, "key c\n", 'O'},            {"Edit: Add", 0x1200, "key a\n", KeyIns},
       {"Edit: Delete", 0x1200, "key d\n", KeyDel},       {"Edit: Preferences", 0x1200, "key p\n", KeyF5},
-      {"Search: Find", 0x1F00, "key f\n", -1},           {"Search: Repeat", 0x1F00, "key r\n", -1},
+      {"Search: Find", 0x1F00, "key f\n", KeyF4},        {"Search: Repeat", 0x1F00, "key r\n", KeyRepeatFind},
       {"Search: Next", 0x1F00, "key n\n", 'N'},          {"Search: Prev", 0x1F00, "key p\n", 'P'},
       {"Search: Jump", 0x1F00, "key j\n", 'J'},          {"Modes: Things", 0x3200, "key t\n", 'T'},
       {"Modes: Linedefs first of the two Ls", 0x3200, "key l\n", 'L'},
       {"Modes: Vertexes", 0x3200, "key v\n", 'V'},       {"Modes: Sectors", 0x3200, "key s\n", 'S'},
       {"Modes: Next", 0x3200, "key n\n", 9},             {"Modes: Last by moving", 0x3200, "key End\nkey Up\nkey Enter\n", KeyShiftTab},
       {"Modes: 3D", 0x3200, "key End\nkey Enter\n", '3'}, {"Help: keys", 0x2300, "key k\n", KeyF1},
-      {"Help: info bar", 0x2300, "key i\n", 'I'},        {"Help: about", 0x2300, "key a\n", -1},
+      {"Help: info bar", 0x2300, "key i\n", 'I'},        {"Help: about", 0x2300, "key a\n", KeyAbout},
       {"cancelled", 0x2100, "key Esc\n", 0},
   };
   for (const Case& c : cases) {

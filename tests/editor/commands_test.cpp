@@ -485,7 +485,7 @@ TEST_F(EditorCommands, InsertRefusesASectorOnATwoSidedLineDef) {
 }
 
 TEST_F(EditorCommands, KeysWithoutACommandBeep) {
-  for (uint16_t key : {KeyF4, uint16_t('z'), uint16_t('!')}) {
+  for (uint16_t key : {KeyF6, uint16_t('z'), uint16_t('!')}) {
     CurrentObject = 0;
     int before = Beeps();
     Press(key);

@@ -345,6 +345,57 @@ TEST_F(HeadlessTest, SnapshotStillWaitingIsTakenWhenTheScreenCloses) {
   EXPECT_EQ(rgb[2], 0x55);
 }
 
+// An off-screen picture takes the drawing in the screen's colours and leaves the screen as it was.
+TEST_F(HeadlessTest, OffscreenPictureIsWrittenAndTheScreenStays) {
+  std::string dir = MakeTestDir("picture");
+  DisplaySetColour(2);
+  DisplayFillBox(0, 0, 9, 9);
+  ASSERT_TRUE(DisplayBeginPicture(2000, 1000));
+  EXPECT_TRUE(DisplayDrawsPicture());
+  EXPECT_EQ(DisplayMaxX(), 1999);
+  EXPECT_EQ(DisplayMaxY(), 999);
+  EXPECT_EQ(DisplayPixelAt(5, 5), 0);  // a fresh picture is cleared
+  EXPECT_FALSE(DisplayBeginPicture(10, 10));  // one at a time
+  DisplaySetColour(0x1C);  // masked to 12 in 16 colours
+  DisplayLine(0, 999, 1999, 0);
+  DisplayFillBox(1990, 990, 2100, 1100);  // clipped at the picture's corner
+  std::string file = dir + "/pic.png";
+  EXPECT_TRUE(DisplayEndPicture(file.c_str()));
+  EXPECT_FALSE(DisplayDrawsPicture());
+  EXPECT_EQ(DisplayMaxX(), 639);
+  EXPECT_EQ(DisplayPixelAt(5, 5), 2);
+  EXPECT_EQ(DisplayPixelAt(600, 20), 0);
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadPngFile(file.c_str(), &rgb, &w, &h));
+  ASSERT_EQ(w, 2000);
+  ASSERT_EQ(h, 1000);
+  auto px = [&](int x, int y) { return std::vector<uint8_t>(&rgb[3 * ((size_t)y * w + x)], &rgb[3 * ((size_t)y * w + x) + 3]); };
+  std::vector<uint8_t> light = {0xFF, 0x55, 0x55}, black = {0, 0, 0};
+  EXPECT_EQ(px(0, 999), light);
+  EXPECT_EQ(px(1999, 0), light);
+  EXPECT_EQ(px(1999, 999), light);
+  EXPECT_EQ(px(0, 0), black);
+  EXPECT_EQ(px(5, 5), black);  // the screen's box is not in the picture
+}
+
+// Pictures beyond the largest side or without a display are refused; a file that cannot be
+// written leaves nothing behind and returns to the screen all the same.
+TEST_F(HeadlessTest, OffscreenPictureRefusals) {
+  EXPECT_FALSE(DisplayBeginPicture(MaxPictureSide + 1, 10));
+  EXPECT_FALSE(DisplayBeginPicture(10, 0));
+  EXPECT_FALSE(DisplayDrawsPicture());
+  ASSERT_TRUE(DisplayBeginPicture(MaxPictureSide, 16));
+  std::string file = MakeTestDir("picture-bad") + "/no/such/dir/pic.png";
+  EXPECT_FALSE(DisplayEndPicture(file.c_str()));
+  EXPECT_EQ(DisplayMaxX(), 639);
+  ASSERT_TRUE(DisplayBeginPicture(64, 64));
+  EXPECT_FALSE(DisplayEndPicture(nullptr));  // dropped, no file
+  ASSERT_TRUE(DisplayBeginPicture(64, 64));
+  DisplayClose();  // takes the picture with it
+  EXPECT_FALSE(DisplayBeginPicture(64, 64));
+}
+
 TEST(HeadlessProgram, ScriptEndedWhileWaitingEndsTheProgram) {
   std::string dir = MakeTestDir("scriptend");
   std::string script = dir + "/input.txt";
