@@ -210,4 +210,25 @@ TEST(Recovery, ACopyThatCannotBeWrittenBringsOneNoticeAndEditingGoesOn) {
   }
 }
 
+TEST(Recovery, ACopyMadeToAnotherVersionOfTheLevelIsOfferedAndBuildsItsOwnNodes) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("other-version");
+  // Things only: the copy says the geometry is unchanged.
+  EXPECT_EQ(RunToEnd(dir, "key Ins\nmouse 300 200\nkey Ins\n"), 5);
+  ASSERT_EQ(Copies(dir).size(), 1u);
+  // Now E1M1 comes from a patch WAD: the question says that the level has changed, and Y and a
+  // save write the recovered level with nodes of its own, not the patch WAD's.
+  WriteWadFile(dir + "/OTHER.WAD", "PWAD", LevelEntries("E1M1", SquareRoom()));
+  EXPECT_EQ(RunToEnd(dir, "wait 2\nsnap ask.png\nkey y\nkey F2\ntype OUT.WAD\nkey Enter\nkey q\n", "E 1 1\nQ\n",
+                     {"-file", "OTHER.WAD"}),
+            0)
+      << ReadText(dir + "/.stdout");
+  SavedLevel saved = ReadSavedLevel(dir + "/OUT.WAD");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.ThingCount(), 238 + 2);
+  EXPECT_GT(saved.VertexCount(), 4);  // the recovered vertexes, not the square room's four
+  EXPECT_TRUE(Copies(dir).empty());
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
