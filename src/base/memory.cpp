@@ -6,8 +6,11 @@
 // What frees memory when a request fails: the level layer sends its arrays to
 // disk (all but the block being resized).
 static void (*MemoryShortRoutine)(const void* keep) = nullptr;
+// What gives memory back before the level is swapped: the editor's undo history.
+static bool (*MemoryReleaseRoutine)(size_t size) = nullptr;
 
 void SetMemoryShortRoutine(void (*routine)(const void* keep)) { MemoryShortRoutine = routine; }
+void SetMemoryReleaseRoutine(bool (*routine)(size_t size)) { MemoryReleaseRoutine = routine; }
 
 size_t RoundedBlockSize(size_t size) {
   if (size < 1024) return size;
@@ -20,9 +23,11 @@ static void CheckBlock(const void* block, const char* what) {
   if (block && !HeapOwns(block)) AbortWithError("BUG: %s of a block that was not allocated", what);
 }
 
-// Allocates the rounded size; on failure swaps the level out and tries once more.
+// Allocates the rounded size; on failure has memory given back and tries again,
+// then swaps the level out and tries once more.
 static void* AllocateOrRetry(size_t rounded) {
   void* p = HeapAllocate(rounded);
+  if (!p && MemoryReleaseRoutine && MemoryReleaseRoutine(rounded)) p = HeapAllocate(rounded);
   if (!p) {
     if (MemoryShortRoutine) MemoryShortRoutine(nullptr);
     p = HeapAllocate(rounded);
@@ -35,6 +40,11 @@ static void* AllocateOrRetry(size_t rounded) {
 // it is, since writing it out would free it under the caller.
 static void* ResizeOrRetry(void* block, size_t rounded) {
   void* p = HeapResize(block, rounded);
+  // A failed resize leaves the block as it was: what it lacks is the growth.
+  if (!p && MemoryReleaseRoutine) {
+    size_t old = HeapBlockSize(block);
+    if (rounded > old && MemoryReleaseRoutine(rounded - old)) p = HeapResize(block, rounded);
+  }
   if (!p) {
     if (MemoryShortRoutine) MemoryShortRoutine(block);
     p = HeapResize(block, rounded);
@@ -75,6 +85,13 @@ void* ReallocHugeBlock(void* block, size_t size) {
   void* p = ResizeOrRetry(block, rounded);
   if (!p) AbortWithError("out of memory (cannot reallocate %lu far bytes)", (unsigned long)rounded);
   return p;
+}
+
+void* TryAllocHugeBlock(size_t size) { return HeapAllocate(RoundedBlockSize(size)); }
+
+void* TryReallocHugeBlock(void* block, size_t size) {
+  CheckBlock(block, "TryReallocHugeBlock");
+  return HeapResize(block, RoundedBlockSize(size));
 }
 
 void ReleaseHugeBlock(void* block) {

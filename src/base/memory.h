@@ -1,7 +1,8 @@
 // The allocation wrappers every other module uses instead of the raw
-// allocator. They never return null: on failure they swap the level arrays
-// out once (through the routine the level layer registers) and retry, then
-// end the program. One family of sizes serves both the small and the huge
+// allocator. They never return null: on failure they first ask what holds
+// memory it can do without (the editor's undo history) to give some back and
+// retry, then swap the level arrays out once (through the routine the level
+// layer registers) and retry, then end the program. One family of sizes serves both the small and the huge
 // blocks; the huge ones differ only in their message.
 // New blocks and the grown part of a resized block are zero-filled.
 #pragma once
@@ -27,3 +28,10 @@ void ReleaseHugeBlock(void* block);
 char* CopyString(const char* text);
 // Registers what frees memory when a request fails: keep is the block being resized, or null.
 void SetMemoryShortRoutine(void (*routine)(const void* keep));
+// Registers what is asked first when a request fails: it frees what it can do without until
+// size bytes are free, and tells whether it freed anything.
+void SetMemoryReleaseRoutine(bool (*routine)(size_t size));
+// A new huge block, or null when it does not fit: nothing is freed or swapped to make room.
+void* TryAllocHugeBlock(size_t size);
+// A huge block resized, or null (the block then stays as it was): nothing is freed or swapped.
+void* TryReallocHugeBlock(void* block, size_t size);

@@ -19,6 +19,7 @@ char* uppertexture = (char*)"CTYSTCI1";
 char* floortexture = (char*)"FLOOR10";
 char* ceiltexture = (char*)"FLOOR12";
 int16_t floorheight = 0, ceilheight = 128, select0 = 1, reminder1 = 1;
+int16_t undomemory = 64;
 
 OptionEntry OptionTable[] = {
     {"d", "debug", FlagOption, "Debug mode ON", "Debug mode OFF", &debug},
@@ -48,6 +49,7 @@ OptionEntry OptionTable[] = {
     {nullptr, "ceilheight", NumberOption, "Default ceiling height", nullptr, &ceilheight},
     {"s0", "select0", FlagOption, "Select 0 by default", "No default selection", &select0},
     {nullptr, "reminder1", FlagOption, nullptr, nullptr, &reminder1},
+    {nullptr, "undomemory", NumberOption, "Undo memory (MB)", nullptr, &undomemory},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };
 

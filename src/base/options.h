@@ -43,6 +43,7 @@ extern char* uppertexture;
 extern char* floortexture;
 extern char* ceiltexture;
 extern int16_t floorheight, ceilheight, select0, reminder1;
+extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 or less: no undo
 
 // Applies every line of the configuration file to the settings.
 void ReadConfigFile(const char* fileName);

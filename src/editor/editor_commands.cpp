@@ -12,8 +12,10 @@
 #include "editor/misc_menus.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/preview.h"
 #include "editor/print_map.h"
 #include "editor/properties.h"
+#include "editor/undo.h"
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
@@ -79,6 +81,7 @@ static void JumpCommand() {
 static void EditCommand() {
   SelectionChain single = nullptr;
   if (!EditorSelection) SelectObject(&single, CurrentObject);
+  NameUndoStepFor("Edit", ActiveMode, EditorSelection, CurrentObject);
   EditObjectProperties(0, 30, ActiveMode, EditorSelection ? EditorSelection : single);
   ClearSelection(&single);
   DragMode = false;
@@ -160,6 +163,9 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x44) {
     OfferLevelChecks(-1, -1);
     RedrawMap = true;
+  } else if (ch == 'W') {
+    RunPreview();
+    RedrawMap = true;
   } else if (ch == 'I') {
     infobar = !infobar;
     RedrawMap = true;
@@ -226,6 +232,10 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     InsertCommand(shift);
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
+  } else if (low == 0x1A && !ShiftHeld(shift)) {
+    UndoCommand();
+  } else if (low == 0x19 || low == 0x1A) {
+    RedoCommand();
   } else {
     ErrorTone();
   }

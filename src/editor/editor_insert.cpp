@@ -5,6 +5,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
+#include "editor/undo.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
@@ -27,6 +28,7 @@ void DeleteCommand() {
                          "This will also delete the objects bound to it.");
   }
   if (allowed) {
+    NameUndoStepFor("Delete", ActiveMode, EditorSelection, CurrentObject);
     if (EditorSelection != nullptr)
       RemoveObjects(ActiveMode, &EditorSelection);
     else

@@ -10,6 +10,7 @@
 #include "screen/mouse.h"
 #include "editor/panels.h"
 #include "editor/recovery_watch.h"
+#include "editor/undo.h"
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "objects/lookup.h"
@@ -107,6 +108,7 @@ void ResetEditorState(int16_t episode, int16_t mission) {
 
 void RunEditor(int16_t episode, int16_t mission) {
   ResetEditorState(episode, mission);
+  StartUndoHistory();
   bool keyPending = false;
   int16_t shownX = 0, shownY = 0;
   int16_t previousButtons = 0;
@@ -202,6 +204,8 @@ void RunEditor(int16_t episode, int16_t mission) {
         key = WaitForKey();
         shift = ReadShiftFlags();
       }
+      // "Undone: ..." stays in the info bar until the next key.
+      if (ForgetUndoInfoText()) RedrawMap = true;
       if (shift & ShiftAlt) {
         key = OpenMenuOfAltKey((uint16_t)key);
         RedrawMap = true;
@@ -215,13 +219,17 @@ void RunEditor(int16_t episode, int16_t mission) {
       TogglePointerMark();
       RunEditorCommand(code, shift, CommandCharacter(code));
       TogglePointerMark();
+      // What the command changed is one step; a drag is one when it is released.
+      if (!DragMode && !LeavingEditor) EndUndoStep();
     }
-    // A step done: the recovery copy follows it (at most once a second).
-    KeepRecoveryCopy(commandRan);
+    // A step done (as the undo history counts them: a drag ends when released), the recovery
+    // copy follows it, at most once a second.
+    KeepRecoveryCopy(commandRan && !DragMode);
     if (LeavingEditor) break;
 
     ScrollAtEdges();
   }
   ClearSelection(&EditorSelection);
+  EndUndoHistory();
   if (MousePresent) HideMouse();
 }

@@ -1,6 +1,7 @@
 // Marking objects, the selection box, dragging, and copying with a drag.
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
+#include "editor/undo.h"
 #include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
@@ -126,6 +127,9 @@ void DragCommand() {
     CheckDraggedVertexes();
   } else {
     DragMode = true;
+    // The drag moves the selection when it starts on a selected object, else that object alone.
+    NameUndoStepFor("Move", ActiveMode, SelectionContains(EditorSelection, CurrentObject) ? EditorSelection : nullptr,
+                    CurrentObject);
     RecordDragStart();
   }
 }
@@ -153,6 +157,7 @@ void DragStep() {
 
 void CopyAndDragCommand() {
   if (EditorSelection == nullptr) SelectObject(&EditorSelection, CurrentObject);
+  NameUndoStepFor("Copy", ActiveMode, EditorSelection, CurrentObject);
   DuplicateObjects(ActiveMode, EditorSelection);
   DragMode = true;
   CurrentObject = EditorSelection->number;

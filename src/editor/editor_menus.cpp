@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "screen/graphics.h"
 #include "editor/level_checks.h"
+#include "editor/undo.h"
 #include "platform/keyboard.h"
 #include "base/options.h"
 #include "base/tones.h"
@@ -39,14 +40,30 @@ static int32_t FileMenu() {
                                 (const char*)nullptr));
 }
 
+// The keys of undo and redo (Ctrl+Z, Ctrl+Y).
+constexpr uint16_t KeyUndo = 0x2C1A, KeyRedo = 0x1519;
+
 static int32_t EditMenu() {
+  // Undo and redo are greyed when there is nothing to undo or redo; chosen, they beep.
+  const char* undo = "Undo           Ctrl+Z";
+  const char* redo = "Redo           Ctrl+Y";
+  int undoPosition = CanUndo() ? 1 : -1, redoPosition = CanRedo() ? 1 : -1;
   // Vertexes have no entry for the preferences.
-  const char* fourth = ActiveMode == ObjectKind::Vertex ? nullptr : "Preferences        F5";
+  if (ActiveMode == ObjectKind::Vertex)
+    return MenuValue(PullDownMenu(66, 19,                                            //
+                                  "Copy object(s)      O", 'O', 'C', 1,              //
+                                  "Add object        Ins", KeyIns, 'A', 1,           //
+                                  "Delete object(s)  Del", KeyDel, 'D', 1,           //
+                                  undo, KeyUndo, 'U', undoPosition,                  //
+                                  redo, KeyRedo, 'R', redoPosition,                  //
+                                  (const char*)nullptr));
   return MenuValue(PullDownMenu(66, 19,                                   //
                                 "Copy object(s)      O", 'O', 'C', 1,     //
                                 "Add object        Ins", KeyIns, 'A', 1,  //
                                 "Delete object(s)  Del", KeyDel, 'D', 1,  //
-                                fourth, KeyF5, 'P', 1,                    //
+                                "Preferences        F5", KeyF5, 'P', 1,   //
+                                undo, KeyUndo, 'U', undoPosition,         //
+                                redo, KeyRedo, 'R', redoPosition,         //
                                 (const char*)nullptr));
 }
 
@@ -76,7 +93,7 @@ static int32_t ModesMenu() {
                                 texts[3], 'S', 'S', 3,                        //
                                 "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
                                 "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
-                                "  3D Preview          3", '3', '3', -1,          //
+                                "  3D Preview          W", 'W', 'P', 6,          //
                                 (const char*)nullptr));
 }
 

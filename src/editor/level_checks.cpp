@@ -9,6 +9,7 @@
 #include "screen/dialog_support.h"
 #include "screen/dialogs.h"
 #include "editor/editor.h"
+#include "editor/undo.h"
 #include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
@@ -17,6 +18,7 @@
 #include "base/tones.h"
 
 void OfferLevelChecks(int16_t x, int16_t y) {
+  NameUndoStep("Level check repairs");
   const char* title = x == -1 ? "Check level consistency" : nullptr;
   int16_t choice = MenuOfStrings(x, y, title,                        //
                                  "Number of objects",                //

@@ -5,6 +5,7 @@
 
 #include "screen/dialog_support.h"
 #include "screen/graphics.h"
+#include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
@@ -158,16 +159,22 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
   }
   PickColour(0);
   const char* modeName = EditModeName(mode);
+  if (ViewScale < 1)
+    PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
+  else
+    PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
+  // After an undo or redo its text takes the place of the level's name and the free memory.
+  const char* undone = UndoInfoText();
+  if (undone[0]) {
+    PaintText(5, y, "%.*s", (ScreenRight - 176 - 5) / 8 - 1, undone);
+    return;
+  }
   if (GeometryModified)
     PaintText(5, y, "Editing %s on %s #", modeName, level);
   else if (LevelModified)
     PaintText(5, y, "Editing %s on %s *", modeName, level);
   else
     PaintText(5, y, "Editing %s on %s", modeName, level);
-  if (ViewScale < 1)
-    PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
-  else
-    PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
   int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
   if (InfoBarNote[0]) {
     PaintText(x, y, "%s", InfoBarNote);

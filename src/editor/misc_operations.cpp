@@ -5,6 +5,7 @@
 #include "screen/dialogs.h"
 #include "editor/misc_menus.h"
 #include "editor/panels.h"
+#include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "objects/align.h"
 #include "objects/doors_lifts.h"
@@ -162,6 +163,7 @@ void OfferMiscOperations(int16_t x, int16_t y, ObjectKind mode, SelectionChain* 
     Refuse("You must select at least one %s", ObjectKindName(mode));
     return;
   }
+  NameMiscOperationStep(mode, choice, Length(*selection), (*selection)->number);
   if (choice == 2)
     RotateAndScale(mode, *selection);
   else if (mode == ObjectKind::Vertex)

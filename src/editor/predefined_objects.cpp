@@ -6,6 +6,7 @@
 #include "editor/misc_menus.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/undo.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
@@ -103,6 +104,10 @@ void InsertPredefinedObject(int16_t x, int16_t y, int16_t mapX, int16_t mapY) {
     if (choice == 3 || choice == 4) ShowNotReady();
     return;
   }
+  if (choice == 1)
+    NameUndoStep("Insert Rectangle");
+  else
+    NameUndoStep("Insert Polygon (%d sides)", sides);
   if (s < 0) AddObject(ObjectKind::Sector, -1, 0, 0);
   AddShapeSides(sides, s, choice == 1);
 }

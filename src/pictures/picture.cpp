@@ -20,12 +20,13 @@ constexpr int32_t ColumnSize = 512;          // the most data one column may hav
 constexpr int32_t HeaderSize = 8;
 constexpr uint8_t ColumnEnd = 255;
 
-// Draws the posts of column n from data (length bytes of it are the entry's).
+// Draws the posts of column n from data (length bytes of it are the entry's), on the screen
+// inside (x0, y0)-(x1, y1), or into the canvas when there is one.
 void PaintColumn(const uint8_t* data, int32_t length, int16_t n, int16_t x0, int16_t y0, int16_t x1,
-                 int16_t y1) {
+                 int16_t y1, PictureCanvas* canvas) {
   if (length > ColumnSize) length = ColumnSize;
   int x = x0 + n;
-  bool inside = x >= x0 && x <= x1;
+  bool inside = canvas ? x >= 0 && x < canvas->width : x >= x0 && x <= x1;
   int32_t at = 0;
   while (at < length) {
     uint8_t rowStart = data[at++];
@@ -35,7 +36,15 @@ void PaintColumn(const uint8_t* data, int32_t length, int16_t n, int16_t x0, int
     at += 2;
     // A post that runs past the column's data keeps the pixels that are there.
     int32_t shown = count < length - at ? count : length - at;
-    if (inside) {
+    if (inside && canvas) {
+      for (int32_t i = 0; i < shown; i++) {
+        int y = y0 + rowStart + i;
+        if (y < 0 || y >= canvas->height) continue;
+        size_t spot = (size_t)x * canvas->height + y;
+        canvas->pixels[spot] = data[at + i];
+        canvas->covered[spot] = 1;
+      }
+    } else if (inside) {
       for (int32_t i = 0; i < shown; i++) {
         int y = y0 + rowStart + i;
         if (y >= y0 && y <= y1) PaintPixel((int16_t)x, (int16_t)y, data[at + i]);
@@ -46,37 +55,21 @@ void PaintColumn(const uint8_t* data, int32_t length, int16_t n, int16_t x0, int
   // The column had no end byte within its data: what it had is drawn.
 }
 
-}  // namespace
-
-void PaintMissingPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  PickColour(8);
-  PaintLine(x0, y0, x1, y1);
-  PaintLine(x0, y1, x1, y0);
-}
-
-void PaintPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* name) {
-  if (KeyIsWaiting()) return;
+// Draws the picture entry name at (x0, y0): on the screen inside (x0, y0)-(x1, y1), or into the
+// canvas. False when the entry is missing or its header cannot be sound.
+bool DrawPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* name, PictureCanvas* canvas) {
   MasterEntry* e = LookUpEntry(MasterDirectory, name);
-  if (e == nullptr) {
-    PaintMissingPicture(x0, y0, x1, y1);
-    return;
-  }
+  if (e == nullptr) return false;
   WadFile* wad = e->wad;
   int32_t start = e->entry.start, size = e->entry.size;
-  if (size < HeaderSize) {
-    PaintMissingPicture(x0, y0, x1, y1);
-    return;
-  }
+  if (size < HeaderSize) return false;
   uint8_t header[HeaderSize];
   SeekWad(wad, start);
   ReadWadBytes(wad, header, HeaderSize);
   int32_t width = GetLE16(header);
   // A negative width, or a column offset table that does not fit in the entry: the header lies.
-  if (width < 0 || (int64_t)HeaderSize + 4 * (int64_t)width > size) {
-    PaintMissingPicture(x0, y0, x1, y1);
-    return;
-  }
-  if (width == 0) return;
+  if (width < 0 || (int64_t)HeaderSize + 4 * (int64_t)width > size) return false;
+  if (width == 0) return true;
   uint8_t* table = (uint8_t*)AllocHugeBlock((size_t)width * 4);
   ReadWadBytes(wad, table, width * 4);
 
@@ -95,16 +88,34 @@ void PaintPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* na
     if (offset < 0 || offset >= size) continue;  // a column outside the entry is left out
     if (firstSound && offset >= first && offset < first + BlockColumnLimit) {
       int32_t inBlock = offset - first;
-      PaintColumn(block + inBlock, blockLength - inBlock, (int16_t)n, x0, y0, x1, y1);
+      PaintColumn(block + inBlock, blockLength - inBlock, (int16_t)n, x0, y0, x1, y1, canvas);
     } else {
       int32_t length = size - offset < ColumnSize ? size - offset : ColumnSize;
       uint8_t* column = (uint8_t*)AllocBlock(ColumnSize);
       SeekWad(wad, start + offset);
       ReadWadBytes(wad, column, length);
-      PaintColumn(column, length, (int16_t)n, x0, y0, x1, y1);
+      PaintColumn(column, length, (int16_t)n, x0, y0, x1, y1, canvas);
       ReleaseBlock(column);
     }
   }
   ReleaseBlock(block);
   ReleaseHugeBlock(table);
+  return true;
+}
+
+}  // namespace
+
+void PaintMissingPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  PickColour(8);
+  PaintLine(x0, y0, x1, y1);
+  PaintLine(x0, y1, x1, y0);
+}
+
+void PaintPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* name) {
+  if (KeyIsWaiting()) return;
+  if (!DrawPicture(x0, y0, x1, y1, name, nullptr)) PaintMissingPicture(x0, y0, x1, y1);
+}
+
+bool DrawPictureInto(PictureCanvas* canvas, int16_t x0, int16_t y0, const char* name) {
+  return DrawPicture(x0, y0, 0, 0, name, canvas);
 }

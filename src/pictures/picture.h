@@ -9,3 +9,14 @@
 void PaintPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* name);
 // Draws the two diagonals of the box in colour 8 (the mark of a missing picture).
 void PaintMissingPicture(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
+// A picture made in memory: width x height palette indexes column by column (column x starts at
+// x * height), and for each pixel a mark (1) that some picture covers it.
+struct PictureCanvas {
+  uint8_t* pixels;
+  uint8_t* covered;
+  int16_t width, height;
+};
+// Draws the picture entry name into the canvas with its top-left corner at (x0, y0); what falls
+// outside is cut off. False when the entry is missing or its header is damaged (nothing drawn).
+bool DrawPictureInto(PictureCanvas* canvas, int16_t x0, int16_t y0, const char* name);

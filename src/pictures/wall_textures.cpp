@@ -19,14 +19,27 @@ namespace {
 constexpr int32_t RecordHeaderSize = 22;  // name, width, height and patch count
 constexpr int32_t PlacementSize = 10;
 
-// A whole entry read into memory.
+// A whole entry read into memory; a held one belongs to the lists kept by HoldTextureLists.
 struct EntryData {
   uint8_t* bytes = nullptr;
   int32_t size = 0;
+  bool held = false;
 };
+
+// TEXTURE1, TEXTURE2 and PNAMES while they are held.
+const char* const HeldNames[3] = {"TEXTURE1", "TEXTURE2", "PNAMES"};
+EntryData Held[3];
+bool Holding = false;
 
 EntryData ReadWholeEntry(const char* name) {
   EntryData data;
+  if (Holding)
+    for (int i = 0; i < 3; i++)
+      if (strcmp(name, HeldNames[i]) == 0) {
+        data = Held[i];
+        data.held = true;
+        return data;
+      }
   MasterEntry* e = LookUpEntry(MasterDirectory, name);
   if (e == nullptr || e->entry.size <= 0) return data;
   data.size = e->entry.size;
@@ -37,7 +50,7 @@ EntryData ReadWholeEntry(const char* name) {
 }
 
 void FreeEntry(EntryData& data) {
-  ReleaseHugeBlock(data.bytes);
+  if (!data.held) ReleaseHugeBlock(data.bytes);
   data.bytes = nullptr;
   data.size = 0;
 }
@@ -79,7 +92,85 @@ bool FindTexture(const char* name, EntryData* list, int32_t* record) {
   return false;
 }
 
+// The number of patch names PNAMES holds, as far as the entry goes.
+int32_t PatchNameCount(const EntryData& names) {
+  if (names.size < 4) return 0;
+  int32_t count = GetLE32(names.bytes);
+  if (count < 0) count = 0;
+  if (count > (names.size - 4) / 8) count = (names.size - 4) / 8;
+  return count;
+}
+
+// Calls place(x origin, y origin, patch name) for each sound placement of the record, in order.
+template <class Place>
+void ForEachPatch(const EntryData& list, int32_t record, const EntryData& names, Place place) {
+  const uint8_t* r = list.bytes + record;
+  int32_t patches = GetLE16(r + 20);
+  // Placements beyond the end of the entry are left out.
+  int32_t room = (list.size - record - RecordHeaderSize) / PlacementSize;
+  if (patches < 0) patches = 0;
+  if (patches > room) patches = room;
+  int32_t nameCount = PatchNameCount(names);
+  for (int32_t p = 0; p < patches; p++) {
+    const uint8_t* placement = r + RecordHeaderSize + PlacementSize * p;
+    int16_t xOrigin = GetLE16(placement), yOrigin = GetLE16(placement + 2);
+    int16_t number = GetLE16(placement + 4);
+    if (number < 0 || number >= nameCount) continue;  // no such patch name
+    char patchName[9];
+    memcpy(patchName, names.bytes + 4 + 8 * number, 8);
+    patchName[8] = 0;
+    for (char* c = patchName; *c != 0; c++) *c = (char)toupper((unsigned char)*c);
+    if (!place(xOrigin, yOrigin, patchName)) return;
+  }
+}
+
 }  // namespace
+
+void HoldTextureLists() {
+  if (Holding) return;
+  for (int i = 0; i < 3; i++) Held[i] = ReadWholeEntry(HeldNames[i]);
+  Holding = true;
+}
+
+void ReleaseTextureLists() {
+  if (!Holding) return;
+  Holding = false;
+  for (EntryData& data : Held) FreeEntry(data);
+}
+
+bool ComposeWallTexture(const char* name, PictureCanvas* texture) {
+  texture->pixels = texture->covered = nullptr;
+  texture->width = texture->height = 0;
+  EntryData list;
+  int32_t record;
+  if (!FindTexture(name, &list, &record)) return false;
+  const uint8_t* r = list.bytes + record;
+  int16_t width = GetLE16(r + 12), height = GetLE16(r + 14);
+  if (width <= 0 || height <= 0) {
+    FreeEntry(list);
+    return false;
+  }
+  size_t size = (size_t)width * height;
+  texture->pixels = (uint8_t*)AllocHugeBlock(size);
+  texture->covered = (uint8_t*)AllocHugeBlock(size);
+  texture->width = width;
+  texture->height = height;
+  EntryData names = ReadWholeEntry("PNAMES");
+  ForEachPatch(list, record, names, [&](int16_t x, int16_t y, const char* patch) {
+    DrawPictureInto(texture, x, y, patch);
+    return true;
+  });
+  FreeEntry(names);
+  FreeEntry(list);
+  return true;
+}
+
+void FreeComposedTexture(PictureCanvas* texture) {
+  ReleaseHugeBlock(texture->pixels);
+  ReleaseHugeBlock(texture->covered);
+  texture->pixels = texture->covered = nullptr;
+  texture->width = texture->height = 0;
+}
 
 void MeasureWallTexture(const char* name, int16_t* width, int16_t* height) {
   EntryData list;
@@ -101,37 +192,20 @@ void PreviewWallTexture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const ch
   if (!found) return;
   const uint8_t* r = list.bytes + record;
   int16_t width = GetLE16(r + 12), height = GetLE16(r + 14);
-  int32_t patches = GetLE16(r + 20);
   PickColour(0);
   PaintText((int16_t)(x0 - 171), (int16_t)(y0 + 40), "%dx%d", width, height);
   if (KeyIsWaiting()) {
     FreeEntry(list);
     return;
   }
-  // Placements beyond the end of the entry are left out.
-  int32_t room = (list.size - record - RecordHeaderSize) / PlacementSize;
-  if (patches < 0) patches = 0;
-  if (patches > room) patches = room;
-
   if (width < x1 - x0) x1 = (int16_t)(x0 + width);
   if (height < y1 - y0) y1 = (int16_t)(y0 + height);
   EntryData names = ReadWholeEntry("PNAMES");
-  int32_t nameCount = names.size >= 4 ? GetLE32(names.bytes) : 0;
-  if (nameCount < 0) nameCount = 0;
-  if (nameCount > (names.size - 4) / 8) nameCount = names.size >= 4 ? (names.size - 4) / 8 : 0;
-
   SetViewport(x0, y0, x1, y1);
-  for (int32_t p = 0; p < patches; p++) {
-    const uint8_t* placement = r + RecordHeaderSize + PlacementSize * p;
-    int16_t xOrigin = GetLE16(placement), yOrigin = GetLE16(placement + 2);
-    int16_t number = GetLE16(placement + 4);
-    if (number < 0 || number >= nameCount) continue;  // no such patch name
-    char patchName[9];
-    memcpy(patchName, names.bytes + 4 + 8 * number, 8);
-    patchName[8] = 0;
-    for (char* c = patchName; *c != 0; c++) *c = (char)toupper((unsigned char)*c);
-    PaintPicture(xOrigin, yOrigin, (int16_t)(x1 - x0), (int16_t)(y1 - y0), patchName);
-  }
+  ForEachPatch(list, record, names, [&](int16_t xOrigin, int16_t yOrigin, const char* patch) {
+    PaintPicture(xOrigin, yOrigin, (int16_t)(x1 - x0), (int16_t)(y1 - y0), patch);
+    return true;
+  });
   ResetViewport();
   FreeEntry(names);
   FreeEntry(list);

@@ -52,7 +52,9 @@ TEST_F(EditorCommands, TheEditMenuHasNoPreferencesInVertexMode) {
     ObjectKind mode;
     int entries;
   } cases[] = {{ObjectKind::Thing, 4}, {ObjectKind::Vertex, 3}, {ObjectKind::LineDef, 4}, {ObjectKind::Sector, 4}};
-  for (const Case& c : cases) {
+  // Undo and Redo follow the entries of the mode.
+  for (Case c : cases) {
+    c.entries += 2;
     Use(TwoRooms(), "key Esc\n");
     ActiveMode = c.mode;
     OpenMenuOfAltKey(0x1200);
@@ -73,9 +75,11 @@ TEST_F(EditorCommands, TheModesMenuMarksTheCurrentMode) {
       // Entry 0 is drawn highlighted; the others in black.
       EXPECT_EQ(TextShownAt(188, 27 + 10 * i, "\xFB", 0), i == m) << m << " " << i;
     }
-    // Seven entries; 3D Preview has no hot key and is drawn in its own colour.
+    // Seven entries; 3D Preview stands for W, with the P of "Preview" as its hot key.
     EXPECT_TRUE(PixelIs(190, 19 + 10 * 7 + 12, 8));
-    EXPECT_TRUE(TextShownAt(188, 27 + 60, "  3D Preview          3", 90));
+    EXPECT_TRUE(TextShownAt(188, 27 + 60, "  3D ", 0));
+    EXPECT_TRUE(TextShownAt(188 + 40, 27 + 60, "P", 92));
+    EXPECT_TRUE(TextShownAt(188 + 48, 27 + 60, "review          W", 0));
   }
 }
 
@@ -96,7 +100,8 @@ TEST_F(EditorCommands, MenuEntriesStandForKeys) {
       {"Modes: Linedefs first of the two Ls", 0x3200, "key l\n", 'L'},
       {"Modes: Vertexes", 0x3200, "key v\n", 'V'},       {"Modes: Sectors", 0x3200, "key s\n", 'S'},
       {"Modes: Next", 0x3200, "key n\n", 9},             {"Modes: Last by moving", 0x3200, "key End\nkey Up\nkey Enter\n", KeyShiftTab},
-      {"Modes: 3D", 0x3200, "key End\nkey Enter\n", '3'}, {"Help: keys", 0x2300, "key k\n", KeyF1},
+      {"Modes: 3D", 0x3200, "key End\nkey Enter\n", 'W'}, {"Modes: 3D by P", 0x3200, "key p\n", 'W'},
+      {"Help: keys", 0x2300, "key k\n", KeyF1},
       {"Help: info bar", 0x2300, "key i\n", 'I'},        {"Help: about", 0x2300, "key a\n", KeyAbout},
       {"cancelled", 0x2100, "key Esc\n", 0},
   };

@@ -322,7 +322,7 @@ TEST_F(EditorSession, PullDownMenusByClickAndByAltKey) {
       {"Modes: next mode", "key Alt+M\nkey n\n", ObjectKind::Vertex},
       {"Modes: last mode", "key Alt+M\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
        ObjectKind::Sector},
-      {"Modes: 3D Preview has no hot key", "key Alt+M\nkey End\nkey Enter\n", ObjectKind::Thing},
+      {"Modes: 3D Preview, left with Esc", "key Alt+M\nkey End\nkey Enter\nkey Esc\n", ObjectKind::Thing},
       {"a cancelled menu", "key Alt+M\nkey Esc\n", ObjectKind::Thing},
   };
   for (const Case& c : cases) {
@@ -332,8 +332,13 @@ TEST_F(EditorSession, PullDownMenusByClickAndByAltKey) {
     started = false;
     FreeLevel();
   }
-  // 3D Preview stands for the key 3.
-  Run("key Alt+M\nkey End\nkey Enter\nkey Esc\n");
+  // 3D Preview stands for W, and leaves the view as it was; the key 3 still sets the scale to 1/3.
+  Run("key Alt+M\nkey End\nkey Enter\nkey Esc\nkey Esc\n");
+  EXPECT_FLOAT_EQ(ViewScale, 1.0f / 8);
+  dialogtest::StopHeadless();
+  started = false;
+  FreeLevel();
+  Run("key 3\nkey Esc\n");
   EXPECT_FLOAT_EQ(ViewScale, 1.0f / 3);
 }
 
@@ -405,13 +410,14 @@ TEST_F(EditorSession, InVertexModeTheEditMenuHasThreeEntries) {
   dialogtest::StopHeadless();
   FreeLevel();
   expert = 1;
-  // Up from the first entry wraps to the last: Delete in Vertexes mode, Preferences in Things mode.
-  Run("key v\n" + JumpTo(100) + "key Alt+E\nkey Up\nkey Enter\nkey Esc\nkey y\n");
+  // Up from the first entry wraps to the last; past Redo and Undo comes Delete in Vertexes mode,
+  // Preferences in Things mode.
+  Run("key v\n" + JumpTo(100) + "key Alt+E\nkey Up\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey y\n");
   EXPECT_EQ(VertexCount, vertexes - 1);
   dialogtest::StopHeadless();
   started = false;
   FreeLevel();
-  Run(JumpTo(10) + "key Alt+E\nkey Up\nkey Enter\nkey Esc\nkey Esc\n");
+  Run(JumpTo(10) + "key Alt+E\nkey Up\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey Esc\n");
   EXPECT_EQ(ThingCount, things);
   EXPECT_EQ(Beeps(), 0);
 }

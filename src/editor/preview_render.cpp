@@ -1,0 +1,717 @@
+// The 3D view. When it opens, the level's linedefs, sidedefs and sectors are
+// copied into tables of their own (damaged references become "none"), and
+// every texture and flat name is given a slot; a slot's picture is composed
+// the first time a frame needs it and kept until the view closes.
+//
+// A frame: every linedef whose facing side has a sidedef is projected onto
+// the screen, and each column it covers gets a hit at the depth where the
+// column's ray crosses it. A column's hits are then walked front to back,
+// as the game's renderer walks its segs: the ceiling and floor of the sector
+// facing the viewer are drawn down to and up from the line, a one-sided line
+// draws its middle texture and ends the column, a two-sided line draws its
+// upper and lower pieces and narrows the window the further hits are seen
+// through. Masked middle textures of two-sided lines are drawn last, back to
+// front. Screen pixel rows and columns are sampled at their centres.
+//
+// The projection is the game's at 320x200 shown on a 4:3 screen: 90 degrees
+// across, and a screen row 1.2 times the height of a screen column's width.
+// The light follows the game's tables: 16 light levels, 48 steps of wall
+// scale and 128 steps of flat distance, giving one of 32 maps of COLORMAP.
+#include "editor/preview_render.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "level/level.h"
+#include "level/swap.h"
+#include "pictures/flats.h"
+#include "pictures/picture.h"
+#include "pictures/wall_textures.h"
+#include "wad/wadfile.h"
+
+namespace {
+
+constexpr float Near = 1.0f;           // nothing closer to the eye than this is drawn
+constexpr int16_t NoSlot = -1;         // no texture or flat
+constexpr int16_t SkySlot = -2;        // the flat that shows the sky
+constexpr int LightLevels = 16, MaxLightScale = 48, MaxLightZ = 128, ColourMaps = 32;
+constexpr int FlatSide = 64;
+constexpr double TwoPi = 6.283185307179586;
+
+struct ViewLine {
+  int32_t a, b;     // vertexes
+  float length;
+  int16_t side[2];  // the sides to the right (first) and left (second), -1 none
+  bool twoSided;    // the 2S flag and both sides present
+  bool upperUnpegged, lowerUnpegged;
+  int8_t contrast;  // -1 for lines along x, +1 along y: the game's fake contrast
+};
+
+struct ViewSide {
+  float xOffset, yOffset;
+  int16_t upper, lower, middle;  // texture slots
+  int16_t sector;
+};
+
+struct ViewSector {
+  float floor, ceiling;
+  int16_t floorFlat, ceilingFlat;  // flat slots, or SkySlot
+  int16_t light;                   // 0..15
+};
+
+enum SlotState : int8_t { NotComposed, Ready, Missing };
+
+struct TextureSlot {
+  char name[9];
+  SlotState state;
+  PictureCanvas canvas;
+};
+
+struct FlatSlot {
+  char name[9];
+  SlotState state;
+  uint8_t* pixels;
+};
+
+// One crossing of a column's ray with a linedef.
+struct Hit {
+  float depth;      // along the view direction
+  float s;          // where on the line, 0 at its start and 1 at its end
+  int32_t line;     // line * 2 + the side facing the eye
+  int32_t column;
+};
+
+// A masked middle texture waiting to be drawn over its column.
+struct Masked {
+  const Hit* hit;
+  int16_t top, bottom;  // the rows it may cover
+};
+
+int Width = 0, Height = 0;
+float CentreX = 0, CentreY = 0, FocalX = 1, FocalY = 1;
+uint8_t* Frame = nullptr;
+
+float* VertexX = nullptr;
+float* VertexY = nullptr;
+int32_t Vertexes = 0;
+ViewLine* Lines = nullptr;
+int32_t LineCount = 0;
+ViewSide* Sides = nullptr;
+int32_t SideCount = 0;
+ViewSector* Sectors = nullptr;
+int32_t SectorCountInView = 0;
+
+TextureSlot* Textures = nullptr;
+int32_t TextureSlots = 0;
+FlatSlot* Flats = nullptr;
+int32_t FlatSlots = 0;
+int16_t SkyTexture = NoSlot;
+
+uint8_t* ColourMap = nullptr;  // 32 maps of 256
+uint8_t WallLight[LightLevels][MaxLightScale];
+uint8_t FlatLight[LightLevels][MaxLightZ];
+
+// Per column and per row.
+float* ColumnSlope = nullptr;  // the ray's sideways step per unit of depth
+float* RowDistance = nullptr;  // depth per unit of height above or below the eye
+int16_t* SkyRow = nullptr;     // the sky texture's row for each screen row
+float* SolidDepth = nullptr;
+int32_t* ColumnStart = nullptr;
+
+Hit* Hits = nullptr;
+Hit* Sorted = nullptr;
+int32_t HitCount = 0, HitRoom = 0, SortedRoom = 0;
+float* ViewD = nullptr;  // vertexes in view space: depth and sideways
+float* ViewL = nullptr;
+Masked* MaskedList = nullptr;
+int32_t MaskedRoom = 0;
+
+// The eye of the frame being drawn.
+float EyeX, EyeY, EyeZ, ForwardX, ForwardY, RightX, RightY;
+double EyeAngle;
+
+int FloorInt(float v) {
+  int i = (int)v;
+  return i - (v < (float)i);
+}
+
+// The slot of a name in a table of slots, added when new. Texture names are compared
+// ignoring case, as the game does; "-" and empty names have no slot.
+template <class Slot>
+int16_t SlotOf(Slot*& slots, int32_t& count, const char* name, bool ignoreCase) {
+  char text[9];
+  int length = 0;
+  while (length < 8 && name[length] != 0) {
+    text[length] = name[length];
+    length++;
+  }
+  text[length] = 0;
+  if (text[0] == 0 || strcmp(text, "-") == 0) return NoSlot;
+  if (ignoreCase)
+    for (char* c = text; *c; c++) *c = (char)toupper((unsigned char)*c);
+  for (int32_t i = 0; i < count; i++)
+    if (strcmp(slots[i].name, text) == 0) return (int16_t)i;
+  if (count >= 32767) return NoSlot;
+  slots = (Slot*)ReallocHugeBlock(slots, sizeof(Slot) * (size_t)(count + 1));
+  Slot& s = slots[count];
+  memset(&s, 0, sizeof s);
+  strcpy(s.name, text);
+  s.state = NotComposed;
+  return (int16_t)count++;
+}
+
+int16_t TextureSlotOf(const char* name) { return SlotOf(Textures, TextureSlots, name, true); }
+
+int16_t FlatSlotOf(const char* name) {
+  if (strncmp(name, "F_SKY1", 8) == 0) return SkySlot;
+  return SlotOf(Flats, FlatSlots, name, false);
+}
+
+// The composed texture of a slot, or null when it has none.
+const PictureCanvas* TextureOf(int16_t slot) {
+  if (slot < 0) return nullptr;
+  TextureSlot& t = Textures[slot];
+  if (t.state == NotComposed) {
+    PictureCanvas canvas;
+    bool made = ComposeWallTexture(t.name, &canvas);
+    // The slot table may not have moved, but the slot is found again after the allocation.
+    TextureSlot& again = Textures[slot];
+    again.canvas = canvas;
+    again.state = made ? Ready : Missing;
+  }
+  return Textures[slot].state == Ready ? &Textures[slot].canvas : nullptr;
+}
+
+// The pixels of a flat slot, or null when it has none. A flat is found by its exact name,
+// and then in capitals.
+const uint8_t* FlatOf(int16_t slot) {
+  if (slot < 0) return nullptr;
+  FlatSlot& f = Flats[slot];
+  if (f.state == NotComposed) {
+    uint8_t* pixels = (uint8_t*)AllocBlock(FlatSide * FlatSide);
+    int16_t rows = ReadFlat(Flats[slot].name, pixels);
+    if (rows <= 0) {
+      char upper[9];
+      strcpy(upper, Flats[slot].name);
+      for (char* c = upper; *c; c++) *c = (char)toupper((unsigned char)*c);
+      rows = ReadFlat(upper, pixels);
+    }
+    FlatSlot& again = Flats[slot];
+    if (rows > 0) {
+      again.pixels = pixels;
+      again.state = Ready;
+    } else {
+      ReleaseBlock(pixels);
+      again.state = Missing;
+    }
+  }
+  return Flats[slot].state == Ready ? Flats[slot].pixels : nullptr;
+}
+
+// COLORMAP and the light tables. Without a COLORMAP of 32 maps every map is the palette itself.
+void LoadLight() {
+  ColourMap = (uint8_t*)AllocHugeBlock(ColourMaps * 256);
+  MasterEntry* e = LookUpEntry(MasterDirectory, "COLORMAP");
+  if (e != nullptr && e->entry.size >= ColourMaps * 256) {
+    SeekWad(e->wad, e->entry.start);
+    ReadWadBytes(e->wad, ColourMap, ColourMaps * 256);
+  } else {
+    for (int m = 0; m < ColourMaps; m++)
+      for (int c = 0; c < 256; c++) ColourMap[m * 256 + c] = (uint8_t)c;
+  }
+  for (int i = 0; i < LightLevels; i++) {
+    int start = (LightLevels - 1 - i) * 2 * ColourMaps / LightLevels;
+    for (int j = 0; j < MaxLightScale; j++) {
+      int level = start - j / 2;
+      WallLight[i][j] = (uint8_t)(level < 0 ? 0 : level >= ColourMaps ? ColourMaps - 1 : level);
+    }
+    for (int j = 0; j < MaxLightZ; j++) {
+      int scale = 160 / (j + 1);
+      int level = start - scale / 2;
+      FlatLight[i][j] = (uint8_t)(level < 0 ? 0 : level >= ColourMaps ? ColourMaps - 1 : level);
+    }
+  }
+}
+
+// The map of COLORMAP for a wall at a depth, in light level light (0..15).
+const uint8_t* WallMap(int light, float depth) {
+  int index = depth <= 2560.0f / MaxLightScale ? MaxLightScale - 1 : (int)(2560.0f / depth);
+  if (index >= MaxLightScale) index = MaxLightScale - 1;
+  return ColourMap + 256 * WallLight[light][index];
+}
+
+// Copies the level into the view's tables; references that lead nowhere become none.
+void ReadLevel() {
+  RequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
+  int32_t vertexes = VertexCount > 0 ? VertexCount : 0;
+  int32_t lineDefs = LineDefCount > 0 ? LineDefCount : 0;
+  int32_t sideDefs = SideDefCount > 0 ? SideDefCount : 0;
+  int32_t sectors = SectorCount > 0 ? SectorCount : 0;
+  // The tables first: no level array is read across an allocation.
+  float* vx = (float*)AllocHugeBlock(sizeof(float) * (size_t)(vertexes + 1));
+  float* vy = (float*)AllocHugeBlock(sizeof(float) * (size_t)(vertexes + 1));
+  ViewLine* lines = (ViewLine*)AllocHugeBlock(sizeof(ViewLine) * (size_t)(lineDefs + 1));
+  ViewSide* sides = (ViewSide*)AllocHugeBlock(sizeof(ViewSide) * (size_t)(sideDefs + 1));
+  ViewSector* secs = (ViewSector*)AllocHugeBlock(sizeof(ViewSector) * (size_t)(sectors + 1));
+  // Sidedef and sector names, copied before the slots are made (which allocate).
+  char* sideNames = (char*)AllocHugeBlock((size_t)24 * (sideDefs + 1));
+  char* sectorNames = (char*)AllocHugeBlock((size_t)16 * (sectors + 1));
+  RequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
+  for (int32_t i = 0; i < vertexes; i++) {
+    vx[i] = LevelVertexes[i].x;
+    vy[i] = LevelVertexes[i].y;
+  }
+  for (int32_t i = 0; i < sectors; i++) {
+    const Sector& s = LevelSectors[i];
+    secs[i].floor = s.floorHeight;
+    secs[i].ceiling = s.ceilingHeight;
+    int light = s.lightLevel >> 4;
+    secs[i].light = (int16_t)(light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light);
+    memcpy(sectorNames + 16 * i, s.floorTexture, 8);
+    memcpy(sectorNames + 16 * i + 8, s.ceilingTexture, 8);
+  }
+  for (int32_t i = 0; i < sideDefs; i++) {
+    const SideDef& s = LevelSideDefs[i];
+    sides[i].xOffset = s.xOffset;
+    sides[i].yOffset = s.yOffset;
+    sides[i].sector = (s.sector >= 0 && s.sector < sectors) ? s.sector : (int16_t)-1;
+    memcpy(sideNames + 24 * i, s.upperTexture, 8);
+    memcpy(sideNames + 24 * i + 8, s.lowerTexture, 8);
+    memcpy(sideNames + 24 * i + 16, s.normalTexture, 8);
+  }
+  int32_t kept = 0;
+  for (int32_t i = 0; i < lineDefs; i++) {
+    const LineDef& l = LevelLineDefs[i];
+    if (l.startVertex < 0 || l.startVertex >= vertexes || l.endVertex < 0 || l.endVertex >= vertexes) continue;
+    ViewLine& v = lines[kept];
+    v.a = l.startVertex;
+    v.b = l.endVertex;
+    float dx = vx[v.b] - vx[v.a], dy = vy[v.b] - vy[v.a];
+    if (dx == 0 && dy == 0) continue;
+    v.length = std::sqrt(dx * dx + dy * dy);
+    const int16_t refs[2] = {l.firstSideDef, l.secondSideDef};
+    for (int k = 0; k < 2; k++) {
+      int16_t s = refs[k];
+      v.side[k] = (s >= 0 && s < sideDefs && sides[s].sector >= 0) ? s : (int16_t)-1;
+    }
+    v.twoSided = (l.flags & 4) != 0 && v.side[0] >= 0 && v.side[1] >= 0;
+    v.upperUnpegged = (l.flags & 8) != 0;
+    v.lowerUnpegged = (l.flags & 16) != 0;
+    v.contrast = (int8_t)(dy == 0 ? -1 : dx == 0 ? 1 : 0);
+    kept++;
+  }
+  VertexX = vx;
+  VertexY = vy;
+  Vertexes = vertexes;
+  Lines = lines;
+  LineCount = kept;
+  Sides = sides;
+  SideCount = sideDefs;
+  Sectors = secs;
+  SectorCountInView = sectors;
+  RequireObjects({});
+
+  for (int32_t i = 0; i < sideDefs; i++) {
+    Sides[i].upper = TextureSlotOf(sideNames + 24 * i);
+    Sides[i].lower = TextureSlotOf(sideNames + 24 * i + 8);
+    Sides[i].middle = TextureSlotOf(sideNames + 24 * i + 16);
+  }
+  for (int32_t i = 0; i < sectors; i++) {
+    Sectors[i].floorFlat = FlatSlotOf(sectorNames + 16 * i);
+    Sectors[i].ceilingFlat = FlatSlotOf(sectorNames + 16 * i + 8);
+  }
+  ReleaseHugeBlock(sideNames);
+  ReleaseHugeBlock(sectorNames);
+}
+
+// The sky texture of the episode, as the game picks it.
+const char* SkyName(int16_t episode) {
+  switch (episode) {
+    case 2: return "SKY2";
+    case 3: case 5: return "SKY3";
+    default: return "SKY1";
+  }
+}
+
+// The texture's row for a screen row at texture row row0 with step per row, wrapped into the
+// texture's height, in 16.16 fixed point; the step wrapped too.
+void WrapRows(double row0, double step, int height, int32_t* frac, int32_t* fracStep) {
+  double h = height;
+  double r = std::fmod(row0, h);
+  if (r < 0) r += h;
+  double st = std::fmod(step, h);
+  *frac = (int32_t)(r * 65536.0);
+  if (*frac >= height * 65536) *frac = 0;
+  *fracStep = (int32_t)(st * 65536.0);
+}
+
+// A wall piece: rows [y0, y1) of column c showing texture column u; texMid is the texture row
+// at the eye's height (the game's texture middle).
+void DrawWall(int c, int y0, int y1, const PictureCanvas* t, double u, double texMid, float depth,
+              const uint8_t* map) {
+  if (y0 >= y1 || t == nullptr) return;
+  int w = t->width, h = t->height;
+  int column = (int)std::floor(u) % w;
+  if (column < 0) column += w;
+  const uint8_t* source = t->pixels + (size_t)column * h;
+  double step = depth / FocalY;
+  int32_t frac, fracStep;
+  WrapRows(texMid + (y0 + 0.5 - CentreY) * step, step, h, &frac, &fracStep);
+  int32_t limit = h << 16;
+  uint8_t* out = Frame + (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, out += Width) {
+    *out = map[source[frac >> 16]];
+    frac += fracStep;
+    while (frac >= limit) frac -= limit;
+  }
+}
+
+// The sky over rows [y0, y1) of column c.
+void DrawSky(int c, int y0, int y1) {
+  const PictureCanvas* t = TextureOf(SkyTexture);
+  if (t == nullptr || y0 >= y1) return;
+  double angle = EyeAngle - std::atan((double)ColumnSlope[c]);
+  double turns = angle / TwoPi;
+  turns -= std::floor(turns);
+  int column = (int)(turns * 1024.0) % t->width;
+  const uint8_t* source = t->pixels + (size_t)column * t->height;
+  uint8_t* out = Frame + (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, out += Width) *out = ColourMap[source[SkyRow[y]]];
+}
+
+// A floor or ceiling over rows [y0, y1) of column c, at height z, each pixel from the flat at
+// the map point it shows.
+void DrawFlat(int c, int y0, int y1, int16_t slot, float z, int light) {
+  if (y0 >= y1) return;
+  if (slot == SkySlot) {
+    DrawSky(c, y0, y1);
+    return;
+  }
+  const uint8_t* flat = FlatOf(slot);
+  if (flat == nullptr) return;
+  float height = z - EyeZ;
+  float rayX = ForwardX + RightX * ColumnSlope[c], rayY = ForwardY + RightY * ColumnSlope[c];
+  const uint8_t* lights = FlatLight[light];
+  uint8_t* out = Frame + (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, out += Width) {
+    float distance = height * RowDistance[y];
+    if (distance <= 0) continue;  // the plane is not seen in this row
+    int x = FloorInt(EyeX + rayX * distance) & 63;
+    int row = FloorInt(-(EyeY + rayY * distance)) & 63;
+    int index = distance >= 16.0f * MaxLightZ ? MaxLightZ - 1 : (int)distance >> 4;
+    *out = ColourMap[256 * lights[index] + flat[row * FlatSide + x]];
+  }
+}
+
+// The first screen row whose centre lies at or below screen height y, kept within [lo, hi].
+int RowAt(float y, int lo, int hi) {
+  float r = std::ceil(y - 0.5f);
+  if (r < (float)lo) return lo;
+  if (r > (float)hi) return hi;
+  return (int)r;
+}
+
+// The texture column of a hit on its facing side.
+double TextureColumn(const Hit& hit, const ViewLine& l, const ViewSide& side) {
+  int facing = hit.line & 1;
+  double along = facing == 0 ? hit.s * l.length : (1.0 - hit.s) * l.length;
+  return side.xOffset + along;
+}
+
+// A masked middle texture over its window: only the covered pixels of one texture height.
+void DrawMasked(int c, const Masked& m) {
+  const Hit& hit = *m.hit;
+  const ViewLine& l = Lines[hit.line >> 1];
+  int facing = hit.line & 1;
+  const ViewSide& side = Sides[l.side[facing]];
+  const ViewSector& front = Sectors[side.sector];
+  const ViewSector& back = Sectors[Sides[l.side[facing ^ 1]].sector];
+  const PictureCanvas* t = TextureOf(side.middle);
+  if (t == nullptr) return;
+  double top;
+  if (l.lowerUnpegged)
+    top = std::fmax(front.floor, back.floor) + t->height;
+  else
+    top = std::fmin(front.ceiling, back.ceiling);
+  double texMid = top - EyeZ + side.yOffset;
+  int w = t->width, h = t->height;
+  int column = (int)std::floor(TextureColumn(hit, l, side)) % w;
+  if (column < 0) column += w;
+  const uint8_t* source = t->pixels + (size_t)column * h;
+  const uint8_t* covered = t->covered + (size_t)column * h;
+  int light = front.light + l.contrast;
+  light = light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light;
+  const uint8_t* map = WallMap(light, hit.depth);
+  double step = hit.depth / FocalY;
+  // The rows where the texture's rows 0 .. h-1 are.
+  float scale = FocalY / hit.depth;
+  int y0 = RowAt(CentreY - (float)(texMid * scale), m.top, m.bottom + 1);
+  int y1 = RowAt(CentreY - (float)((texMid - h) * scale), y0, m.bottom + 1);
+  uint8_t* out = Frame + (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, out += Width) {
+    // The rows were chosen to lie on the texture: rounding at its edges is kept on it.
+    int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * step);
+    if (row < 0) row = 0;
+    if (row >= h) row = h - 1;
+    if (covered[row]) *out = map[source[row]];
+  }
+}
+
+
+// The light level of a line's walls seen in a sector: the game's fake contrast applied.
+int WallLightLevel(const ViewSector& sector, const ViewLine& l) {
+  int light = sector.light + l.contrast;
+  return light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light;
+}
+
+// Orders a column's hits by depth (few of them: insertion sort).
+void SortHits(Hit* hits, int32_t count) {
+  for (int32_t i = 1; i < count; i++) {
+    Hit h = hits[i];
+    int32_t j = i - 1;
+    while (j >= 0 && hits[j].depth > h.depth) {
+      hits[j + 1] = hits[j];
+      j--;
+    }
+    hits[j + 1] = h;
+  }
+}
+
+// Draws column c from its hits, nearest first.
+void DrawColumn(int c, Hit* hits, int32_t count) {
+  SortHits(hits, count);
+  int top = 0, bottom = Height - 1;  // the rows still open, inclusive
+  int32_t masked = 0;
+  for (int32_t i = 0; i < count && top <= bottom; i++) {
+    const Hit& hit = hits[i];
+    const ViewLine& l = Lines[hit.line >> 1];
+    int facing = hit.line & 1;
+    const ViewSide& side = Sides[l.side[facing]];
+    const ViewSector& front = Sectors[side.sector];
+    const ViewSector* back = l.twoSided ? &Sectors[Sides[l.side[facing ^ 1]].sector] : nullptr;
+    float scale = FocalY / hit.depth;
+    float frontCeiling = front.ceiling;
+    // Between two skies the sky comes down to the lower ceiling, and there is no upper wall.
+    bool skies = back != nullptr && front.ceilingFlat == SkySlot && back->ceilingFlat == SkySlot;
+    if (skies) frontCeiling = back->ceiling;
+    int ceilingEnd = RowAt(CentreY - (frontCeiling - EyeZ) * scale, top, bottom + 1);
+    int floorStart = RowAt(CentreY - (front.floor - EyeZ) * scale, ceilingEnd, bottom + 1);
+    if (front.ceilingFlat == SkySlot || frontCeiling > EyeZ)
+      DrawFlat(c, top, ceilingEnd, front.ceilingFlat, frontCeiling, front.light);
+    if (front.floorFlat == SkySlot || front.floor < EyeZ)
+      DrawFlat(c, floorStart, bottom + 1, front.floorFlat, front.floor, front.light);
+    const uint8_t* map = WallMap(WallLightLevel(front, l), hit.depth);
+    double u = TextureColumn(hit, l, side);
+    if (back == nullptr) {
+      const PictureCanvas* t = TextureOf(side.middle);
+      if (t != nullptr) {
+        double texTop = l.lowerUnpegged ? front.floor + t->height : front.ceiling;
+        DrawWall(c, ceilingEnd, floorStart, t, u, texTop - EyeZ + side.yOffset, hit.depth, map);
+      }
+      top = bottom + 1;
+      break;
+    }
+    int newTop = ceilingEnd, newBottom = floorStart - 1;
+    if (back->ceiling < frontCeiling) {
+      int upperEnd = RowAt(CentreY - (back->ceiling - EyeZ) * scale, ceilingEnd, floorStart);
+      const PictureCanvas* t = TextureOf(side.upper);
+      if (t != nullptr) {
+        double texTop = l.upperUnpegged ? front.ceiling : back->ceiling + t->height;
+        DrawWall(c, ceilingEnd, upperEnd, t, u, texTop - EyeZ + side.yOffset, hit.depth, map);
+      }
+      newTop = upperEnd;
+    }
+    if (back->floor > front.floor) {
+      int lowerStart = RowAt(CentreY - (back->floor - EyeZ) * scale, newTop, floorStart);
+      const PictureCanvas* t = TextureOf(side.lower);
+      if (t != nullptr) {
+        double texTop = l.lowerUnpegged ? front.ceiling : back->floor;
+        DrawWall(c, lowerStart, floorStart, t, u, texTop - EyeZ + side.yOffset, hit.depth, map);
+      }
+      newBottom = lowerStart - 1;
+    }
+    if (side.middle >= 0 && newTop <= newBottom) {
+      if (masked == MaskedRoom) {
+        MaskedRoom = MaskedRoom * 2 + 16;
+        MaskedList = (Masked*)ReallocHugeBlock(MaskedList, sizeof(Masked) * (size_t)MaskedRoom);
+      }
+      MaskedList[masked++] = {&hit, (int16_t)newTop, (int16_t)newBottom};
+    }
+    top = newTop;
+    bottom = newBottom;
+  }
+  for (int32_t i = masked - 1; i >= 0; i--) DrawMasked(c, MaskedList[i]);
+}
+
+// Adds a hit, making room as needed.
+void AddHit(float depth, float s, int32_t line, int32_t column) {
+  if (HitCount == HitRoom) {
+    HitRoom = HitRoom * 2 + 4096;
+    Hits = (Hit*)ReallocHugeBlock(Hits, sizeof(Hit) * (size_t)HitRoom);
+  }
+  Hits[HitCount++] = {depth, s, line, column};
+}
+
+// The screen x of a view-space point (depth d, sideways l), d at least Near.
+float ScreenXOf(float d, float l) {
+  float x = CentreX + FocalX * l / d;
+  if (x < -1e6f) return -1e6f;
+  if (x > 1e6f) return 1e6f;
+  return x;
+}
+
+// Projects every line whose facing side has a sidedef and collects its hits.
+void CollectHits() {
+  HitCount = 0;
+  for (int32_t i = 0; i < Vertexes; i++) {
+    float dx = VertexX[i] - EyeX, dy = VertexY[i] - EyeY;
+    ViewD[i] = dx * ForwardX + dy * ForwardY;
+    ViewL[i] = dx * RightX + dy * RightY;
+  }
+  for (int c = 0; c < Width; c++) SolidDepth[c] = 1e30f;
+  for (int32_t n = 0; n < LineCount; n++) {
+    const ViewLine& l = Lines[n];
+    float dA = ViewD[l.a], lA = ViewL[l.a], dB = ViewD[l.b], lB = ViewL[l.b];
+    if (dA < Near && dB < Near) continue;
+    // The eye to the right of the line (start to end) sees the first side.
+    float ax = VertexX[l.a], ay = VertexY[l.a];
+    float cross = (VertexX[l.b] - ax) * (EyeY - ay) - (VertexY[l.b] - ay) * (EyeX - ax);
+    if (cross == 0) continue;
+    int facing = cross < 0 ? 0 : 1;
+    if (l.side[facing] < 0) continue;
+    float xA, xB;
+    if (dA >= Near) {
+      xA = ScreenXOf(dA, lA);
+    } else {
+      float t = (Near - dA) / (dB - dA);
+      xA = ScreenXOf(Near, lA + t * (lB - lA));
+    }
+    if (dB >= Near) {
+      xB = ScreenXOf(dB, lB);
+    } else {
+      float t = (Near - dB) / (dA - dB);
+      xB = ScreenXOf(Near, lB + t * (lA - lB));
+    }
+    float left = xA < xB ? xA : xB, right = xA < xB ? xB : xA;
+    int first = (int)std::ceil(left - 0.5f), last = (int)std::ceil(right - 0.5f) - 1;
+    if (first < 0) first = 0;
+    if (last > Width - 1) last = Width - 1;
+    bool solid = !l.twoSided;
+    float dd = dB - dA, dl = lB - lA;
+    for (int c = first; c <= last; c++) {
+      float k = ColumnSlope[c];
+      float denominator = dl - k * dd;
+      if (denominator == 0) continue;
+      float s = (k * dA - lA) / denominator;
+      if (s < 0) s = 0;
+      if (s > 1) s = 1;
+      float depth = dA + s * dd;
+      if (depth < Near) continue;
+      if (solid && depth < SolidDepth[c]) SolidDepth[c] = depth;
+      AddHit(depth, s, n * 2 + facing, c);
+    }
+  }
+}
+
+// Sorts the hits by column, leaving out those behind a column's nearest one-sided line.
+void BucketHits() {
+  for (int c = 0; c <= Width; c++) ColumnStart[c] = 0;
+  for (int32_t i = 0; i < HitCount; i++) {
+    const Hit& h = Hits[i];
+    if (h.depth <= SolidDepth[h.column]) ColumnStart[h.column + 1]++;
+  }
+  for (int c = 0; c < Width; c++) ColumnStart[c + 1] += ColumnStart[c];
+  if (ColumnStart[Width] > SortedRoom) {
+    SortedRoom = HitRoom;
+    ReleaseHugeBlock(Sorted);
+    Sorted = (Hit*)AllocHugeBlock(sizeof(Hit) * (size_t)SortedRoom);
+  }
+  for (int32_t i = 0; i < HitCount; i++) {
+    const Hit& h = Hits[i];
+    if (h.depth <= SolidDepth[h.column]) Sorted[ColumnStart[h.column]++] = h;
+  }
+  // The starts moved to the ends; move them back.
+  for (int c = Width; c > 0; c--) ColumnStart[c] = ColumnStart[c - 1];
+  ColumnStart[0] = 0;
+}
+
+}  // namespace
+
+void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
+  ClosePreviewRenderer();
+  Width = width > 0 ? width : 1;
+  Height = height > 0 ? height : 1;
+  CentreX = Width / 2.0f;
+  CentreY = Height / 2.0f;
+  FocalX = Width / 2.0f;
+  FocalY = FocalX * 1.2f;
+  HoldTextureLists();
+  LoadLight();
+  ReadLevel();
+  SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
+  Frame = (uint8_t*)AllocHugeBlock((size_t)Width * Height);
+  ColumnSlope = (float*)AllocHugeBlock(sizeof(float) * (size_t)Width);
+  SolidDepth = (float*)AllocHugeBlock(sizeof(float) * (size_t)Width);
+  ColumnStart = (int32_t*)AllocHugeBlock(sizeof(int32_t) * (size_t)(Width + 1));
+  RowDistance = (float*)AllocHugeBlock(sizeof(float) * (size_t)Height);
+  SkyRow = (int16_t*)AllocHugeBlock(sizeof(int16_t) * (size_t)Height);
+  ViewD = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
+  ViewL = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
+  for (int c = 0; c < Width; c++) ColumnSlope[c] = (c + 0.5f - CentreX) / FocalX;
+  for (int y = 0; y < Height; y++) RowDistance[y] = FocalY / (CentreY - (y + 0.5f));
+  // The sky's middle row, 100, is at the horizon, and one sky row is a row of the game's screen.
+  const PictureCanvas* sky = TextureOf(SkyTexture);
+  for (int y = 0; y < Height; y++) {
+    int row = 0;
+    if (sky != nullptr) {
+      row = (int)std::floor(100.0 + (y + 0.5 - CentreY) * 160.0 / FocalY) % sky->height;
+      if (row < 0) row += sky->height;
+    }
+    SkyRow[y] = (int16_t)row;
+  }
+}
+
+void RenderPreview(const PreviewEye& eye) {
+  if (Frame == nullptr) return;
+  EyeX = (float)eye.x;
+  EyeY = (float)eye.y;
+  EyeZ = (float)eye.z;
+  EyeAngle = eye.angle;
+  ForwardX = (float)std::cos(eye.angle);
+  ForwardY = (float)std::sin(eye.angle);
+  RightX = ForwardY;
+  RightY = -ForwardX;
+  memset(Frame, 0, (size_t)Width * Height);
+  CollectHits();
+  BucketHits();
+  for (int c = 0; c < Width; c++) DrawColumn(c, Sorted + ColumnStart[c], ColumnStart[c + 1] - ColumnStart[c]);
+}
+
+const uint8_t* PreviewFrame() { return Frame; }
+
+void ClosePreviewRenderer() {
+  for (int32_t i = 0; i < TextureSlots; i++)
+    if (Textures[i].state == Ready) FreeComposedTexture(&Textures[i].canvas);
+  for (int32_t i = 0; i < FlatSlots; i++)
+    if (Flats[i].state == Ready) ReleaseBlock(Flats[i].pixels);
+  ReleaseHugeBlock(Textures);
+  ReleaseHugeBlock(Flats);
+  Textures = nullptr;
+  Flats = nullptr;
+  TextureSlots = FlatSlots = 0;
+  SkyTexture = NoSlot;
+  void** blocks[] = {(void**)&Frame,      (void**)&VertexX,     (void**)&VertexY,    (void**)&Lines,
+                     (void**)&Sides,      (void**)&Sectors,     (void**)&ColourMap,  (void**)&ColumnSlope,
+                     (void**)&RowDistance, (void**)&SkyRow,     (void**)&SolidDepth, (void**)&ColumnStart,
+                     (void**)&Hits,       (void**)&Sorted,      (void**)&ViewD,      (void**)&ViewL,
+                     (void**)&MaskedList};
+  for (void** b : blocks) {
+    ReleaseHugeBlock(*b);
+    *b = nullptr;
+  }
+  HitCount = HitRoom = SortedRoom = MaskedRoom = 0;
+  Vertexes = LineCount = SideCount = SectorCountInView = 0;
+  ReleaseTextureLists();
+}

@@ -1,0 +1,23 @@
+// The first-person view of the level being edited, drawn as the game draws
+// it: one ray per screen column, the linedefs it crosses taken front to back,
+// wall textures with their offsets and pegging, flats, the sky, and each
+// sector's light dimmed with distance through COLORMAP. No nodes are needed.
+#pragma once
+#include <cstdint>
+
+// Where the viewer stands and looks: map units, the eye's height, and the angle it faces in
+// radians (0 east, counting counter-clockwise).
+struct PreviewEye {
+  double x, y, z;
+  double angle;
+};
+
+// Reads the level as it is now and prepares frames of width x height pixels; episode chooses
+// the sky texture. Textures and flats are composed as they are first needed.
+void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode);
+// Draws the level seen from the eye into the frame.
+void RenderPreview(const PreviewEye& eye);
+// The frame of the last RenderPreview: width x height palette indexes, row by row.
+const uint8_t* PreviewFrame();
+// Frees the frame, the tables and the textures and flats composed for the view.
+void ClosePreviewRenderer();
