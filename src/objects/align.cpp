@@ -67,9 +67,8 @@ void Stop(const char* format, int number) {
 }
 
 // The lowest-numbered linedef using the sidedef on the given side (1 first, 2 second), with
-// either side when side is 0; -1 when there is none.
+// either side when side is 0; -1 when there is none. Needs LineDefs.
 int16_t LineDefUsing(int16_t sideDef, int side) {
-  RequireObjects({ObjectKind::LineDef});
   for (int16_t n = 0; n < LineDefCount; n++) {
     const LineDef& ld = LevelLineDefs[n];
     if ((side != 2 && ld.firstSideDef == sideDef) || (side != 1 && ld.secondSideDef == sideDef)) return n;
@@ -78,9 +77,11 @@ int16_t LineDefUsing(int16_t sideDef, int side) {
 }
 
 // Drops sidedefs from the head of the list until the first linedef using the head's sidedef
-// uses it on the chosen side; false when the list ran empty.
+// uses it on the chosen side; false when the list ran empty. Leaves the linedefs, sidedefs and
+// vertexes in memory.
 bool SkipToChosenSide(SelectionChain* list, int side) {
   while (*list) {
+    RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex});
     int16_t s = (*list)->number;
     int16_t n = s >= 0 && s < SideDefCount ? LineDefUsing(s, 0) : -1;
     if (n >= 0) {
@@ -88,7 +89,6 @@ bool SkipToChosenSide(SelectionChain* list, int side) {
       if ((side == 1 ? ld.firstSideDef : ld.secondSideDef) == s) return true;
     }
     UnSelectObject(list, s);
-    RequireObjects({ObjectKind::SideDef});
   }
   return false;
 }
@@ -128,7 +128,6 @@ void AlignSideDefsX(SelectionChain* list) {
                                  " SideDef 2, As above, but with inital offset. ", (const char*)nullptr);
   int side = choice <= 4 ? 1 : 2;
   bool compare = (choice - 1) % 4 < 2, askOffset = choice % 2 == 0;
-  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
   if (choice <= 0 || !SkipToChosenSide(list, side)) {
     ClearSelection(list);
     return;
@@ -151,7 +150,6 @@ void AlignSideDefsX(SelectionChain* list) {
   int32_t offset = 0;
   int16_t prevEnd = -1;
   for (;;) {
-    RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex});
     if (!SkipToChosenSide(list, side)) break;
     int16_t s = (*list)->number;
     if (compare && strncmp(LevelSideDefs[s].normalTexture, reference, 8) != 0) {
@@ -159,7 +157,6 @@ void AlignSideDefsX(SelectionChain* list) {
       break;
     }
     int16_t n = LineDefUsing(s, side);
-    RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex});
     const LineDef& ld = LevelLineDefs[n];
     if (prevEnd != -1 && ld.startVertex != prevEnd) {
       Stop("LineDef #%d is not contiguous with the previous LineDef, please reselect.", n);

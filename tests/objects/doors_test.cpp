@@ -246,6 +246,18 @@ TEST_F(DoorsLifts, LiftHeightsTagsAndUpperTextures) {
   }
 }
 
+TEST_F(DoorsLifts, ALiftCeilingStaysWithinSixteenBits) {
+  // 56 above a neighbour's floor at 32,750 would wrap round to the bottom of the range.
+  FixtureLevel l = LiftRooms();
+  l.sectors[2].floorHeight = 32750;
+  l.sectors[2].ceilingHeight = 32767;
+  Use(l);
+  TurnSectorIntoLift(1);
+  RequireObjects({ObjectKind::Sector});
+  EXPECT_EQ(LevelSectors[1].floorHeight, 32750);
+  EXPECT_EQ(LevelSectors[1].ceilingHeight, 32767);
+}
+
 TEST_F(DoorsLifts, ALiftNeedsANeighbour) {
   // A room by itself, and a sector whose only two-sided linedef has both sides in it.
   FixtureLevel inner = SquareRoom();
@@ -524,3 +536,49 @@ TEST_F(AlignX, SidedefsOfTheOtherSideAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level records as bytes, for comparing two runs.
+std::vector<uint8_t> LevelBytes() {
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+  FixtureLevel l = CurrentLevel();
+  std::vector<uint8_t> bytes = EncodeLineDefs(l.lineDefs);
+  for (const std::vector<uint8_t>& part : {EncodeSideDefs(l.sideDefs), EncodeSectors(l.sectors), EncodeVertexes(l.vertexes)})
+    bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(AlignX, DoorsLiftsAndAlignmentBringBackTheArraysTheyUse) {
+  // With every array written out to a temporary file first, each gives the same level.
+  struct Case {
+    const char* what;
+    FixtureLevel level;
+    const char* script;
+    std::function<void()> run;
+  } cases[] = {
+      {"door", DoorRooms(), "", [] { TurnSectorIntoDoor(1); }},
+      {"lift", LiftRooms(), "", [] { TurnSectorIntoLift(1); }},
+      {"x alignment", Chain("W64"), "key 6\ntype 10\nkey Enter\n",
+       [] {
+         SelectionChain list = Sides();
+         AlignSideDefsX(&list);
+       }},
+  };
+  setenv("TMP", MakeTestDir("doors-swapped").c_str(), 1);
+  for (const Case& c : cases) {
+    Use(c.level, c.script);
+    c.run();
+    std::vector<uint8_t> inMemory = LevelBytes();
+    Use(c.level, c.script);
+    RequireObjects({});
+    EvictAllArrays();
+    ASSERT_EQ(LevelLineDefs, nullptr);
+    c.run();
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    EXPECT_EQ(LevelBytes(), inMemory) << c.what;
+  }
+  unsetenv("TMP");
+}
