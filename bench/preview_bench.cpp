@@ -1,8 +1,9 @@
 // The 3D preview on E1M5 of the Freedoom IWAD at 640x468 (the screen less
-// the info bar): opening the view (reading the level, COLORMAP and the first
-// frame with the textures it composes), and a fixed walk from the middle of
-// the level's largest sector, which turns a full circle and then walks
-// across the sector and back. The walk's counters give the worst frame.
+// the info bar), each frame drawn and put on the headless screen: opening
+// the view (reading the level, COLORMAP and the first frame with the
+// textures it composes), and a fixed walk from the spot that sees the most of
+// the level, which turns a full circle there and walks ahead and back. The
+// walk's counters give its worst frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "freedoom_fixtures.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "objects/lookup.h"
 #include "platform/script.h"
 #include "screen/graphics.h"
 #include "wad/wadfile.h"
@@ -39,6 +41,7 @@ bool Prepare() {
   int saved = dup(1), null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
   LoadMainWad(QUARV_FREEDOOM_WAD);
+  OpenGraphics();
   fflush(stdout);
   dup2(saved, 1);
   close(null);
@@ -47,47 +50,57 @@ bool Prepare() {
   return true;
 }
 
-// The sector whose linedefs span the largest box, with the middle and the size of that box.
-int LargestSector(double* x, double* y, double* size) {
-  std::vector<int> minX(SectorCount, 32767), maxX(SectorCount, -32768), minY(SectorCount, 32767),
-      maxY(SectorCount, -32768);
-  for (int i = 0; i < LineDefCount; i++) {
-    const LineDef& l = LevelLineDefs[i];
-    for (int16_t sd : {l.firstSideDef, l.secondSideDef}) {
-      if (sd < 0) continue;
-      int s = LevelSideDefs[sd].sector;
-      for (int16_t v : {l.startVertex, l.endVertex}) {
-        minX[s] = std::min<int>(minX[s], LevelVertexes[v].x);
-        maxX[s] = std::max<int>(maxX[s], LevelVertexes[v].x);
-        minY[s] = std::min<int>(minY[s], LevelVertexes[v].y);
-        maxY[s] = std::max<int>(maxY[s], LevelVertexes[v].y);
-      }
-    }
-  }
-  int best = 0;
-  double bestArea = -1;
-  for (int s = 0; s < SectorCount; s++) {
-    double area = (double)(maxX[s] - minX[s]) * (maxY[s] - minY[s]);
-    if (maxX[s] >= minX[s] && area > bestArea) {
-      bestArea = area;
-      best = s;
-    }
-  }
-  *x = (minX[best] + maxX[best]) / 2.0;
-  *y = (minY[best] + maxY[best]) / 2.0;
-  *size = std::max(maxX[best] - minX[best], maxY[best] - minY[best]);
-  return best;
+// The eye at a map point: 41 above the floor of the sector there; false outside every sector.
+bool EyeAt(double x, double y, double angle, PreviewEye* eye) {
+  int16_t s = FindObjectInBox(ObjectKind::Sector, (int16_t)x, (int16_t)y, (int16_t)x, (int16_t)y);
+  if (s < 0) return false;
+  *eye = {x, y, LevelSectors[s].floorHeight + 41.0, angle};
+  return true;
 }
 
-// The eyes of the walk: 64 steps of a full turn, then 64 steps east across the sector and 64 back.
+// One frame drawn and put on the screen, in milliseconds.
+double FrameTime(const PreviewEye& eye) {
+  auto start = std::chrono::steady_clock::now();
+  RenderPreview(eye);
+  PaintImage(0, 0, 640, 468, PreviewFrame());
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The walk: from the point and direction, of every 256th map point inside a sector and every
+// eighth of a turn, whose frame takes longest (the view over the most of the level), a full
+// turn in 64 steps, then 64 steps of 16 units ahead and 64 back.
 std::vector<PreviewEye> Walk() {
-  double x, y, size;
-  int sector = LargestSector(&x, &y, &size);
-  double z = LevelSectors[sector].floorHeight + 41;
-  std::vector<PreviewEye> eyes;
-  for (int i = 0; i < 64; i++) eyes.push_back({x, y, z, i * 2 * Pi / 64});
-  for (int i = 0; i < 64; i++) eyes.push_back({x - size / 2 + i * size / 64, y, z, 0});
-  for (int i = 0; i < 64; i++) eyes.push_back({x + size / 2 - i * size / 64, y, z, Pi});
+  static std::vector<PreviewEye> eyes;
+  if (!eyes.empty()) return eyes;
+  OpenPreviewRenderer(640, 468, 1);
+  PreviewEye worst = {0, 0, 0, 0};
+  double longest = -1;
+  for (int x = LevelMinX; x <= LevelMaxX; x += 256)
+    for (int y = LevelMinY; y <= LevelMaxY; y += 256)
+      for (int a = 0; a < 8; a++) {
+        PreviewEye eye;
+        if (!EyeAt(x, y, a * Pi / 4, &eye)) continue;
+        double ms = FrameTime(eye);
+        if (ms > longest) {
+          longest = ms;
+          worst = eye;
+        }
+      }
+  ClosePreviewRenderer();
+  for (int i = 0; i < 64; i++) eyes.push_back({worst.x, worst.y, worst.z, worst.angle + i * 2 * Pi / 64});
+  double dx = 16 * std::cos(worst.angle), dy = 16 * std::sin(worst.angle);
+  PreviewEye at = worst;
+  for (int i = 0; i < 64; i++) {
+    PreviewEye next;
+    if (EyeAt(at.x + dx, at.y + dy, worst.angle, &next)) at = next;
+    else at = {at.x + dx, at.y + dy, at.z, worst.angle};
+    eyes.push_back(at);
+  }
+  for (int i = 0; i < 64; i++) {
+    eyes.push_back({at.x, at.y, at.z, worst.angle + Pi});
+    at.x -= dx;
+    at.y -= dy;
+  }
   return eyes;
 }
 
@@ -100,6 +113,7 @@ void OpenE1M5(benchmark::State& state) {
   for (auto _ : state) {
     OpenPreviewRenderer(640, 468, 1);
     RenderPreview(eyes[0]);
+    PaintImage(0, 0, 640, 468, PreviewFrame());
     state.PauseTiming();
     ClosePreviewRenderer();
     state.ResumeTiming();
@@ -117,13 +131,14 @@ void WalkE1M5(benchmark::State& state) {
   double worst = 0;
   for (auto _ : state) {
     for (const PreviewEye& e : eyes) {
-      auto start = std::chrono::steady_clock::now();
-      RenderPreview(e);
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      double ms = FrameTime(e);
       if (ms > worst) worst = ms;
     }
   }
   state.counters["frames"] = (double)eyes.size();
+  state.counters["x"] = eyes[0].x;
+  state.counters["y"] = eyes[0].y;
+  state.counters["degrees"] = eyes[0].angle * 180 / Pi;
   state.counters["worst_ms"] = worst;
   ClosePreviewRenderer();
 }

@@ -1,6 +1,8 @@
 // Ready-made closed shapes: a rectangle or a regular polygon around the
-// pointer, as a new sector in empty space or as a pillar inside a sector.
+// pointer, as a new sector in empty space or as a pillar inside a sector;
+// and flights of stairs, plain or hidden, inside a sector.
 #include <cmath>
+#include <cstdio>
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
 #include "editor/misc_menus.h"
@@ -11,7 +13,9 @@
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
+#include "objects/stairs.h"
 #include "base/tones.h"
+#include "editor/questions.h"
 
 void PlacePolygonVertices(int16_t cx, int16_t cy, int16_t n, int16_t r) {
   for (int i = 0; i < n; i++) {
@@ -61,6 +65,50 @@ static void AddShapeSides(int16_t n, int16_t sector, bool rectangle) {
   }
 }
 
+// Asks for the shape of a flight of stairs, each question taking its default with Enter; false
+// after Esc.
+static bool AskStairPlan(StairPlan* plan) {
+  int16_t v = AskNumberAbout("Number of steps:", 1, 64, 8);
+  if (v == QuestionCancelled) return false;
+  plan->steps = v;
+  if (!plan->hidden) {
+    v = AskNumberAbout("Height of each step (below 0 the stairs go down):", -128, 128, 8);
+    if (v == QuestionCancelled) return false;
+    plan->height = v;
+  }
+  v = AskNumberAbout("Depth of each step:", 8, 512, 32);
+  if (v == QuestionCancelled) return false;
+  plan->depth = v;
+  v = AskNumberAbout("Width of the stairs:", 8, 2048, 64);
+  if (v == QuestionCancelled) return false;
+  plan->width = v;
+  v = MenuOfStrings(-1, -1, "Which way do the stairs lead?", "North", "East", "South", "West", (const char*)nullptr);
+  if (v == 0) return false;
+  plan->direction = (StairDirection)(v - 1);
+  return true;
+}
+
+// Stairs or hidden stairs around the map point inside sector s.
+static void InsertStairs(int16_t mapX, int16_t mapY, int16_t s, bool hidden) {
+  StairPlan plan = {8, 8, 32, 64, StairDirection::North, hidden};
+  if (!AskStairPlan(&plan)) return;
+  int16_t firstStep = SectorCount;
+  StairsRefusal refusal = BuildStairs(mapX, mapY, s, plan);
+  if (refusal == StairsRefusal::Crossing) {
+    ErrorTone();
+    ShowNotice(-1, -1, "Error: the stairs do not fit here", "A LineDef of the level crosses them");
+  } else if (refusal == StairsRefusal::NoRoom) {
+    ErrorTone();
+    ShowNotice(-1, -1, "Error: the stairs do not fit here", "The level has no room for them");
+  } else if (hidden) {
+    RequireObjects({ObjectKind::Sector});
+    char line[60];
+    snprintf(line, sizeof line, "The first step (Sector #%d) has the tag %d.", firstStep,
+             LevelSectors[firstStep].lineDefTag);
+    ShowNotice(-1, -1, line, "A LineDef of type 7 or 8 with this tag raises them.");
+  }
+}
+
 void InsertPredefinedObject(int16_t x, int16_t y, int16_t mapX, int16_t mapY) {
   if (MousePresent) HideMouse();
   PaintPointerMark(true);
@@ -101,7 +149,7 @@ void InsertPredefinedObject(int16_t x, int16_t y, int16_t mapX, int16_t mapY) {
     }
     PlacePolygonVertices(mapX, mapY, sides, radius);
   } else {
-    if (choice == 3 || choice == 4) ShowNotReady();
+    if (choice == 3 || choice == 4) InsertStairs(mapX, mapY, s, choice == 4);
     return;
   }
   if (choice == 1)

@@ -199,14 +199,12 @@ TEST_F(EditorCommands, PredefinedShapeMenuChoicesThatAddNothing) {
       {"dismissed", "key Esc\n", -1000, "Insert a pre-defined object (outside)"},
       {"Esc in the size box", "key 1\nkey Esc\n", -1000, nullptr},
       {"Esc in the polygon box", "key 2\nkey Esc\n", 100, nullptr},
-      {"stairs", "key 3\nkey Enter\n", 100, nullptr},
-      {"hidden stairs", "snap", 100, nullptr},
+      {"Esc at the number of steps", "key 3\nkey Esc\n", 100, nullptr},
+      {"Esc at the number of hidden steps", "key 4\nkey Esc\n", 100, nullptr},
       {"no stairs outside", "key 3\nkey Esc\n", -1000, nullptr},
   };
   for (const Case& c : cases) {
-    std::string script = c.script;
-    if (script == "snap") script = "key 4\nsnap " + dialogtest::DialogTestDir() + "/notready.png\nkey Enter\n";
-    Use(TwoSquares(), script);
+    Use(TwoSquares(), c.script);
     int16_t vertexes = VertexCount, lines = LineDefCount;
     InsertPredefinedObject(-1, -1, c.mapX, 100);
     EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;

@@ -21,6 +21,8 @@
 #include "level/save_support.h"
 #include "platform/bytes.h"
 #include "base/options.h"
+#include "objects/lookup.h"
+#include "objects/stairs.h"
 #include "support/engine_play.h"
 #include "support/program.h"
 
@@ -203,6 +205,118 @@ TEST_F(EngineTest, ReversedPartitionsLeadThePlayerElsewhere) {
   ASSERT_TRUE(ReadPlayerState(plays[0].savegame, level, &before));
   ASSERT_TRUE(ReadPlayerState(plays[1].savegame, level, &after));
   EXPECT_NE(after, before);
+}
+
+// Hidden stairs built by the editor in front of the player start rise in the game: the player
+// walks across the near edge of the first step, a walk-over raise-stairs linedef (type 8) tagged
+// to it, and in the game saved at the end every step's floor is 8 above the one before. A player
+// who stands still raises nothing.
+TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
+  OpenFreedoom();
+  // Textures and flats of the game's own for the new sidedefs and sectors, until the test ends.
+  struct Defaults {
+    Defaults() {
+      ReplaceTextSetting(&uppertexture, "STARTAN3");
+      ReplaceTextSetting(&lowertexture, "STEP1");
+      ReplaceTextSetting(&floortexture, "FLAT14");
+      ReplaceTextSetting(&ceiltexture, "CEIL3_5");
+    }
+    ~Defaults() {
+      ReplaceTextSetting(&uppertexture, "CTYSTCI1");
+      ReplaceTextSetting(&lowertexture, "WOODWL");
+      ReplaceTextSetting(&floortexture, "FLOOR10");
+      ReplaceTextSetting(&ceiltexture, "FLOOR12");
+    }
+  } defaults;
+  testing::internal::CaptureStdout();
+  LoadFlatNames();
+  testing::internal::GetCapturedStdout();
+  constexpr int Steps = 4, Depth = 24, Width = 48, Gap = 32;  // the first step begins 32 ahead
+  int episode = 0, mission = 0, firstStep = -1, surroundingFloor = 0;
+  std::string wad;
+  for (int level = 0; level < 36 && firstStep < 0; level++) {
+    int e = 1 + level / 9, m = 1 + level % 9;
+    LoadLevel((int16_t)e, (int16_t)m);
+    RequireObjects({ObjectKind::Thing});
+    int16_t x = 0, y = 0, angle = -1;
+    for (int16_t n = 0; n < ThingCount; n++)
+      if (LevelThings[n].type == 1) {
+        x = LevelThings[n].x;
+        y = LevelThings[n].y;
+        angle = LevelThings[n].angle;
+      }
+    if (angle < 0 || angle % 90 != 0) {
+      FreeLevel();
+      continue;
+    }
+    static const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
+    static const StairDirection ways[4] = {StairDirection::East, StairDirection::North, StairDirection::West,
+                                           StairDirection::South};
+    int way = angle / 90 % 4, reach = Gap + Steps * Depth;
+    // The way from the player to the far end of the stairs is clear of linedefs.
+    int16_t ex = (int16_t)(x + dx[way] * (reach + 8)), ey = (int16_t)(y + dy[way] * (reach + 8));
+    int side = Width / 2 + 8;
+    int16_t bx0 = (int16_t)(std::min(x, ex) - (dx[way] ? 0 : side)), bx1 = (int16_t)(std::max(x, ex) + (dx[way] ? 0 : side));
+    int16_t by0 = (int16_t)(std::min(y, ey) - (dy[way] ? 0 : side)), by1 = (int16_t)(std::max(y, ey) + (dy[way] ? 0 : side));
+    bool clear = true;
+    RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+    for (int16_t l = 0; l < LineDefCount && clear; l++) clear = !LineDefTouchesBox(l, bx0, by0, bx1, by1);
+    int16_t around = FindObjectInBox(ObjectKind::Sector, x, y, x, y);
+    int16_t cx = (int16_t)(x + dx[way] * (Gap + Steps * Depth / 2)), cy = (int16_t)(y + dy[way] * (Gap + Steps * Depth / 2));
+    if (!clear || around < 0 || FindObjectInBox(ObjectKind::Sector, cx, cy, cx, cy) != around) {
+      FreeLevel();
+      continue;
+    }
+    RequireObjects({ObjectKind::Sector});
+    surroundingFloor = LevelSectors[around].floorHeight;
+    int16_t lines = LineDefCount, sectors = SectorCount;
+    StairPlan plan = {Steps, 8, Depth, Width, ways[way], true};
+    ASSERT_EQ(BuildStairs(cx, cy, around, plan), StairsRefusal::None);
+    // The near edge of the first step, the first linedef of the stairs, raises them.
+    RequireObjects({ObjectKind::LineDef, ObjectKind::Sector});
+    LevelLineDefs[lines].type = 8;
+    LevelLineDefs[lines].sectorTag = LevelSectors[sectors].lineDefTag;
+    ASSERT_GT(LevelLineDefs[lines].sectorTag, 0);
+    firstStep = sectors;
+    episode = e;
+    mission = m;
+    char name[8];
+    snprintf(name, sizeof name, "E%dM%d", e, m);
+    EnginePlay probe = NewPlay(e, m, "stairs-level");
+    wad = probe.dir + "/" + name + ".WAD";
+    testing::internal::CaptureStdout();
+    StartSaveScreen("");
+    bool saved = SaveLevel(wad.c_str());
+    StopSaveScreen();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saved);
+    FreeLevel();
+  }
+  ASSERT_GE(firstStep, 0) << "no level with room in front of its player start";
+
+  // The walk: 12 tics forward, then standing until the stairs have risen; the still play stands.
+  auto play = [&](const std::string& tag, int walkTics) {
+    EnginePlay p = NewPlay(episode, mission, tag);
+    p.wad = wad;
+    std::vector<TicCommand> tics(DemoTics - 1);
+    for (int i = 0; i < walkTics; i++) tics[i].forwardmove = 25;
+    tics.push_back(SaveGameTic(0));
+    WriteBytes(p.demo, DemoLump(SinglePlayerDemoHeader(episode, mission), tics));
+    return p;
+  };
+  std::vector<EnginePlay> plays = {play("stairs-walk", 12), play("stairs-still", 0)};
+  PlayAll(engine, plays);
+  constexpr size_t SectorsAt = 52 + 280;  // after the header and player one's record
+  for (size_t i = 0; i < plays.size(); i++) {
+    ExpectPlayedThrough(plays[i]);
+    const std::vector<uint8_t>& save = plays[i].savegame;
+    ASSERT_GE(save.size(), SectorsAt + 14 * (size_t)(firstStep + Steps)) << plays[i].name;
+    ASSERT_EQ(memcmp(&save[24], "version 109", 12), 0);
+    for (int k = 0; k < Steps; k++) {
+      int floor = GetLE16(&save[SectorsAt + 14 * (firstStep + k)]);
+      EXPECT_EQ(floor, surroundingFloor + (i == 0 ? 8 * (k + 1) : 0)) << plays[i].name << " step " << k + 1;
+    }
+  }
 }
 
 }  // namespace
