@@ -7,6 +7,7 @@
 #include <cstring>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "editor/undo.h"
 #include "editor/mapview.h"
 #include "editor/questions.h"
 #include "gamedata/line_sector_names.h"
@@ -264,6 +265,7 @@ bool ChangeSearchedField(const ObjectSearch& search, int16_t n, int16_t value, c
 }
 
 void FindChangeCommand() {
+  NameUndoStep("Find/Change");
   DragMode = false;
   BoxSelecting = false;
   RedrawMap = true;

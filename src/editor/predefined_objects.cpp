@@ -149,7 +149,10 @@ void InsertPredefinedObject(int16_t x, int16_t y, int16_t mapX, int16_t mapY) {
     }
     PlacePolygonVertices(mapX, mapY, sides, radius);
   } else {
-    if (choice == 3 || choice == 4) InsertStairs(mapX, mapY, s, choice == 4);
+    if (choice == 3 || choice == 4) {
+      NameUndoStep(choice == 4 ? "Insert Hidden stairs" : "Insert Stairs");
+      InsertStairs(mapX, mapY, s, choice == 4);
+    }
     return;
   }
   if (choice == 1)

@@ -24,7 +24,7 @@ int16_t CopyEpisode = 0, CopyMission = 0;  // the level CopyName is for
 RecoveryFacts Facts;             // what the next copy says about the level's origin
 bool CopyDue = false;            // a step changed the level since the last copy
 bool CopyWritten = false;        // this run wrote the copy (or took it up)
-int64_t LastCopy = 0;            // when (monotonic milliseconds); 0 never
+int64_t LastCopy = 0;            // when (steady milliseconds); 0 never
 bool WasModified = false;        // the level had unsaved changes at the last look
 bool NoticeShown = false;        // the copy could not be written, and the user was told
 char FatalLine[PATH_MAX + 100];
@@ -79,7 +79,7 @@ void FollowLevel() {
 // Writes the copy now; false when it could not be written.
 bool WriteCopy() {
   CopyDue = false;
-  LastCopy = MonotonicMilliseconds();
+  LastCopy = SteadyMilliseconds();
   if (CopyName[0] == 0 || !WriteRecoveryCopy(CopyName, &Facts)) return false;
   CopyWritten = true;
   return true;
@@ -180,7 +180,7 @@ void KeepRecoveryCopy(bool afterCommand) {
   }
   WasModified = true;
   if (afterCommand) CopyDue = true;
-  if (!CopyDue || (LastCopy != 0 && MonotonicMilliseconds() - LastCopy < CopyInterval)) return;
+  if (!CopyDue || (LastCopy != 0 && SteadyMilliseconds() - LastCopy < CopyInterval)) return;
   if (!WriteCopy()) TellCopyFailed();
 }
 

@@ -7,6 +7,7 @@
 #include "objects/edit_objects.h"
 #include "base/memory.h"
 #include "base/fatal.h"
+#include "platform/clock.h"
 
 Segment* SegList = nullptr;
 Segment* SegListTail = nullptr;
@@ -19,6 +20,7 @@ int16_t NodeCount = 0;
 Segment* LastNodeLine = nullptr;
 int16_t StartVertexCount = 0;
 bool NodeBuilderOverflow = false;
+bool NodeBuilderStopped = false;
 
 // Segs that exist (the initial ones and every split piece), to stop before the 32,768th.
 static int32_t SegsMade = 0;
@@ -36,6 +38,7 @@ Segment* MakeInitialSegList() {
   Segment* tail = nullptr;
   SegsMade = 0;
   NodeBuilderOverflow = false;
+  NodeBuilderStopped = false;
   LastNodeLine = nullptr;
   for (int16_t n = 0; n < LineDefCount; n++) {
     const LineDef ld = LevelLineDefs[n];
@@ -119,6 +122,9 @@ int16_t MakeSSector(Segment* list) {
   ShowNodeProgress(6);
   return (int16_t)(SSectorCount - 1);
 }
+
+// Milliseconds between two looks for Esc while the nodes are built.
+constexpr long long StopLookInterval = 40;
 
 // A list still to be built, with the places its subtree goes to.
 struct PendingList {
@@ -232,9 +238,16 @@ int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
   // so that the subtrees are built in the same order as by recursion.
   int32_t base = PendingCount;
   PushPending(nodePlace, childPlace, list);
+  // The keyboard is looked at before the first list and then every few hundredths of a second.
+  long long lookedAt = SteadyMilliseconds() - StopLookInterval;
   while (PendingCount > base) {
     PendingList job = Pending[--PendingCount];
-    if (NodeBuilderOverflow) {
+    if (!NodeBuilderStopped && !NodeBuilderOverflow && SteadyMilliseconds() - lookedAt >= StopLookInterval) {
+      NodeBuilderStopped = NodeBuildStopWanted();
+      lookedAt = SteadyMilliseconds();
+      RequireObjects({ObjectKind::Vertex});
+    }
+    if (NodeBuilderOverflow || NodeBuilderStopped) {
       FreeSegList(job.list);
       *job.nodePlace = nullptr;
       *job.childPlace = 0;
@@ -279,4 +292,5 @@ void ResetNodeBuilder() {
   LastNodeLine = nullptr;
   SegsMade = 0;
   NodeBuilderOverflow = false;
+  NodeBuilderStopped = false;
 }

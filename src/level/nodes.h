@@ -59,6 +59,8 @@ extern int16_t StartVertexCount;  // VertexCount when building started
 // Set when a split would need a 32,768th seg or vertex; building then stops
 // at once and leaves the tree unfinished (the caller refuses the save).
 extern bool NodeBuilderOverflow;
+// Set when the user stopped the build with Esc; building ends as on an overflow.
+extern bool NodeBuilderStopped;
 
 // A new seg (fields cleared).
 Segment* NewSegment();
@@ -90,6 +92,10 @@ void BoundSegList(const Segment* list, int16_t* minX, int16_t* maxX, int16_t* mi
 void AppendSeg(Segment* seg, Segment** head, Segment** tail);
 // Redraws progress panel 3, 4 or 6 of the save screen.
 void ShowNodeProgress(int16_t which);
+// Called while the nodes are built: true when the user pressed Esc and confirmed
+// "Stop building the nodes? The level will not be saved." (under the expert setting at once).
+// After a no the save screen is drawn again and building goes on.
+bool NodeBuildStopWanted();
 // Numbers the subtree children first and writes its NODES records.
 void WriteNodeTree(FILE* out, Node* node);
 // Frees the node's child nodes, then the node.

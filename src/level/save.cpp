@@ -156,7 +156,8 @@ void RecomputeBounds() {
   }
 }
 
-// Builds the nodes on the save screen; false when the level needs too many segs or vertexes.
+// Builds the nodes on the save screen; false when the level needs too many segs or vertexes,
+// or when the user stopped the build (NodeBuilderStopped).
 bool RebuildNodes() {
   if (MousePresent) HideMouse();
   WipeScreen();
@@ -175,7 +176,7 @@ bool RebuildNodes() {
   RequireObjects({ObjectKind::Vertex});
   int16_t rootChild = 0;
   int16_t made = CreateNodes(&NodeTree, &rootChild, list);
-  if (NodeBuilderOverflow) return false;
+  if (NodeBuilderOverflow || NodeBuilderStopped) return false;
   if (made == 0) {
     for (int i = 0; i < 3; i++) ErrorTone();
     WriteLog("\nError: CreateNodes failed!\n\n");
@@ -277,14 +278,17 @@ bool SaveLevel(const char* name, const WadFile* previous) {
       (expert || AskYesNo(-1, -1, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                           "WARNING: You won't be able to use your level if you don't do this..."))) {
     if (!RebuildNodes()) {
+      const bool stopped = NodeBuilderStopped;
       ResetNodeBuilder();
       RemoveAddedVertexes(savedVertexCount);
       DiscardPendingFiles();
       ReleaseHugeBlock(dir.entries);
       LevelModified = wasModified;
       RequireObjects({});
-      ShowNotice(-1, -1, "This level needs more than 32767 Segs or Vertices:",
-                 "it cannot be saved. Simplify it and save again.");
+      // A build the user stopped goes back to the editor without a notice.
+      if (!stopped)
+        ShowNotice(-1, -1, "This level needs more than 32767 Segs or Vertices:",
+                   "it cannot be saved. Simplify it and save again.");
       return false;
     }
     rebuilt = true;

@@ -11,7 +11,8 @@ struct WadFile;
 // under its name only when complete; an existing file of that name is
 // replaced only then. Returns false, with a notice and the level in memory
 // unchanged and still marked as modified, when the rebuilt level would need
-// more than 32,767 segs or vertexes.
+// more than 32,767 segs or vertexes; the same without the notice when the user
+// stops the node build with Esc.
 // With previous (an open patch WAD: the file's former contents, kept under its backup name),
 // the new file holds that file's entries in their order with the level's eleven put in place of
 // its own (added at the end when it has none).

@@ -25,13 +25,13 @@ void TimeTextOf(long long seconds, char* out) {
 
 void LocalTimeText(char* out) { TimeTextOf((long long)time(nullptr), out); }
 
-void WaitMilliseconds(int milliseconds) {
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-int64_t MonotonicMilliseconds() {
+long long SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+void WaitMilliseconds(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 int64_t CurrentTimeSeconds() { return (int64_t)time(nullptr); }

@@ -9,7 +9,7 @@ void LocalTimeText(char* out);
 void TimeTextOf(long long seconds, char* out);
 // Waits the given number of milliseconds.
 void WaitMilliseconds(int milliseconds);
-// Milliseconds of a clock that only goes forward (its start is arbitrary).
-int64_t MonotonicMilliseconds();
+// Milliseconds of a steady clock (for measuring how long work has run).
+long long SteadyMilliseconds();
 // The current time in seconds since 1970.
 int64_t CurrentTimeSeconds();

@@ -79,8 +79,8 @@ bool DisplayEndPicture(const char* fileName);
 // Whether drawing goes to an off-screen picture.
 bool DisplayDrawsPicture();
 
-// What an input poll is for.
-enum DisplayPoll : int16_t { PollForKey = 0, PollForMouse = 1 };
+// What an input poll is for: a key, the mouse, or a look for keys pressed while long work runs.
+enum DisplayPoll : int16_t { PollForKey = 0, PollForMouse = 1, PollDuringWork = 2 };
 // Lets the backend bring in input (and show the screen); waiting: the caller blocks until a key comes.
 void DisplayPollInput(DisplayPoll kind, bool waiting);
 // Shows the framebuffer in the window now (nothing headless).

@@ -116,6 +116,23 @@ bool KeyIsWaiting() {
   return Count > 0;
 }
 
+bool KeyPressedDuringWork(uint16_t code) {
+  if (!DisplayIsOpen()) return false;
+  DisplayPollInput(PollDuringWork, false);
+  for (int i = 0; i < Count; i++) {
+    int at = (Head + i) % BufferSize;
+    if (Buffer[at] != code) continue;
+    // The keys behind it move up one place.
+    for (int k = i; k + 1 < Count; k++) {
+      Buffer[(Head + k) % BufferSize] = Buffer[(Head + k + 1) % BufferSize];
+      BufferFlags[(Head + k) % BufferSize] = BufferFlags[(Head + k + 1) % BufferSize];
+    }
+    Count--;
+    return true;
+  }
+  return false;
+}
+
 uint16_t ReadShiftFlags() { return (uint16_t)(HeldFlags | LastKeyFlags | (ScrollLock ? ShiftScrollLock : 0)); }
 
 void KeyboardPush(uint16_t code, uint16_t flags) {

@@ -22,6 +22,9 @@ constexpr uint16_t KeyEnter = 0x1C0D, KeyEsc = 0x011B, KeyTab = 0x0F09, KeyBacks
 uint16_t WaitForKey();
 // Whether a key is waiting (graphics mode).
 bool KeyIsWaiting();
+// For long work that can be stopped: brings in the input and takes the key code out of the
+// buffer when it was pressed (the other keys stay waiting); false in text mode.
+bool KeyPressedDuringWork(uint16_t code);
 // The shift flags word.
 uint16_t ReadShiftFlags();
 

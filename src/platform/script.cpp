@@ -23,6 +23,7 @@ struct Action {
   uint16_t flags;  // key, mouse: the shift flags
   int16_t x, y, buttons;
   int32_t count;  // wait; scroll lock on (1) or off (0)
+  bool busy;      // key: pressed while the program is busy
   std::string file;
 };
 
@@ -32,7 +33,7 @@ bool Loaded = false;
 bool MouseUnseen = false;  // the last mouse state has not been read yet
 int OtherPolls = 0;        // key polls since that mouse state came
 int WaitLeft = 0;
-int64_t SleepUntil = 0;  // the end of a sleep (monotonic milliseconds); 0 when none
+int64_t SleepUntil = 0;  // the end of a sleep (steady milliseconds); 0 when none
 std::string PendingSnap;
 int SnapHold = 0;
 
@@ -142,9 +143,10 @@ void ParseLine(const std::string& text, int line) {
   std::string verb = Word(p);
   if (verb.empty() || verb[0] == '#') return;
   Action a = {};
-  if (verb == "key") {
+  if (verb == "key" || verb == "busykey") {
     std::string name = Word(p);
     a.kind = KeyAction;
+    a.busy = verb == "busykey";
     if (!ParseKey(name, &a.code, &a.flags) || !RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
   } else if (verb == "type") {
@@ -268,6 +270,15 @@ int ScriptActionsLeft() { return (int)(Actions.size() - Next); }
 
 void ScriptPoll(DisplayPoll kind) {
   if (KeyboardHasKey()) return;  // a key waits until it is read
+  if (kind == PollDuringWork) {
+    // Long work looking for keys takes only a key meant to come while it runs.
+    if (Next < Actions.size() && Actions[Next].kind == KeyAction && Actions[Next].busy) {
+      KeyboardEndKeyFlags();
+      KeyboardPush(Actions[Next].code, Actions[Next].flags);
+      Next++;
+    }
+    return;
+  }
   if (MouseUnseen) {
     if (kind == PollForMouse) {
       MouseUnseen = false;
@@ -282,7 +293,7 @@ void ScriptPoll(DisplayPoll kind) {
   }
   if (SleepUntil != 0) {
     // Real time passes while the program polls; each poll waits a little so that it does not spin.
-    int64_t left = SleepUntil - MonotonicMilliseconds();
+    int64_t left = SleepUntil - SteadyMilliseconds();
     if (left > 0) {
       WaitMilliseconds(left < 2 ? (int)left : 2);
       return;
@@ -325,7 +336,7 @@ void ScriptPoll(DisplayPoll kind) {
       case SleepAction:
         if (a.count == 0) continue;
         KeyboardEndKeyFlags();
-        SleepUntil = MonotonicMilliseconds() + a.count;
+        SleepUntil = SteadyMilliseconds() + a.count;
         return;
       case WaitAction:
         if (a.count == 0) continue;

@@ -3,6 +3,11 @@
 //   key [Shift+|Ctrl+|Alt+]NAME   one key press (NAME: one character, F1..F10,
 //                                 Enter, Esc, Tab, Backspace, Space, Up, Down,
 //                                 Left, Right, PgUp, PgDn, Home, End, Ins, Del)
+//   busykey [Shift+|Ctrl+|Alt+]NAME
+//                                 a key pressed while the program is busy: the
+//                                 first look for keys during long work takes it
+//                                 (which takes no other action), and so does
+//                                 any other poll
 //   type TEXT                     one key press per character of the rest of the line
 //                                 (capitals and shifted signs typed with Shift held)
 //   mouse X Y [none|left|right|middle|left+right] [shift|alt]

@@ -176,6 +176,48 @@ TEST_F(HeadlessTest, TypeGivesOneKeyPerCharacter) {
   for (uint16_t w : want) EXPECT_EQ(WaitForKey(), w);
 }
 
+// Long work looks for Esc: it takes a busykey, never another action (not even at the end of
+// the script), and leaves the other keys waiting.
+TEST_F(HeadlessTest, WorkTakesOnlyTheKeysPressedWhileBusy) {
+  struct Case {
+    const char* script;
+    bool escDuringWork;     // KeyPressedDuringWork(KeyEsc) on the first look
+    uint16_t nextKey;       // what WaitForKey reads afterwards (0: the script is used up)
+  };
+  const Case cases[] = {
+      {"busykey Esc\n", true, 0},
+      {"key Esc\n", false, KeyEsc},
+      {"busykey x\nkey y\n", false, 0x2D78},
+      {"", false, 0},
+      {"snap never.png\nbusykey Esc\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptLoadText(c.script);
+    KeyboardFlush();
+    EXPECT_EQ(KeyPressedDuringWork(KeyEsc), c.escDuringWork);
+    EXPECT_FALSE(KeyPressedDuringWork(KeyEsc));
+    if (c.nextKey != 0) {
+      EXPECT_EQ(WaitForKey(), c.nextKey);
+    }
+  }
+  // A busykey that an ordinary poll meets first is an ordinary key.
+  ScriptLoadText("busykey Esc\n");
+  KeyboardFlush();
+  EXPECT_EQ(WaitForKey(), KeyEsc);
+  // An Esc behind other keys is taken out; the others stay in their order.
+  ScriptLoadText("");
+  KeyboardFlush();
+  KeyboardPush(0x1E61, 0);
+  KeyboardPush(KeyEsc, 0);
+  KeyboardPush(0x3062, 0);
+  EXPECT_TRUE(KeyPressedDuringWork(KeyEsc));
+  EXPECT_EQ(WaitForKey(), 0x1E61);
+  EXPECT_EQ(WaitForKey(), 0x3062);
+  DisplayClose();
+  EXPECT_FALSE(KeyPressedDuringWork(KeyEsc));  // text mode
+}
+
 TEST_F(HeadlessTest, KeysWaitUntilReadAndMouseStatesAreSeen) {
   ScriptLoadText(
       "key a\n"
@@ -234,10 +276,10 @@ TEST_F(HeadlessTest, SleepWaitsRealTimeWhileTheProgramPolls) {
   ScriptLoadText("sleep 0\nkey a\nsleep 150\nkey b\n");
   EXPECT_EQ(WaitForKey(), 0x1E61);  // "sleep 0" waits for nothing
   // Polls during the sleep bring nothing; the key after it comes once the time has passed.
-  int64_t start = MonotonicMilliseconds();
+  int64_t start = SteadyMilliseconds();
   int polls = 0;
   while (!KeyIsWaiting()) polls++;
-  EXPECT_GE(MonotonicMilliseconds() - start, 150);
+  EXPECT_GE(SteadyMilliseconds() - start, 150);
   EXPECT_GT(polls, 1);
   EXPECT_EQ(WaitForKey(), 0x3062);
 }

@@ -1,0 +1,149 @@
+// The full-rebuild save measured as a user meets it: whole runs of the
+// program, side by side in one run. Each round runs the program once with a
+// script that changes the geometry and saves, once with the same script that
+// leaves without saving, and Debian's standalone node builder zdbsp
+// ("zdbsp -R -t") on a patch WAD holding the same level. The time reported
+// is that of the save (the first run less the second); the counters give
+// zdbsp's time and the ratio of the two. Without zdbsp installed the
+// comparison is skipped and only the save is timed. The levels: E1M5 of the
+// Freedoom IWAD, Freedoom 2's MAP12 saved as E1M1, and a fuzz-like level of
+// 460 lines scrambled over the whole map (its save is refused for passing
+// 32,767 segs). Run under "taskset -c 0" for the figures of one processor.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "fixture_wad.h"
+#include "level_fixtures.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const Zdbsp = "/usr/bin/zdbsp";
+
+// Runs a program with its standard input from a file and its output thrown away; the
+// seconds it took, or -1 when it could not be run.
+double RunTimed(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env,
+                const std::string& dir) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envText;
+  for (char** e = environ; *e != nullptr; e++) envText.push_back(*e);
+  for (const std::string& e : env) envText.push_back(e);
+  std::vector<char*> envp;
+  for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A level for the comparison: the patch WAD the program loads it from (none: the IWAD) and the
+// one zdbsp builds.
+struct BenchLevel {
+  std::string dir;
+  std::string patchWad;  // empty: the level is the IWAD's own
+  std::string zdbspWad;
+  std::string command;   // the shell command that opens the editor on it
+};
+
+// Makes the directory and the WADs of a level; false when Freedoom is missing.
+bool PrepareLevel(int which, BenchLevel* level) {
+  std::vector<uint8_t> freedoom = ReadBytes(QUARV_FREEDOOM_WAD);
+  if (freedoom.empty()) return false;
+  char pattern[] = "/tmp/quarv-program-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return false;
+  level->dir = pattern;
+  std::vector<FixtureEntry> entries;
+  if (which == 0) {
+    entries = LevelRenamed(freedoom, "E1M5", "E1M5");
+    level->command = "E 1 5\nQ\n";
+  } else if (which == 1) {
+    std::vector<uint8_t> freedoom2 = ReadBytes(QUARV_FREEDOOM2_WAD);
+    if (freedoom2.empty()) return false;
+    entries = LevelRenamed(freedoom2, "MAP12", "E1M1");
+    level->command = "E 1 1\nQ\n";
+  } else {
+    entries = LevelEntries("E1M1", ScrambledLevel(460, 32767, 1));
+    level->command = "E 1 1\nQ\n";
+  }
+  level->zdbspWad = level->dir + "/LEVEL.WAD";
+  WriteWadFile(level->zdbspWad, "PWAD", entries);
+  if (which != 0) level->patchWad = level->zdbspWad;
+  // Insert a vertex and delete it again: the geometry counts as changed, the level is the same.
+  const std::string change = "wait 3\nkey V\nmouse 320 200\nwait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
+  // The refused save of the scrambled level shows a notice and leaves the level unsaved.
+  WriteText(level->dir + "/save.script",
+            change + "key F2\ntype OUT.WAD\nkey Enter\nwait 2\n" + (which == 2 ? "key Enter\nkey Esc\nkey y\n" : "key Esc\n"));
+  WriteText(level->dir + "/leave.script", change + "key Esc\nkey y\n");
+  WriteText(level->dir + "/commands", level->command);
+  return true;
+}
+
+double RunProgram(const BenchLevel& level, const char* script) {
+  std::vector<std::string> args = {QUARV_PROGRAM, "-w", QUARV_FREEDOOM_WAD, "-e"};
+  if (!level.patchWad.empty()) {
+    args.push_back("-file");
+    args.push_back(level.patchWad);
+  }
+  remove((level.dir + "/OUT.WAD").c_str());
+  return RunTimed(args, level.dir + "/commands",
+                  {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + level.dir + "/" + script}, level.dir);
+}
+
+void BM_ProgramSave(benchmark::State& state) {
+  BenchLevel level;
+  if (!PrepareLevel((int)state.range(0), &level)) {
+    state.SkipWithError("Freedoom is not installed");
+    return;
+  }
+  bool haveZdbsp = access(Zdbsp, X_OK) == 0;
+  double saves = 0, zdbsps = 0;
+  int rounds = 0;
+  for (auto _ : state) {
+    double save = RunProgram(level, "save.script");
+    double leave = RunProgram(level, "leave.script");
+    double zdbsp = haveZdbsp ? RunTimed({Zdbsp, "-R", "-t", "-o", level.dir + "/ZDBSP.WAD", level.zdbspWad}, "/dev/null",
+                                        {}, level.dir)
+                             : 0;
+    state.SetIterationTime(save - leave > 0 ? save - leave : 0);
+    saves += save - leave;
+    zdbsps += zdbsp;
+    rounds++;
+  }
+  if (rounds > 0 && haveZdbsp) {
+    state.counters["zdbsp_ms"] = 1000 * zdbsps / rounds;
+    state.counters["save_per_zdbsp"] = zdbsps > 0 ? saves / zdbsps : 0;
+  }
+  if (!haveZdbsp) state.SetLabel("zdbsp is not installed: no comparison");
+  std::filesystem::remove_all(level.dir);
+}
+BENCHMARK(BM_ProgramSave)
+    ->ArgName("level")  // 0 E1M5, 1 Freedoom 2's MAP12 as E1M1, 2 the scrambled 460 lines
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
