@@ -22,11 +22,20 @@ using editortest::SavedLevel;
 
 // A patch WAD of the level as E1M1 with the textures of FreedoomPatchTextures; its path.
 std::string WriteFixture(const std::string& tag, const FixtureLevel& level) {
-  std::string path = MakeTestDir(tag + "-wad") + "/FIXTURE.WAD";
+  std::string dir = MakeTestDir(tag + "-wad");
+  RemoveTestDirIfAllPass(dir);
+  std::string path = dir + "/FIXTURE.WAD";
   std::vector<FixtureEntry> entries = LevelEntries("E1M1", level);
   for (const FixtureEntry& e : FreedoomPatchTextures()) entries.push_back(e);
   WriteWadFile(path, "PWAD", entries);
   return path;
+}
+
+// Runs the editor on E1M1 with the script and the arguments; its directory goes when all pass.
+EditorRun RunKept(const std::string& tag, const std::string& script, const std::vector<std::string>& args) {
+  EditorRun r = editortest::RunEditorScript(tag, script, "E 1 1\nQ\n", {}, args);
+  RemoveTestDirIfAllPass(r.dir);
+  return r;
 }
 
 // The keys that save the level as E1M1.WAD in the directory of the run with F2: past the
@@ -41,8 +50,7 @@ EditorRun RunOnFixture(const std::string& tag, const FixtureLevel& level, const 
                        bool rebuild = true, const std::vector<std::string>& args = {}) {
   std::vector<std::string> all = {"-pw", WriteFixture(tag, level)};
   all.insert(all.end(), args.begin(), args.end());
-  return editortest::RunEditorScript(tag, script + "snap after.png\n" + SaveKeys(rebuild) + "key Esc\n",
-                                     "E 1 1\nQ\n", {}, all);
+  return RunKept(tag, script + "snap after.png\n" + SaveKeys(rebuild) + "key Esc\n", all);
 }
 
 // The keys that make sector n the object under the pointer: Sectors mode, jump to it, and the
@@ -74,8 +82,8 @@ using Fields = std::vector<int>;
 
 // The run ended normally, having read its whole script.
 void ExpectRanThrough(const EditorRun& r) {
-  EXPECT_EQ(r.run.status, 0) << r.run.out << r.run.err;
-  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.run.out;
+  EXPECT_EQ(r.run.status, 0) << r.dir << "\n" << r.run.out << r.run.err;
+  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.dir << "\n" << r.run.out;
 }
 
 TEST(DoorsLiftsRun, ADoorOfTwoSides) {
@@ -95,7 +103,6 @@ TEST(DoorsLiftsRun, ADoorOfTwoSides) {
   EXPECT_EQ(SavedLineDef(l, 6), (Fields{3, 7, 17, 0, 0, 7, -1}));
   EXPECT_EQ(SavedTextures(l, 7), (Names{"-", "-", "METL2"}));
   EXPECT_EQ(SavedLineDef(l, 7), (Fields{8, 4, 17, 0, 0, 8, -1}));
-  printf("snapshots: %s\n", r.dir.c_str());
 }
 
 TEST(DoorsLiftsRun, ADoorOfThreeSidesAsksFirst) {
@@ -119,8 +126,8 @@ TEST(DoorsLiftsRun, ADoorOfThreeSidesAsksFirst) {
     std::vector<std::string> args;
     if (c.expertOn) args.push_back("-expert");
     // Under expert the save asks nothing; a level left as it was is saved without a rebuild.
-    EditorRun r = c.expertOn ? editortest::RunEditorScript("door3-run", script + "key F2\ntype E1M1.WAD\nkey Enter\nkey Esc\n",
-                                                           "E 1 1\nQ\n", {}, {"-pw", WriteFixture("door3", level), "-expert"})
+    EditorRun r = c.expertOn ? RunKept("door3-run", script + "key F2\ntype E1M1.WAD\nkey Enter\nkey Esc\n",
+                                       {"-pw", WriteFixture("door3", level), "-expert"})
                              : RunOnFixture("door3-run", level, script, c.made);
     ExpectRanThrough(r);
     SavedLevel l = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
@@ -147,7 +154,6 @@ TEST(DoorsLiftsRun, ALiftBetweenFloors0And64) {
   EXPECT_EQ(SavedTextures(l, 10), (Names{"GRSTNPB", "GRSTNPB", "-"}));
   EXPECT_EQ(SavedLineDef(l, 6), (Fields{3, 7, 1, 0, 0, 7, -1}));
   EXPECT_EQ(SavedTextures(l, 7), (Names{"-", "-", "GRSTNPB"}));  // the wall texture setting
-  printf("snapshots: %s\n", r.dir.c_str());
 }
 
 // A room of walls 48, 40, 48 and 40 long, clockwise from (0, 0), every wall DOORSTON (64 wide)
@@ -210,7 +216,6 @@ TEST(DoorsLiftsRun, XAlignmentStopsAtAGap) {
   ASSERT_TRUE(l.found) << r.run.out;
   EXPECT_EQ(SavedLevel::Field(l.sideDefs, 30, 0, 0), 0);
   EXPECT_EQ(SavedLevel::Field(l.sideDefs, 30, 2, 0), 7);
-  printf("snapshots: %s\n", r.dir.c_str());
 }
 
 // The tab-indented lines of a log: the failures the level checks reported.
@@ -231,19 +236,19 @@ TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {
   // sector 106 (floor 0, ceiling 128) lies between sector 101 (floor 0) and 107 (floor 64).
   // With the door's and the lift's textures added to Freedoom's list, the level checks report
   // nothing before or after; the saved level loads back as it was saved.
-  std::string textures = MakeTestDir("e1m1-textures") + "/TEXTURES.WAD";
+  std::string texturesDir = MakeTestDir("e1m1-textures");
+  RemoveTestDirIfAllPass(texturesDir);
+  std::string textures = texturesDir + "/TEXTURES.WAD";
   WriteWadFile(textures, "PWAD", FreedoomPatchTextures());
   const std::string checks =
       "key F10\nkey 2\nwait 1\nkey F10\nkey 3\nwait 1\nkey F10\nkey 4\nwait 1\nkey F10\nkey 5\nwait 1\n";
-  EditorRun before = editortest::RunEditorScript("e1m1-before", checks + "key q\n", "E 1 1\nQ\n", {},
-                                                 {"-pw", textures, "-debug"});
+  EditorRun before = RunKept("e1m1-before", checks + "key q\n", {"-pw", textures, "-debug"});
   ExpectRanThrough(before);
   EXPECT_EQ(before.Beeps(), 0);
-  EditorRun made = editortest::RunEditorScript(
-      "e1m1-made",
-      PickSector(25) + "key F8\nkey 3\nsnap door.png\n" + PickSector(106) + "key F8\nkey 4\nsnap lift.png\n" +
-          "key F2\nkey Enter\nkey y\nkey Esc\n",
-      "E 1 1\nQ\n", {}, {"-pw", textures});
+  EditorRun made = RunKept("e1m1-made",
+                           PickSector(25) + "key F8\nkey 3\nsnap door.png\n" + PickSector(106) +
+                               "key F8\nkey 4\nsnap lift.png\nkey F2\nkey Enter\nkey y\nkey Esc\n",
+                           {"-pw", textures});
   ExpectRanThrough(made);
   EXPECT_EQ(made.Beeps(), 0);
   SavedLevel original = editortest::ReadSavedLevel(QUARV_FREEDOOM_WAD);
@@ -275,8 +280,8 @@ TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {
   EXPECT_EQ(doorSides, 2);
   EXPECT_EQ(liftSides, 2);
   // Loaded back over the textures: the checks, then a save under another name without changes.
-  EditorRun after = editortest::RunEditorScript("e1m1-after", checks + "key F2\ntype AGAIN.WAD\nkey Enter\nkey Esc\n",
-                                                "E 1 1\nQ\n", {}, {"-pw", textures, "-pw", made.dir + "/E1M1.WAD", "-debug"});
+  EditorRun after = RunKept("e1m1-after", checks + "key F2\ntype AGAIN.WAD\nkey Enter\nkey Esc\n",
+                            {"-pw", textures, "-pw", made.dir + "/E1M1.WAD", "-debug"});
   ExpectRanThrough(after);
   EXPECT_EQ(after.Beeps(), 0);
   std::string beforeLog = ReadText(before.dir + "/QUARV.LOG"), afterLog = ReadText(after.dir + "/QUARV.LOG");
@@ -287,7 +292,6 @@ TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {
   EXPECT_EQ(again.lineDefs, saved.lineDefs);
   EXPECT_EQ(again.sideDefs, saved.sideDefs);
   EXPECT_EQ(again.sectors, saved.sectors);
-  printf("snapshots: %s\n", made.dir.c_str());
 }
 
 // In the game: the door and the lift made in the editor and saved are played in the engine

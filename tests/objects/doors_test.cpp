@@ -397,7 +397,9 @@ class AlignX : public DoorsLifts {
  protected:
   void SetUp() override {
     DoorsLifts::SetUp();
-    std::string wad = MakeTestDir("align-x") + "/main.wad";
+    std::string dir = MakeTestDir("align-x");
+    RemoveTestDirIfAllPass(dir);
+    std::string wad = dir + "/main.wad";
     WriteWadFile(wad, "IWAD",
                  {{"TEXTURE1", EncodeTextures({{"W64", 64, 128, {}}, {"W32", 32, 128, {}}, {"W0", 0, 128, {}}})}});
     testing::internal::CaptureStdout();
@@ -567,7 +569,9 @@ TEST_F(AlignX, DoorsLiftsAndAlignmentBringBackTheArraysTheyUse) {
          AlignSideDefsX(&list);
        }},
   };
-  setenv("TMP", MakeTestDir("doors-swapped").c_str(), 1);
+  std::string dir = MakeTestDir("doors-swapped");
+  RemoveTestDirIfAllPass(dir);
+  setenv("TMP", dir.c_str(), 1);
   for (const Case& c : cases) {
     Use(c.level, c.script);
     c.run();

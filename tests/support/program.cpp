@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <gtest/gtest.h>
 
 std::string MakeTestDir(const std::string& tag) {
   static std::atomic<int> counter{0};
@@ -19,6 +20,28 @@ std::string MakeTestDir(const std::string& tag) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+namespace {
+
+std::vector<std::string>* DirsToRemove = nullptr;
+pid_t TestProgram = 0;  // children forked by the tests end without removing anything
+
+void RemoveDirsIfAllPassed() {
+  if (getpid() != TestProgram || !testing::UnitTest::GetInstance()->Passed()) return;
+  std::error_code ignored;
+  for (const std::string& d : *DirsToRemove) std::filesystem::remove_all(d, ignored);
+}
+
+}  // namespace
+
+void RemoveTestDirIfAllPass(const std::string& dir) {
+  if (DirsToRemove == nullptr) {
+    DirsToRemove = new std::vector<std::string>;
+    TestProgram = getpid();
+    atexit(RemoveDirsIfAllPassed);
+  }
+  DirsToRemove->push_back(dir);
 }
 
 std::string ReadText(const std::string& path) {
