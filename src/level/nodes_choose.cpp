@@ -317,8 +317,7 @@ struct CoordinateCounts {
 static CoordinateCounts CountAt(const uint32_t* sorted, const int32_t* classCounts, int32_t n, int32_t c) {
   CoordinateCounts counts;
   int32_t lo = EntriesBelow(sorted, n, PackKey(c, 0));
-  int32_t hi = lo;
-  while (hi < n && (sorted[hi] >> 2) == (uint32_t)(c + 32768)) hi++;
+  int32_t hi = lo + EntriesBelow(sorted + lo, n - lo, PackKey(c + 1, 0));
   counts.below = lo;
   for (int k = 0; k < 4; k++) counts.equal[k] = classCounts[4 * hi + k] - classCounts[4 * lo + k];
   return counts;
@@ -383,18 +382,22 @@ static int32_t RightByStart(int32_t a, int32_t n) {
 }
 
 // The segs of a long list once more, in an order that keeps neighbours
-// together (by the Morton code of their starts), cut into groups of
+// together (by the Morton code of their middles), cut into groups of
 // NearGroup with the bounding box of each group's end points. A group whose
 // box lies wholly on one side of a candidate's line goes to that side in one
 // step: none of its segs can be split. The counts do not depend on the order
 // of the segs, so they are those of the list order.
-constexpr int32_t NearGroup = 32;
+constexpr int32_t NearGroup = 16;
+// Groups are taken together in runs of this many, with a box around each run.
+constexpr int32_t GroupsPerRun = 8;
 static int32_t* NearStartX;
 static int32_t* NearStartY;
 static int32_t* NearEndX;
 static int32_t* NearEndY;
 static int32_t* NearCode;
 static int32_t* GroupBox;  // minX, maxX, minY, maxY of each group
+static int32_t* RunBox;    // the same for each run of groups
+static int32_t* AxisRight;  // RightByStart of each candidate parallel to an axis, else -1
 static uint64_t* NearKeys;
 static int32_t NearRoom;
 
@@ -405,6 +408,10 @@ static void ReleaseNearGroups() {
   ReleaseHugeBlock(NearEndY);
   ReleaseHugeBlock(NearCode);
   ReleaseHugeBlock(GroupBox);
+  ReleaseHugeBlock(RunBox);
+  RunBox = nullptr;
+  ReleaseHugeBlock(AxisRight);
+  AxisRight = nullptr;
   ReleaseHugeBlock(NearKeys);
   NearStartX = NearStartY = NearEndX = NearEndY = NearCode = GroupBox = nullptr;
   NearKeys = nullptr;
@@ -430,7 +437,9 @@ static void MakeNearGroups(int32_t n) {
     NearEndX = (int32_t*)ReallocHugeBlock(NearEndX, NearRoom * sizeof(int32_t));
     NearEndY = (int32_t*)ReallocHugeBlock(NearEndY, NearRoom * sizeof(int32_t));
     NearCode = (int32_t*)ReallocHugeBlock(NearCode, NearRoom * sizeof(int32_t));
+    AxisRight = (int32_t*)ReallocHugeBlock(AxisRight, NearRoom * sizeof(int32_t));
     GroupBox = (int32_t*)ReallocHugeBlock(GroupBox, ((size_t)NearRoom / NearGroup + 1) * 4 * sizeof(int32_t));
+    RunBox = (int32_t*)ReallocHugeBlock(RunBox, ((size_t)NearRoom / NearGroup / GroupsPerRun + 1) * 4 * sizeof(int32_t));
     NearKeys = (uint64_t*)ReallocHugeBlock(NearKeys, NearRoom * sizeof(uint64_t));
   }
   for (int32_t k = 0; k < n; k++) {
@@ -458,6 +467,30 @@ static void MakeNearGroups(int32_t n) {
       box[3] = std::max({box[3], NearStartY[i], NearEndY[i]});
     }
   }
+  const int32_t groups = (n + NearGroup - 1) / NearGroup;
+  for (int32_t r = 0; r * GroupsPerRun < groups; r++) {
+    int32_t* box = &RunBox[4 * r];
+    box[0] = box[2] = 32767;
+    box[1] = box[3] = -32768;
+    for (int32_t g = r * GroupsPerRun; g < groups && g < (r + 1) * GroupsPerRun; g++) {
+      box[0] = std::min(box[0], GroupBox[4 * g]);
+      box[1] = std::max(box[1], GroupBox[4 * g + 1]);
+      box[2] = std::min(box[2], GroupBox[4 * g + 2]);
+      box[3] = std::max(box[3], GroupBox[4 * g + 3]);
+    }
+  }
+}
+
+// Which side of the line through (x0, y0) along (dx, dy) a box lies on wholly: 1 right, -1 left,
+// 0 neither. The side values of its corners lie between lowX - highY and highX - lowY.
+static inline int32_t SideOfBox(const int32_t* box, int32_t x0, int32_t y0, int32_t dx, int32_t dy) {
+  int32_t ax = dy * (box[0] - x0), bx = dy * (box[1] - x0);
+  int32_t ay = dx * (box[2] - y0), by = dx * (box[3] - y0);
+  int32_t lowX = ax < bx ? ax : bx, highX = ax < bx ? bx : ax;
+  int32_t lowY = ay < by ? ay : by, highY = ay < by ? by : ay;
+  if ((int64_t)lowX - highY > 0) return 1;
+  if ((int64_t)highX - lowY < 0) return -1;
+  return 0;
 }
 
 // CandidateCost over the near groups, for a list that spans at most 32,767 units on each
@@ -476,17 +509,28 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   const int32_t* ex = NearEndX;
   const int32_t* ey = NearEndY;
   const int32_t* cd = NearCode;
+  constexpr int32_t RunLength = NearGroup * GroupsPerRun;
   for (int32_t from = 0, g = 0; from < n; from += NearGroup, g++) {
+    if (g % GroupsPerRun == 0) {
+      // A whole run on one side.
+      int32_t side = SideOfBox(&RunBox[4 * (g / GroupsPerRun)], x0, y0, dx, dy);
+      if (side != 0) {
+        int32_t count = n - from < RunLength ? n - from : RunLength;
+        if (side > 0)
+          right += count;
+        else
+          left += count;
+        from += RunLength - NearGroup;
+        g += GroupsPerRun - 1;
+        if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+        continue;
+      }
+    }
     int32_t count = n - from < NearGroup ? n - from : NearGroup;
-    const int32_t* box = &GroupBox[4 * g];
-    int32_t ax = dy * (box[0] - x0), bx = dy * (box[1] - x0);
-    int32_t ay = dx * (box[2] - y0), by = dx * (box[3] - y0);
-    int32_t lowX = ax < bx ? ax : bx, highX = ax < bx ? bx : ax;
-    int32_t lowY = ay < by ? ay : by, highY = ay < by ? by : ay;
-    // The side values of the box corners lie between lowX - highY and highX - lowY.
-    if ((int64_t)lowX - highY > 0) {
+    int32_t side = SideOfBox(&GroupBox[4 * g], x0, y0, dx, dy);
+    if (side > 0) {
       right += count;
-    } else if ((int64_t)highX - lowY < 0) {
+    } else if (side < 0) {
       left += count;
     } else {
       int32_t rs = 0, cs = 0;
@@ -528,7 +572,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
 }
 
 // Lists at least this long have their candidates examined on several threads.
-constexpr int32_t ParallelMinimum = 384;
+constexpr int32_t ParallelMinimum = 1024;
 // Candidates a thread takes at a time.
 constexpr int32_t CandidatesPerTake = 8;
 
@@ -553,13 +597,7 @@ static void ExamineCandidate(BlockwiseChoice* c, int32_t a) {
   if (ScratchSegs[a] == c->excluded) return;
   const int32_t n = c->n;
   const int32_t best = (int32_t)(c->best.load(std::memory_order_relaxed) >> 16);
-  if (c->sorted) {
-    bool vertical = ScratchEndX[a] == ScratchStartX[a], horizontal = ScratchEndY[a] == ScratchStartY[a];
-    if (vertical != horizontal) {
-      int32_t right = RightByStart(a, n);
-      if (std::max(right, n - right) > best) return;
-    }
-  }
+  if (c->sorted && AxisRight[a] >= 0 && std::max(AxisRight[a], n - AxisRight[a]) > best) return;
   int32_t right, left;
   int32_t cost = c->sorted ? CandidateCostNear(a, n, best, c->factor, &right, &left)
                            : CandidateCost(a, n, best, c->factor, &right, &left);
@@ -608,10 +646,11 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   if (c.sorted) {
     int32_t seed = -1, seedLarger = n + 1;
     for (int32_t a = 0; a < n; a++) {
-      if (ScratchSegs[a] == excluded) continue;
+      AxisRight[a] = -1;
       bool vertical = ScratchEndX[a] == ScratchStartX[a], horizontal = ScratchEndY[a] == ScratchStartY[a];
       if (vertical == horizontal) continue;
-      int32_t right = RightByStart(a, n);
+      int32_t right = AxisRight[a] = RightByStart(a, n);
+      if (ScratchSegs[a] == excluded) continue;
       int32_t larger = std::max(right, n - right);
       if (larger < seedLarger) {
         seedLarger = larger;

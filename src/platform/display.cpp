@@ -114,6 +114,20 @@ void DrawLine(int x1, int y1, int x2, int y2) {
   int top = ClipTop - ViewTop - pad, bottom = ClipBottom - ViewTop + pad;
   if (std::max(x1, x2) < left || std::min(x1, x2) > right || std::max(y1, y2) < top || std::min(y1, y2) > bottom)
     return;
+  if (!pad && (dx == 0 || dy == 0)) {
+    // A line along an axis sets every pixel between its ends once: one run of the row or column.
+    int a = std::max(std::min(x1, x2), left) + ViewLeft, b = std::min(std::max(x1, x2), right) + ViewLeft;
+    int t = std::max(std::min(y1, y2), top) + ViewTop, u = std::min(std::max(y1, y2), bottom) + ViewTop;
+    for (int y = t; y <= u; y++) {
+      uint8_t* row = &Pixels[(size_t)y * Width];
+      if (!XorWriting) {
+        memset(row + a, c, (size_t)(b - a + 1));
+      } else {
+        for (int x = a; x <= b; x++) row[x] ^= c;
+      }
+    }
+    return;
+  }
   bool xMajor = dx >= dy;
   int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   int lo, hi;
@@ -348,6 +362,17 @@ void DisplayText(int x, int y, const char* text) {
     if (left > ClipRight - ViewLeft) break;
     if (left + 7 < ClipLeft - ViewLeft) continue;
     const uint8_t* rows = FontGlyph(*p);
+    int gx = left + ViewLeft, gy = y + ViewTop;
+    if (gx >= ClipLeft && gx + 7 <= ClipRight && gy >= ClipTop && gy + 7 <= ClipBottom) {
+      // The whole glyph is inside the clip rectangle.
+      for (int row = 0; row < 8; row++) {
+        uint8_t* out = &Pixels[(size_t)(gy + row) * Width + gx];
+        uint8_t bits = rows[row];
+        for (int col = 0; bits; col++, bits = (uint8_t)(bits << 1))
+          if (bits & 0x80) out[col] = c;
+      }
+      continue;
+    }
     for (int row = 0; row < 8; row++) {
       uint8_t bits = rows[row];
       for (int col = 0; bits; col++, bits = (uint8_t)(bits << 1))

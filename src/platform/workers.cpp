@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t MostWorkers = 16;
+constexpr int32_t MostWorkers = 8;
 
 pthread_mutex_t Lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t JobReady = PTHREAD_COND_INITIALIZER;
@@ -13,7 +13,8 @@ pthread_cond_t JobDone = PTHREAD_COND_INITIALIZER;
 int32_t Started = 0;        // worker threads running (thread numbers 1 .. Started)
 uint64_t Generation = 0;    // counts the jobs handed out
 int32_t Wanted = 0;         // threads the current job runs on
-int32_t Running = 0;        // workers still busy with it
+int32_t Running = 0;        // workers that joined it and are still busy with it
+bool JobOpen = false;       // workers may still join the current job
 void (*Job)(void*, int32_t) = nullptr;
 void* JobData = nullptr;
 bool ForkHandlerSet = false;
@@ -26,7 +27,9 @@ void* WorkerMain(void* arg) {
   for (;;) {
     while (Generation == seen) pthread_cond_wait(&JobReady, &Lock);
     seen = Generation;
-    if (number >= Wanted) continue;
+    // A worker that wakes after the caller has finished its share finds nothing left to take.
+    if (number >= Wanted || !JobOpen) continue;
+    Running++;
     void (*job)(void*, int32_t) = Job;
     void* data = JobData;
     pthread_mutex_unlock(&Lock);
@@ -94,12 +97,14 @@ void RunOnWorkers(int32_t count, void (*job)(void* data, int32_t worker), void* 
   Job = job;
   JobData = data;
   Wanted = count;
-  Running = count - 1;
+  Running = 0;
+  JobOpen = true;
   Generation++;
   pthread_cond_broadcast(&JobReady);
   pthread_mutex_unlock(&Lock);
   job(data, 0);
   pthread_mutex_lock(&Lock);
+  JobOpen = false;
   while (Running > 0) pthread_cond_wait(&JobDone, &Lock);
   pthread_mutex_unlock(&Lock);
 }

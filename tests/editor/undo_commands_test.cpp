@@ -2,6 +2,8 @@
 // the info bar's text and what an undo does to the selection and the view.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "commands_support.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
@@ -18,6 +20,16 @@ using namespace commandtest;
 using dialogtest::TextShownAt;
 
 constexpr uint16_t CtrlZ = 0x2C1A, CtrlY = 0x1519;
+
+// A level's records, for comparisons.
+std::vector<uint8_t> Bytes(const FixtureLevel& l) {
+  std::vector<uint8_t> b;
+  for (const std::vector<uint8_t>& part : {EncodeThings(l.things), EncodeLineDefs(l.lineDefs),
+                                           EncodeSideDefs(l.sideDefs), EncodeVertexes(l.vertexes),
+                                           EncodeSectors(l.sectors)})
+    b.insert(b.end(), part.begin(), part.end());
+  return b;
+}
 
 // The editor's commands with a history started as the editor starts it.
 class UndoCommands : public EditorCommands {
@@ -173,6 +185,46 @@ TEST_F(UndoCommands, TheEditMenuEntriesStandForTheKeysAndBeepWhenEmpty) {
   Step((uint16_t)OpenMenuOfAltKey(0x1200), ShiftAlt);
   EXPECT_EQ(ThingCount, 3);
   EXPECT_STREQ(UndoInfoText(), "Redone: Insert Thing #2");
+}
+
+TEST_F(UndoCommands, CommandsNameTheirSteps) {
+  // Each command runs on TwoRooms with its script, then Ctrl+Z names what it took back.
+  struct Case {
+    ObjectKind mode;
+    int16_t current;
+    std::vector<int> selection;
+    uint16_t key;
+    const char* script;
+    const char* info;
+  } cases[] = {
+      {ObjectKind::Thing, 1, {}, KeyDel, "", "Undone: Delete Thing #1"},
+      {ObjectKind::Sector, 0, {0, 1}, KeyDel, "key y\n", "Undone: Delete 2 Sectors"},
+      {ObjectKind::LineDef, 3, {}, KeyF8, "key 6\n", "Undone: Flip LineDef #3"},
+      {ObjectKind::LineDef, 3, {0, 2, 3}, KeyF8, "key 6\n", "Undone: Flip LineDef (3 LineDefs)"},
+      {ObjectKind::Sector, 1, {}, KeyEnter, "key 1\ntype 40\nkey Enter\n", "Undone: Edit Sector #1"},
+      {ObjectKind::Thing, 0, {0, 1}, KeyEnter, "key 4\ntype 64\nkey Enter\n", "Undone: Edit 2 Things"},
+      {ObjectKind::Thing, -1, {}, KeyF10, "key 1\nkey Esc\n", nullptr},  // the statistics change nothing
+  };
+  for (const Case& c : cases) {
+    UseWithHistory(c.script);
+    ActiveMode = c.mode;
+    CurrentObject = c.current;
+    for (int n : c.selection) SelectObject(&EditorSelection, (int16_t)n);
+    std::vector<uint8_t> before = Bytes(CurrentLevel());
+    Step(c.key);
+    ForgetUndoInfoText();
+    int beeps = Beeps();
+    Step(CtrlZ);
+    if (c.info) {
+      EXPECT_STREQ(UndoInfoText(), c.info);
+      EXPECT_EQ(Beeps(), beeps);
+    } else {
+      EXPECT_EQ(Beeps(), beeps + 1);
+    }
+    EXPECT_EQ(Bytes(CurrentLevel()), before) << (c.info ? c.info : "nothing");
+    EXPECT_FALSE(LevelModified);
+    EndUndoHistory();
+  }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "level/level.h"
 #include "level/save.h"
 #include "level/swap.h"
+#include "objects/align.h"
+#include "objects/doors_lifts.h"
 #include "objects/edit_objects.h"
 #include "objects/surgery.h"
 #include "platform/bytes.h"
@@ -222,6 +224,26 @@ const std::vector<EditKind>& EditKinds() {
          int16_t a = (int16_t)Pick(r, VertexCount), b = (int16_t)Pick(r, VertexCount);
          if (a >= 0 && a != b) DivideSector(a, b);
        }},
+      {"make a door",
+       [](Random& r) {
+         if (SectorCount > 0) TurnSectorIntoDoor((int16_t)Pick(r, SectorCount));
+       }},
+      {"make a lift",
+       [](Random& r) {
+         if (SectorCount > 0) TurnSectorIntoLift((int16_t)Pick(r, SectorCount));
+       }},
+      {"distribute floor heights",
+       [](Random& r) {
+         SelectionChain s = PickSome(r, SectorCount, 4);
+         DistributeFloorHeights(s);
+         ClearSelection(&s);
+       }},
+      {"align textures (Y offset)",
+       [](Random& r) {
+         SelectionChain s = PickSome(r, SideDefCount, 3);
+         AlignSideDefsY(&s);
+         ClearSelection(&s);
+       }},
       {"nothing", [](Random&) {}},
   };
   return kinds;
@@ -305,27 +327,58 @@ TEST_F(UndoHistory, RandomEditsOfEveryKindAreUndoneAndRedoneByteForByte) {
     uint32_t seed;
   } cases[] = {{1, 1, 1}, {1, 5, 2}, {2, 3, 3}, {3, 7, 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("E" + std::to_string(c.episode) + "M" + std::to_string(c.mission));
+    std::string level = "E" + std::to_string(c.episode) + "M" + std::to_string(c.mission);
+    SCOPED_TRACE(level);
     Load(c.episode, c.mission);
     Random r(c.seed);
-    std::vector<LevelState> states = RunEdits(r, 60);
-    ASSERT_GT(states.size(), 20u);
+    // Edits, a save (with a rebuild), more edits.
+    behindAtStart = 0;
+    std::vector<LevelState> states = RunEdits(r, 30);
+    size_t savedAt = states.size() - 1;
+    ASSERT_TRUE(SaveLevel(File(level + ".WAD").c_str()));
+    EndUndoStep();
+    // The save measured the map bounds again: that state keeps the new ones.
+    ASSERT_EQ(Snapshot().bytes, states.back().bytes);
+    states.back() = Snapshot();
+    behindAtStart = (int)savedAt;
+    std::vector<LevelState> more = RunEdits(r, 30);
+    states.insert(states.end(), more.begin() + 1, more.end());
+    ASSERT_GT(states.size(), 30u);
     for (size_t i = states.size() - 1; i > 0; i--) {
       ASSERT_TRUE(UndoStep());
       ASSERT_TRUE(Snapshot() == states[i - 1]) << "undo to state " << i - 1;
-      EXPECT_EQ(LevelModified, i - 1 != 0);
+      EXPECT_EQ(LevelModified, i - 1 != savedAt) << i - 1;
+      if (i - 1 == savedAt) {
+        EXPECT_FALSE(GeometryModified);
+      }
     }
     EXPECT_FALSE(UndoStep());
-    EXPECT_FALSE(LevelModified);
-    EXPECT_FALSE(GeometryModified);
     for (size_t i = 1; i < states.size(); i++) {
       ASSERT_TRUE(RedoStep());
       ASSERT_TRUE(Snapshot() == states[i]) << "redo to state " << i;
-      EXPECT_TRUE(LevelModified);
+      EXPECT_EQ(LevelModified, i != savedAt) << i;
     }
     EXPECT_FALSE(RedoStep());
     EndUndoHistory();
   }
+  behindAtStart = 0;
+}
+
+TEST_F(UndoHistory, EditsUndoneToTheLoadedLevelClearTheChangeFlags) {
+  Load(1, 5);
+  Random r(21);
+  std::vector<LevelState> states = RunEdits(r, 40);
+  ASSERT_TRUE(GeometryModified);
+  while (UndoStep()) {
+  }
+  EXPECT_TRUE(Snapshot() == states[0]);
+  EXPECT_FALSE(LevelModified);
+  EXPECT_FALSE(GeometryModified);
+  while (RedoStep()) {
+  }
+  EXPECT_TRUE(Snapshot() == states.back());
+  EXPECT_TRUE(LevelModified);
+  EXPECT_TRUE(GeometryModified);
 }
 
 TEST_F(UndoHistory, ANewStepAfterAnUndoDropsTheStepsThatCouldBeRedone) {
