@@ -7,9 +7,9 @@
 #include <cstring>
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/undo.h"
 #include "editor/mapview.h"
 #include "editor/questions.h"
+#include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "level/level.h"
 #include "level/swap.h"
@@ -336,6 +336,7 @@ void FindChangeCommand() {
   for (SelectionEntry* e = EditorSelection; e; e = e->next)
     if (ChangeSearchedField(search, e->number, value, name)) changed++;
   snprintf(note, sizeof note, "Changed %d %s", changed, KindWord(mode, changed));
+  if (changed > 0) NameUndoStep("Change the %s of %d %s", field.what, changed, KindWord(mode, changed));
   SetInfoBarNote(note);
   // Repeating the search now looks for the new value.
   if (field.kind == FieldKind::Number)

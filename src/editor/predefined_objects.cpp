@@ -94,6 +94,8 @@ static void InsertStairs(int16_t mapX, int16_t mapY, int16_t s, bool hidden) {
   if (!AskStairPlan(&plan)) return;
   int16_t firstStep = SectorCount;
   StairsRefusal refusal = BuildStairs(mapX, mapY, s, plan);
+  if (refusal == StairsRefusal::None)
+    NameUndoStep(hidden ? "Insert Hidden stairs (%d steps)" : "Insert Stairs (%d steps)", plan.steps);
   if (refusal == StairsRefusal::Crossing) {
     ErrorTone();
     ShowNotice(-1, -1, "Error: the stairs do not fit here", "A LineDef of the level crosses them");

@@ -13,6 +13,7 @@
 #include "editor/editor_state.h"
 #include "editor/find_change.h"
 #include "editor/mapview.h"
+#include "editor/undo.h"
 #include "screen/graphics.h"
 #include "editor_support.h"
 #include "level/level.h"
@@ -170,6 +171,21 @@ TEST_F(FindChange, TheChangeGoesIntoEveryMatch) {
   // The same value again changes nothing.
   Find(ObjectKind::Sector, "key 3\ntype 0\nkey Enter\nkey Enter\n");
   EXPECT_FALSE(LevelModified);
+}
+
+// A change of every match is one step of the undo history, named after what it changed.
+TEST_F(FindChange, TheChangeIsOneUndoStep) {
+  Use(SearchLevel(), "key 1\ntype 3004\nkey Enter\ntype 9\nkey Enter\n");
+  StartUndoHistory();
+  Press(KeyF4);
+  EndUndoStep();
+  EXPECT_STREQ(UndoStepName(), "Change the type of 3 Things");
+  ASSERT_TRUE(UndoStep());
+  std::vector<int> types;
+  for (const Thing& t : CurrentLevel().things) types.push_back(t.type);
+  EXPECT_EQ(types, std::vector<int>({1, 3004, 5, 3004, 3004}));
+  EXPECT_FALSE(CanUndo());
+  EndUndoHistory();
 }
 
 // Nothing found: the error tone and a notice; the selection stays as it was.

@@ -13,6 +13,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/level_checks.h"
+#include "editor/undo.h"
 #include "editor_support.h"
 #include "level/level.h"
 #include "objects/lookup.h"
@@ -276,6 +277,20 @@ TEST_F(Stairs, TheShapesMenuAsksForTheStairs) {
     EXPECT_EQ(CurrentLevel().sectors.size(), 1u) << script;
     EXPECT_FALSE(LevelModified) << script;
   }
+}
+
+// Inserting stairs is one step of the undo history.
+TEST_F(Stairs, InsertingStairsIsOneUndoStep) {
+  Use(Room(), "key 4\ntype 3\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Space\n");
+  CentreViewOn(256, 256);
+  StartUndoHistory();
+  Press(KeyF9);
+  EndUndoStep();
+  EXPECT_STREQ(UndoStepName(), "Insert Hidden stairs (3 steps)");
+  ASSERT_TRUE(UndoStep());
+  EXPECT_EQ(CurrentLevel().sectors.size(), 1u);
+  EXPECT_EQ(CurrentLevel().lineDefs.size(), 4u);
+  EndUndoHistory();
 }
 
 // Hidden stairs ask no height, and tell the first step's tag; a flight across a wall is refused
