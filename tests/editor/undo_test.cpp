@@ -24,6 +24,7 @@
 #include "objects/surgery.h"
 #include "platform/bytes.h"
 #include "platform/heap.h"
+#include "screen/graphics.h"
 #include "support/dialogs_support.h"
 #include "support/program.h"
 #include "support/tight_heap.h"
@@ -658,6 +659,10 @@ TEST_F(UndoHistory, AStepTooLargeForTheBudgetClearsTheHistoryWithANoticeAndStays
   int beeps = dialogtest::BeepCount();
   EndUndoStep();
   EXPECT_EQ(dialogtest::BeepCount(), beeps);
+  // The notice, centred: 45 characters wide, two lines.
+  int x = (ScreenRight - 8 * 45 - 22) / 2, y = (ScreenBottom - 53) / 2;
+  EXPECT_TRUE(dialogtest::TextShownAt(x + 10, y + 8, "This change is too large for the undo memory:", 15));
+  EXPECT_TRUE(dialogtest::TextShownAt(x + 10, y + 18, "the undo history has been cleared.", 15));
   EXPECT_FALSE(CanUndo());
   EXPECT_FALSE(CanRedo());
   EXPECT_TRUE(Snapshot() == after);
