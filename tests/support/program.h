@@ -17,7 +17,8 @@ std::string MakeTestDir(const std::string& tag);
 // keeps it for a look at its files and snapshots).
 void RemoveTestDirIfAllPass(const std::string& dir);
 // Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE
-// environment (TMP is dir unless env says otherwise).
+// environment; TMP is dir and its state directory (XDG_STATE_HOME) dir/.state unless env gives
+// others.
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
                     const std::vector<std::string>& env = {});
 // Whether the Freedoom IWAD is installed.
