@@ -470,7 +470,9 @@ TEST_F(WindowTest, TheSpriteViewerNamesItselfInTheTitle) {
   uint32_t until = SDL_GetTicks() + 20000;
   while (ReadText(dir + "/out.txt").find("ENDED") == std::string::npos && SDL_GetTicks() < until) usleep(20000);
   std::string out = ReadText(dir + "/out.txt");
-  EXPECT_NE(out.find("Goodbye...\nENDED"), std::string::npos) << out;
+  // (The sanitizers' report may come between.)
+  EXPECT_NE(out.find("\nGoodbye...\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ENDED"), std::string::npos) << out;
 }
 
 }  // namespace
