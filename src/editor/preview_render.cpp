@@ -83,6 +83,13 @@ struct Hit {
   int32_t column;
 };
 
+// A line seen this frame: the columns it covers and the side it shows.
+struct ProjectedLine {
+  int32_t line;
+  int16_t first, last;
+  int8_t facing;
+};
+
 // A masked middle texture waiting to be drawn over its column.
 struct Masked {
   const Hit* hit;
@@ -126,6 +133,9 @@ int32_t HitCount = 0, HitRoom = 0, SortedRoom = 0;
 float* ViewD = nullptr;  // vertexes in view space: depth and sideways
 float* ViewL = nullptr;
 Masked* MaskedList = nullptr;
+ProjectedLine* Projected = nullptr;
+int32_t ProjectedCount = 0;
+constexpr int32_t MaxHits = 1 << 21;
 int32_t MaskedRoom = 0;
 
 // The eye of the frame being drawn.
@@ -337,14 +347,14 @@ const char* SkyName(int16_t episode) {
 
 // The texture's row for a screen row at texture row row0 with step per row, wrapped into the
 // texture's height, in 16.16 fixed point; the step wrapped too.
-void WrapRows(double row0, double step, int height, int32_t* frac, int32_t* fracStep) {
+void WrapRows(double row0, double step, int height, uint32_t* frac, uint32_t* fracStep) {
   double h = height;
   double r = std::fmod(row0, h);
   if (r < 0) r += h;
   double st = std::fmod(step, h);
-  *frac = (int32_t)(r * 65536.0);
-  if (*frac >= height * 65536) *frac = 0;
-  *fracStep = (int32_t)(st * 65536.0);
+  *frac = (uint32_t)(r * 65536.0);
+  if (*frac >= (uint32_t)height << 16) *frac = 0;
+  *fracStep = (uint32_t)(st * 65536.0);
 }
 
 // A wall piece: rows [y0, y1) of column c showing texture column u; texMid is the texture row
@@ -357,9 +367,9 @@ void DrawWall(int c, int y0, int y1, const PictureCanvas* t, double u, double te
   if (column < 0) column += w;
   const uint8_t* source = t->pixels + (size_t)column * h;
   double step = depth / FocalY;
-  int32_t frac, fracStep;
+  uint32_t frac, fracStep;
   WrapRows(texMid + (y0 + 0.5 - CentreY) * step, step, h, &frac, &fracStep);
-  int32_t limit = h << 16;
+  uint32_t limit = (uint32_t)h << 16;
   uint8_t* out = Frame + (size_t)y0 * Width + c;
   for (int y = y0; y < y1; y++, out += Width) {
     *out = map[source[frac >> 16]];
@@ -545,10 +555,13 @@ void DrawColumn(int c, Hit* hits, int32_t count) {
   for (int32_t i = masked - 1; i >= 0; i--) DrawMasked(c, MaskedList[i]);
 }
 
-// Adds a hit, making room as needed.
+// Adds a hit, making room as needed. Past MaxHits (only a level of tens of thousands of
+// lines all in view gets there) further hits are left out rather than memory run short.
 void AddHit(float depth, float s, int32_t line, int32_t column) {
   if (HitCount == HitRoom) {
+    if (HitRoom >= MaxHits) return;
     HitRoom = HitRoom * 2 + 4096;
+    if (HitRoom > MaxHits) HitRoom = MaxHits;
     Hits = (Hit*)ReallocHugeBlock(Hits, sizeof(Hit) * (size_t)HitRoom);
   }
   Hits[HitCount++] = {depth, s, line, column};
@@ -562,9 +575,25 @@ float ScreenXOf(float d, float l) {
   return x;
 }
 
-// Projects every line whose facing side has a sidedef and collects its hits.
+// The depth at which column c's ray meets a line in view space (start dA, lA, end dB, lB),
+// and where on the line; false when it does not, or nearer than Near.
+bool DepthOnLine(int c, float dA, float lA, float dB, float lB, float* depth, float* s) {
+  float k = ColumnSlope[c];
+  float dd = dB - dA, denominator = (lB - lA) - k * dd;
+  if (denominator == 0) return false;
+  float at = (k * dA - lA) / denominator;
+  if (at < 0) at = 0;
+  if (at > 1) at = 1;
+  *s = at;
+  *depth = dA + at * dd;
+  return *depth >= Near;
+}
+
+// Projects every line whose facing side has a sidedef: first the nearest one-sided line of each
+// column is found, then the hits in front of it (and it) are collected.
 void CollectHits() {
   HitCount = 0;
+  ProjectedCount = 0;
   for (int32_t i = 0; i < Vertexes; i++) {
     float dx = VertexX[i] - EyeX, dy = VertexY[i] - EyeY;
     ViewD[i] = dx * ForwardX + dy * ForwardY;
@@ -598,40 +627,37 @@ void CollectHits() {
     int first = (int)std::ceil(left - 0.5f), last = (int)std::ceil(right - 0.5f) - 1;
     if (first < 0) first = 0;
     if (last > Width - 1) last = Width - 1;
-    bool solid = !l.twoSided;
-    float dd = dB - dA, dl = lB - lA;
+    if (first > last) continue;
+    Projected[ProjectedCount++] = {n, (int16_t)first, (int16_t)last, (int8_t)facing};
+    if (l.twoSided) continue;
     for (int c = first; c <= last; c++) {
-      float k = ColumnSlope[c];
-      float denominator = dl - k * dd;
-      if (denominator == 0) continue;
-      float s = (k * dA - lA) / denominator;
-      if (s < 0) s = 0;
-      if (s > 1) s = 1;
-      float depth = dA + s * dd;
-      if (depth < Near) continue;
-      if (solid && depth < SolidDepth[c]) SolidDepth[c] = depth;
-      AddHit(depth, s, n * 2 + facing, c);
+      float depth, at;
+      if (DepthOnLine(c, dA, lA, dB, lB, &depth, &at) && depth < SolidDepth[c]) SolidDepth[c] = depth;
+    }
+  }
+  for (int32_t i = 0; i < ProjectedCount; i++) {
+    const ProjectedLine& p = Projected[i];
+    const ViewLine& l = Lines[p.line];
+    float dA = ViewD[l.a], lA = ViewL[l.a], dB = ViewD[l.b], lB = ViewL[l.b];
+    for (int c = p.first; c <= p.last; c++) {
+      float depth, at;
+      if (DepthOnLine(c, dA, lA, dB, lB, &depth, &at) && depth <= SolidDepth[c])
+        AddHit(depth, at, p.line * 2 + p.facing, c);
     }
   }
 }
 
-// Sorts the hits by column, leaving out those behind a column's nearest one-sided line.
+// Sorts the hits by column.
 void BucketHits() {
   for (int c = 0; c <= Width; c++) ColumnStart[c] = 0;
-  for (int32_t i = 0; i < HitCount; i++) {
-    const Hit& h = Hits[i];
-    if (h.depth <= SolidDepth[h.column]) ColumnStart[h.column + 1]++;
-  }
+  for (int32_t i = 0; i < HitCount; i++) ColumnStart[Hits[i].column + 1]++;
   for (int c = 0; c < Width; c++) ColumnStart[c + 1] += ColumnStart[c];
   if (ColumnStart[Width] > SortedRoom) {
     SortedRoom = HitRoom;
     ReleaseHugeBlock(Sorted);
     Sorted = (Hit*)AllocHugeBlock(sizeof(Hit) * (size_t)SortedRoom);
   }
-  for (int32_t i = 0; i < HitCount; i++) {
-    const Hit& h = Hits[i];
-    if (h.depth <= SolidDepth[h.column]) Sorted[ColumnStart[h.column]++] = h;
-  }
+  for (int32_t i = 0; i < HitCount; i++) Sorted[ColumnStart[Hits[i].column]++] = Hits[i];
   // The starts moved to the ends; move them back.
   for (int c = Width; c > 0; c--) ColumnStart[c] = ColumnStart[c - 1];
   ColumnStart[0] = 0;
@@ -659,6 +685,7 @@ void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   SkyRow = (int16_t*)AllocHugeBlock(sizeof(int16_t) * (size_t)Height);
   ViewD = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
   ViewL = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
+  Projected = (ProjectedLine*)AllocHugeBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
   for (int c = 0; c < Width; c++) ColumnSlope[c] = (c + 0.5f - CentreX) / FocalX;
   for (int y = 0; y < Height; y++) RowDistance[y] = FocalY / (CentreY - (y + 0.5f));
   // The sky's middle row, 100, is at the horizon, and one sky row is a row of the game's screen.
@@ -706,12 +733,12 @@ void ClosePreviewRenderer() {
                      (void**)&Sides,      (void**)&Sectors,     (void**)&ColourMap,  (void**)&ColumnSlope,
                      (void**)&RowDistance, (void**)&SkyRow,     (void**)&SolidDepth, (void**)&ColumnStart,
                      (void**)&Hits,       (void**)&Sorted,      (void**)&ViewD,      (void**)&ViewL,
-                     (void**)&MaskedList};
+                     (void**)&MaskedList, (void**)&Projected};
   for (void** b : blocks) {
     ReleaseHugeBlock(*b);
     *b = nullptr;
   }
-  HitCount = HitRoom = SortedRoom = MaskedRoom = 0;
+  HitCount = HitRoom = SortedRoom = MaskedRoom = ProjectedCount = 0;
   Vertexes = LineCount = SideCount = SectorCountInView = 0;
   ReleaseTextureLists();
 }

@@ -323,9 +323,9 @@ static CoordinateCounts CountAt(const uint32_t* sorted, const int32_t* classCoun
   return counts;
 }
 
-// Fills the sorted arrays for the n segs of the scratch arrays; false when the
-// list spans more than 32,767 units on an axis (16-bit differences could wrap).
-static bool SortStarts(int32_t n) {
+// Whether the n segs of the scratch arrays span at most 32,767 units on each axis, so that
+// no 16-bit difference between their coordinates wraps.
+static bool SpanFits(int32_t n) {
   int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
   for (int32_t k = 0; k < n; k++) {
     minX = std::min({minX, ScratchStartX[k], ScratchEndX[k]});
@@ -333,7 +333,12 @@ static bool SortStarts(int32_t n) {
     minY = std::min({minY, ScratchStartY[k], ScratchEndY[k]});
     maxY = std::max({maxY, ScratchStartY[k], ScratchEndY[k]});
   }
-  if (maxX - minX > 32767 || maxY - minY > 32767) return false;
+  return maxX - minX <= 32767 && maxY - minY <= 32767;
+}
+
+// Fills the sorted arrays for the n segs of the scratch arrays, which span at most
+// 32,767 units on each axis.
+static void SortStarts(int32_t n) {
   if (n > SortedRoom) {
     SortedRoom = std::max(n, 2 * SortedRoom);
     SortedStartX = (uint32_t*)ReallocHugeBlock(SortedStartX, SortedRoom * sizeof(uint32_t));
@@ -359,7 +364,6 @@ static bool SortStarts(int32_t n) {
     ClassCountsX[4 * (i + 1) + (SortedStartX[i] & 3)]++;
     ClassCountsY[4 * (i + 1) + (SortedStartY[i] & 3)]++;
   }
-  return true;
 }
 
 // For a candidate parallel to an axis: the number of segs that go right by the
@@ -387,7 +391,9 @@ static int32_t RightByStart(int32_t a, int32_t n) {
 // box lies wholly on one side of a candidate's line goes to that side in one
 // step: none of its segs can be split. The counts do not depend on the order
 // of the segs, so they are those of the list order.
-constexpr int32_t NearGroup = 16;
+constexpr int32_t NearGroup = 8;
+// Lists shorter than this are counted seg by seg.
+constexpr int32_t NearMinimum = 48;
 // Groups are taken together in runs of this many, with a box around each run.
 constexpr int32_t GroupsPerRun = 8;
 static int32_t* NearStartX;
@@ -585,7 +591,8 @@ constexpr int32_t CandidatesPerTake = 8;
 struct BlockwiseChoice {
   int32_t n;
   int32_t factor;
-  bool sorted;
+  bool near;    // counted over the near groups
+  bool sorted;  // with the even-cut counts of the candidates parallel to an axis
   const Segment* excluded;
   std::atomic<int32_t> next;
   std::atomic<int64_t> best;
@@ -599,7 +606,7 @@ static void ExamineCandidate(BlockwiseChoice* c, int32_t a) {
   const int32_t best = (int32_t)(c->best.load(std::memory_order_relaxed) >> 16);
   if (c->sorted && AxisRight[a] >= 0 && std::max(AxisRight[a], n - AxisRight[a]) > best) return;
   int32_t right, left;
-  int32_t cost = c->sorted ? CandidateCostNear(a, n, best, c->factor, &right, &left)
+  int32_t cost = c->near ? CandidateCostNear(a, n, best, c->factor, &right, &left)
                            : CandidateCost(a, n, best, c->factor, &right, &left);
   if (cost < 0 || right == 0 || left == 0 || cost >= 32767) return;
   int64_t mine = (int64_t)cost << 16 | a;
@@ -636,8 +643,10 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   BlockwiseChoice c;
   c.n = n;
   c.factor = splitfactor;
-  c.sorted = n >= SortedCountMinimum && SortStarts(n);
-  if (c.sorted) MakeNearGroups(n);
+  c.near = n >= NearMinimum && SpanFits(n);
+  c.sorted = c.near && n >= SortedCountMinimum;
+  if (c.near) MakeNearGroups(n);
+  if (c.sorted) SortStarts(n);
   c.excluded = excluded;
   c.next.store(0);
   c.best.store(NoChoice);

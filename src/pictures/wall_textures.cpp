@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t RecordHeaderSize = 22;  // name, width, height and patch count
 constexpr int32_t PlacementSize = 10;
+constexpr int32_t MaxComposedPixels = 1 << 22;
 
 // A whole entry read into memory; a held one belongs to the lists kept by HoldTextureLists.
 struct EntryData {
@@ -146,7 +147,8 @@ bool ComposeWallTexture(const char* name, PictureCanvas* texture) {
   if (!FindTexture(name, &list, &record)) return false;
   const uint8_t* r = list.bytes + record;
   int16_t width = GetLE16(r + 12), height = GetLE16(r + 14);
-  if (width <= 0 || height <= 0) {
+  // Sizes no game texture comes near (a damaged record) are not composed.
+  if (width <= 0 || height <= 0 || (int32_t)width * height > MaxComposedPixels) {
     FreeEntry(list);
     return false;
   }

@@ -11,7 +11,7 @@ void PreviewWallTexture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const ch
 void MeasureWallTexture(const char* name, int16_t* width, int16_t* height);
 // Composes the wall texture name in memory (found as the preview finds it); pixels no patch covers
 // stay 0 and uncovered. False, with an empty canvas, when there is no such texture or its size is not
-// positive.
+// positive or above 4 Mi pixels.
 bool ComposeWallTexture(const char* name, PictureCanvas* texture);
 // Frees what ComposeWallTexture allocated.
 void FreeComposedTexture(PictureCanvas* texture);

@@ -363,12 +363,25 @@ void DisplayText(int x, int y, const char* text) {
     const uint8_t* rows = FontGlyph(*p);
     int gx = left + ViewLeft, gy = y + ViewTop;
     if (gx >= ClipLeft && gx + 7 <= ClipRight && gy >= ClipTop && gy + 7 <= ClipBottom) {
-      // The whole glyph is inside the clip rectangle.
+      // The whole glyph is inside the clip rectangle: each row of eight pixels at once, the
+      // set bits taking the colour and the others keeping what is there.
+      static uint64_t rowMasks[256];
+      if (rowMasks[255] == 0)
+        for (int b = 0; b < 256; b++) {
+          uint8_t bytes[8];
+          for (int col = 0; col < 8; col++) bytes[col] = (b & (0x80 >> col)) ? 0xFF : 0;
+          memcpy(&rowMasks[b], bytes, 8);
+        }
+      const uint64_t ink = 0x0101010101010101ull * c;
       for (int row = 0; row < 8; row++) {
-        uint8_t* out = &Pixels[(size_t)(gy + row) * Width + gx];
         uint8_t bits = rows[row];
-        for (int col = 0; bits; col++, bits = (uint8_t)(bits << 1))
-          if (bits & 0x80) out[col] = c;
+        if (bits == 0) continue;
+        uint8_t* out = &Pixels[(size_t)(gy + row) * Width + gx];
+        uint64_t eight;
+        memcpy(&eight, out, 8);
+        const uint64_t mask = rowMasks[bits];
+        eight = (eight & ~mask) | (ink & mask);
+        memcpy(out, &eight, 8);
       }
       continue;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "editor/preview_render.h"
 #include "level/level.h"
@@ -218,6 +219,13 @@ TEST_F(PreviewRender, DamagedReferencesAreSkipped) {
   EXPECT_EQ(At(320, 200), WallColour + 22);
   EXPECT_EQ(At(320, 467), 0);  // a floor that cannot be found is not drawn
   for (double a = 0; a < 360; a += 30) RenderPreview({0, 0, 41, a * Pi / 180});
+  ClosePreviewRenderer();
+  // A texture record of a size no texture has is not composed: the wall is left out.
+  level = Room(-512, -512, 512, 512);
+  memcpy(level.sideDefs[1].normalTexture, "HUGE\0\0\0\0", 8);
+  View(level, 0, 0, 90);
+  EXPECT_EQ(At(320, 200), 0);
+  EXPECT_GE(At(320, 467), FloorColour);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr int WallColour = 100, FloorColour = 50, CeilingColour = 150, StepTopCo
 // The entries of the main WAD: PLAYPAL, COLORMAP, the patches, TEXTURE1, PNAMES and the flats.
 //   WALL 64x128 in WallColour; STEP 64x64 with row r in StripeBase + r; GRATE 64x64 whose
 //   columns 0..31 are GrateColour and 32..63 uncovered; SKY1 256x128 with column x in colour x;
-//   SKY2 256x128 in Sky2Colour. Flats FLOOR, CEIL, STEPTOP (one colour each) and PATTERN
+//   SKY2 256x128 in Sky2Colour; HUGE 30000x30000 (too large to compose). Flats FLOOR, CEIL, STEPTOP (one colour each) and PATTERN
 //   (PatternFlat(0)).
 std::vector<FixtureEntry> PreviewEntries();
 // A room from (x0, y0) to (x1, y1), floor 0 and ceiling 128 in the light given, walls WALL,

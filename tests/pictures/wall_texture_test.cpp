@@ -185,3 +185,27 @@ TEST_F(PictureTest, DamagedTextureListsNeverReadOutsideTheirEntries) {
   Measure("WALL1", &w, &h);
   EXPECT_EQ(w, -1);
 }
+
+// Composed in memory, as the 3D preview uses them: later patches over earlier ones, a patch at a
+// negative origin cut off, and the pixels no patch covers marked so.
+TEST_F(PictureTest, TexturesAreComposedInMemoryWithTheirCoverage) {
+  Load(Wad(EncodeTextures(List1()), Names()));
+  struct Case {
+    const char* name;
+    int x, y, colour;
+    bool covered;
+  } cases[] = {{"WALL1", 0, 0, 60, true},  {"WALL1", 3, 2, 70, true}, {"WALL1", 2, 3, 60, true},
+               {"WALL1", 5, 0, 0, false}, {"NEG", 1, 3, 60, true},   {"NEG", 2, 0, 0, false},
+               {"MISSP", 0, 0, 0, false}, {"ONLY2", 1, 1, 70, true}};
+  for (const Case& c : cases) {
+    PictureCanvas t;
+    ASSERT_TRUE(ComposeWallTexture(c.name, &t)) << c.name;
+    size_t spot = (size_t)c.x * t.height + c.y;
+    EXPECT_EQ(t.pixels[spot], c.colour) << c.name << " " << c.x << "," << c.y;
+    EXPECT_EQ(t.covered[spot] != 0, c.covered) << c.name << " " << c.x << "," << c.y;
+    FreeComposedTexture(&t);
+  }
+  PictureCanvas none;
+  EXPECT_FALSE(ComposeWallTexture("NOPE", &none));
+  EXPECT_EQ(none.pixels, nullptr);
+}
