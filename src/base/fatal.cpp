@@ -14,6 +14,8 @@ static void (*BeforeMessage[MaxFatalCalls])();
 static int BeforeMessageCount = 0;
 static void (*AfterMessage[MaxFatalCalls])();
 static int AfterMessageCount = 0;
+static const char* (*LineCalls[MaxFatalCalls])();
+static int LineCallCount = 0;
 
 // Adds a call to a list unless it is there already.
 static void AddCall(void (**list)(), int* count, void (*call)()) {
@@ -25,6 +27,12 @@ static void AddCall(void (**list)(), int* count, void (*call)()) {
 void CallBeforeFatalMessage(void (*call)()) { AddCall(BeforeMessage, &BeforeMessageCount, call); }
 
 void CallAfterFatalMessage(void (*call)()) { AddCall(AfterMessage, &AfterMessageCount, call); }
+
+void CallForFatalMessageLine(const char* (*call)()) {
+  for (int i = 0; i < LineCallCount; i++)
+    if (LineCalls[i] == call) return;
+  if (LineCallCount < MaxFatalCalls) LineCalls[LineCallCount++] = call;
+}
 
 void AbortWithError(const char* format, ...) {
   // A fatal error raised while cleaning up after another one only ends the
@@ -54,6 +62,16 @@ void AbortWithError(const char* format, ...) {
   }
   va_end(again);
   va_end(ap);
+  for (int i = 0; i < LineCallCount; i++) {
+    const char* line = LineCalls[i]();
+    if (line == nullptr) continue;
+    printf("%s\n", line);
+    fflush(stdout);
+    if (debug && LogStream) {
+      fprintf(LogStream, "%s\n", line);
+      fflush(LogStream);
+    }
+  }
   for (int i = 0; i < AfterMessageCount; i++) AfterMessage[i]();
   fflush(stdout);
   exit(5);

@@ -9,3 +9,7 @@
 void CallBeforeFatalMessage(void (*call)());
 // Registers a call made after the message is printed (open data is freed); calls run in the order registered, each once.
 void CallAfterFatalMessage(void (*call)());
+// Registers a call that may end the message with a line of its own: it returns the text (no
+// line end), or null for none. These calls run after the framed message, before the calls made
+// after it.
+void CallForFatalMessageLine(const char* (*call)());

@@ -1,6 +1,7 @@
 // Entering the editor from the shell and choosing the level.
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "editor/recovery_watch.h"
 #include <cstdio>
 #include <cstring>
 #include "screen/dialogs.h"
@@ -27,9 +28,11 @@ void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel) {
       // Its first save must build its own nodes, not copy those of the level it replaces.
       StartGeometryModified = true;
     }
+    BeginRecoveryWatch(episode, mission);
     WriteLog(": Editing E%dM%d...\n", episode, mission);
     RunEditor(episode, mission);
     WriteLog(": Finished editing E%dM%d...\n", episode, mission);
+    EndRecoveryWatch();
     CloseGraphics();
     FreeLevel();
     LevelEntry = nullptr;

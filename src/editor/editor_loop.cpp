@@ -9,6 +9,7 @@
 #include "editor/mapview.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/recovery_watch.h"
 #include "editor/undo.h"
 #include "level/level.h"
 #include "objects/highlight.h"
@@ -197,7 +198,8 @@ void RunEditor(int16_t episode, int16_t mission) {
 
     RedrawMap = false;
 
-    if (key != 0 || KeyIsWaiting()) {
+    bool commandRan = key != 0 || KeyIsWaiting();
+    if (commandRan) {
       if (key == 0) {
         key = WaitForKey();
         shift = ReadShiftFlags();
@@ -220,6 +222,9 @@ void RunEditor(int16_t episode, int16_t mission) {
       // What the command changed is one step; a drag is one when it is released.
       if (!DragMode && !LeavingEditor) EndUndoStep();
     }
+    // A step done (as the undo history counts them: a drag ends when released), the recovery
+    // copy follows it, at most once a second.
+    KeepRecoveryCopy(commandRan && !DragMode);
     if (LeavingEditor) break;
 
     ScrollAtEdges();

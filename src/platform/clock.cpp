@@ -33,3 +33,5 @@ long long SteadyMilliseconds() {
 void WaitMilliseconds(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+int64_t CurrentTimeSeconds() { return (int64_t)time(nullptr); }

@@ -1,6 +1,7 @@
 // The framebuffer and its drawing operations; presentation and input go to
 // the window or the headless backend.
 #include "platform/display.h"
+#include "platform/end_signals.h"
 #include <time.h>
 #include <algorithm>
 #include <cstdio>
@@ -454,6 +455,7 @@ bool DisplayEndPicture(const char* fileName) {
 bool DisplayDrawsPicture() { return Picture != nullptr; }
 
 void DisplayPollInput(DisplayPoll kind, bool waiting) {
+  ActOnEndingSignal();
   if (!Open) return;
   LastPoll = Milliseconds();
   if (Headless) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include "platform/end_signals.h"
 #include "platform/files.h"
 
 namespace {
@@ -43,13 +44,15 @@ void RestoreSignalActions() {
 }
 
 void RemovePendingOnSignal(int sig) {
+  // While the program keeps its work on such a signal, it removes these files itself when it ends.
+  if (DeferEndingSignal(sig)) return;
   RemovePendingAtExit();
   RestoreSignalActions();
   raise(sig);
 }
 
 void InstallSignalActions() {
-  if (HandlersInstalled) return;
+  if (HandlersInstalled || EndingSignalsWatched()) return;
   struct sigaction sa = {};
   sa.sa_handler = RemovePendingOnSignal;
   sigemptyset(&sa.sa_mask);

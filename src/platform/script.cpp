@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum ActionKind : int16_t { KeyAction, MouseAction, ScrollLockAction, SnapAction, WaitAction };
+enum ActionKind : int16_t { KeyAction, MouseAction, ScrollLockAction, SnapAction, WaitAction, SleepAction };
 
 struct Action {
   ActionKind kind;
@@ -32,6 +33,7 @@ bool Loaded = false;
 bool MouseUnseen = false;  // the last mouse state has not been read yet
 int OtherPolls = 0;        // key polls since that mouse state came
 int WaitLeft = 0;
+int64_t SleepUntil = 0;  // the end of a sleep (steady milliseconds); 0 when none
 std::string PendingSnap;
 int SnapHold = 0;
 
@@ -187,6 +189,14 @@ void ParseLine(const std::string& text, int line) {
     a.file = Word(p);
     if (a.file.empty() || !RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
+  } else if (verb == "sleep") {
+    std::string w = Word(p);
+    char* end = nullptr;
+    long long ms = w.empty() ? -1 : strtoll(w.c_str(), &end, 10);
+    if (ms < 0 || ms > 86400000 || *end || !RestIsEmpty(p)) BadLine(line, text);
+    a.kind = SleepAction;
+    a.count = (int32_t)ms;
+    Actions.push_back(a);
   } else if (verb == "wait") {
     a.kind = WaitAction;
     if (!ParseNumber(Word(p), &a.count) || a.count < 0 || !RestIsEmpty(p)) BadLine(line, text);
@@ -202,6 +212,7 @@ void Reset() {
   MouseUnseen = false;
   OtherPolls = 0;
   WaitLeft = 0;
+  SleepUntil = 0;
   PendingSnap.clear();
   SnapHold = 0;
 }
@@ -280,6 +291,15 @@ void ScriptPoll(DisplayPoll kind) {
     WaitLeft--;
     return;
   }
+  if (SleepUntil != 0) {
+    // Real time passes while the program polls; each poll waits a little so that it does not spin.
+    int64_t left = SleepUntil - SteadyMilliseconds();
+    if (left > 0) {
+      WaitMilliseconds(left < 2 ? (int)left : 2);
+      return;
+    }
+    SleepUntil = 0;
+  }
   if (!PendingSnap.empty()) {
     // The snapshot is taken after the program has had a few quiet polls to
     // finish drawing, just before the next action arrives.
@@ -312,6 +332,11 @@ void ScriptPoll(DisplayPoll kind) {
       case ScrollLockAction:
         KeyboardEndKeyFlags();
         KeyboardSetScrollLock(a.count != 0);
+        return;
+      case SleepAction:
+        if (a.count == 0) continue;
+        KeyboardEndKeyFlags();
+        SleepUntil = SteadyMilliseconds() + a.count;
         return;
       case WaitAction:
         if (a.count == 0) continue;

@@ -15,6 +15,7 @@
 //   scrolllock on|off
 //   snap FILE.png                 the screen once the program waits for the next action
 //   wait N                        N polls of the input with nothing new
+//   sleep MS                      MS milliseconds of real time, the program polling meanwhile
 // A key stays waiting until it is read; a mouse state is seen by at least one
 // poll before the next action. The program ends with "input script ended"
 // when it waits for input after the last action.

@@ -47,6 +47,8 @@ bool Load() {
   QUARV_SDL_FUNCTIONS(QUARV_SDL_FIND)
 #undef QUARV_SDL_FIND
   Sdl = found;
+  // The signals that end the program are ours: SDL would turn them into a quit event (an Esc).
+  Sdl.SetHint("SDL_NO_SIGNAL_HANDLERS", "1");
   LoadState = 1;
   return true;
 }

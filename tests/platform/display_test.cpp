@@ -6,6 +6,7 @@
 #include "support/child_run.h"
 #include "screen/graphics.h"
 #include "screen/mouse.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/font8x8.h"
 #include "platform/keyboard.h"
@@ -269,6 +270,29 @@ TEST_F(HeadlessTest, MouseNotReadStillLetsTheScriptGoOn) {
   MouseDriverRead(&x, &y, &b);
   EXPECT_EQ(x, 1);
   EXPECT_EQ(b, 2);
+}
+
+TEST_F(HeadlessTest, SleepWaitsRealTimeWhileTheProgramPolls) {
+  ScriptLoadText("sleep 0\nkey a\nsleep 150\nkey b\n");
+  EXPECT_EQ(WaitForKey(), 0x1E61);  // "sleep 0" waits for nothing
+  // Polls during the sleep bring nothing; the key after it comes once the time has passed.
+  int64_t start = SteadyMilliseconds();
+  int polls = 0;
+  while (!KeyIsWaiting()) polls++;
+  EXPECT_GE(SteadyMilliseconds() - start, 150);
+  EXPECT_GT(polls, 1);
+  EXPECT_EQ(WaitForKey(), 0x3062);
+}
+
+TEST(ScriptLines, ABadSleepLineEndsTheProgram) {
+  for (const char* line : {"sleep", "sleep -1", "sleep 1.5", "sleep 10 20", "sleep x", "sleep 86400001"}) {
+    ChildRun r = RunInChild([line] {
+      setenv("QUARV_DISPLAY", "headless", 1);
+      ScriptLoadText(line);
+    });
+    EXPECT_EQ(r.status, 5) << line;
+    EXPECT_EQ(r.out, "\nProgram Error: *** bad input script line 1: \"" + std::string(line) + "\" ***\n");
+  }
 }
 
 TEST_F(HeadlessTest, MouseDriverCountsAndConfines) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include "support/program.h"
 
@@ -13,8 +14,12 @@ namespace {
 ChildRun Run(int outFd, const std::string& outPath, const std::string* dir, const std::string& inPath,
              const std::function<void()>& body) {
   fflush(stdout);
+  // The code run keeps its state (recovery copies) in a directory of its own, removed afterwards.
+  char state[] = "/tmp/quarv-child-state-XXXXXX";
+  bool haveState = mkdtemp(state) != nullptr;
   pid_t pid = fork();
   if (pid == 0) {
+    if (haveState) setenv("XDG_STATE_HOME", state, 1);
     if (dir != nullptr) {
       int in = open(inPath.c_str(), O_RDONLY);
       if (in < 0 || chdir(dir->c_str()) != 0) _exit(127);
@@ -29,6 +34,7 @@ ChildRun Run(int outFd, const std::string& outPath, const std::string* dir, cons
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (haveState) std::filesystem::remove_all(state);
   if (outFd >= 0) close(outFd);
   ChildRun r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

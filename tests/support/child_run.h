@@ -10,6 +10,7 @@ struct ChildRun {
   std::string out;  // what it printed on standard output
 };
 
+// The child's state directory (XDG_STATE_HOME) is a temporary one, removed afterwards.
 // Runs body in a child with standard output going to a temporary file (removed afterwards).
 ChildRun RunInChild(const std::function<void()>& body);
 // Runs body in a child working in dir with input as its standard input; the two files are

@@ -70,6 +70,8 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
     dup2(out, 1);
     dup2(err, 2);
     setenv("QUARV_DISPLAY", "headless", 0);
+    // The program's state (recovery copies) stays in the test's directory.
+    setenv("XDG_STATE_HOME", (dir + "/.state").c_str(), 1);
     for (const auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back((char*)QUARV_PROGRAM);

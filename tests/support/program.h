@@ -14,7 +14,8 @@ std::string MakeTestDir(const std::string& tag);
 // Has the directory removed when the test program ends with every test passed (a failing run
 // keeps it for a look at its files and snapshots).
 void RemoveTestDirIfAllPass(const std::string& dir);
-// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE environment.
+// Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE
+// environment; its state directory (XDG_STATE_HOME) is dir/.state unless env gives another.
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
                     const std::vector<std::string>& env = {});
 // Whether the Freedoom IWAD is installed.

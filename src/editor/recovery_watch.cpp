@@ -1,0 +1,200 @@
+#include "editor/recovery_watch.h"
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include "editor/editor_state.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
+#include "level/level.h"
+#include "level/recovery.h"
+#include "platform/clock.h"
+#include "platform/end_signals.h"
+#include "platform/state_files.h"
+#include "base/fatal.h"
+#include "wad/wadfile.h"
+
+namespace {
+
+// Copies come at most this often while edits come fast.
+constexpr int64_t CopyInterval = 1000;
+
+bool Watching = false;           // an editing run is on
+char CopyName[PATH_MAX];         // the copy of the level being edited; "" without a state directory
+int16_t CopyEpisode = 0, CopyMission = 0;  // the level CopyName is for
+RecoveryFacts Facts;             // what the next copy says about the level's origin
+bool CopyDue = false;            // a step changed the level since the last copy
+bool CopyWritten = false;        // this run wrote the copy (or took it up)
+int64_t LastCopy = 0;            // when (steady milliseconds); 0 never
+bool WasModified = false;        // the level had unsaved changes at the last look
+bool NoticeShown = false;        // the copy could not be written, and the user was told
+char FatalLine[PATH_MAX + 100];
+
+// The name of the main WAD for the copy's name: its last part, with anything but letters, digits,
+// "." and "-" made "_", and a fingerprint of its full name.
+void MainWadPart(char* out, size_t outSize) {
+  const char* name = OpenWadFiles != nullptr && OpenWadFiles->fileName != nullptr ? OpenWadFiles->fileName : "";
+  char full[PATH_MAX];
+  if (!AbsoluteFileName(name, full, sizeof full)) snprintf(full, sizeof full, "%s", name);
+  const char* base = strrchr(full, '/');
+  base = base != nullptr ? base + 1 : full;
+  char clean[64];
+  size_t n = 0;
+  for (; base[n] != 0 && n + 1 < sizeof clean; n++) {
+    char c = base[n];
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    clean[n] = plain ? c : '_';
+  }
+  clean[n] = 0;
+  uint32_t h = 2166136261u;
+  for (const char* p = full; *p; p++) h = (h ^ (uint8_t)*p) * 16777619u;
+  snprintf(out, outSize, "%s.%08x", clean, h);
+}
+
+// The level name ExMy into the copy's facts.
+void NameLevel(int16_t episode, int16_t mission) {
+  char name[16];
+  snprintf(name, sizeof name, "E%dM%d", episode, mission);
+  memset(Facts.levelName, 0, sizeof Facts.levelName);
+  memcpy(Facts.levelName, name, strnlen(name, 8));
+}
+
+// The level's origin as the next copy records it.
+void NoteOrigin() {
+  Facts.mainWadPrint = MainWadFingerprint();
+  Facts.levelPrint = LevelFingerprint(LevelEntry);
+  DescribeSourceWads(Facts.sources, sizeof Facts.sources);
+}
+
+// The copy's name follows the level being edited (F3 saves it as another one).
+void FollowLevel() {
+  if (CopyEpisode == EditorEpisode && CopyMission == EditorMission) return;
+  if (CopyWritten && CopyName[0]) DeleteExactFile(CopyName);
+  CopyWritten = false;
+  CopyEpisode = EditorEpisode;
+  CopyMission = EditorMission;
+  if (!RecoveryCopyName(CopyEpisode, CopyMission, CopyName, sizeof CopyName)) CopyName[0] = 0;
+  NameLevel(CopyEpisode, CopyMission);
+}
+
+// Writes the copy now; false when it could not be written.
+bool WriteCopy() {
+  CopyDue = false;
+  LastCopy = SteadyMilliseconds();
+  if (CopyName[0] == 0 || !WriteRecoveryCopy(CopyName, &Facts)) return false;
+  CopyWritten = true;
+  return true;
+}
+
+// The copy could not be written: the user is told once, and editing goes on.
+void TellCopyFailed() {
+  if (NoticeShown) return;
+  NoticeShown = true;
+  char state[PATH_MAX] = "the state directory ($XDG_STATE_HOME or ~/.local/state)";
+  ProgramStateDirectory("quarv", state, sizeof state);
+  ShowNotice(-1, -1, "Warning: no recovery copy of the level can be kept in", state);
+  RedrawMap = true;
+}
+
+// A fatal error ends the program: the copy is brought up to date and the message names it.
+const char* LineForFatalMessage() {
+  if (!Watching || !LevelModified) return nullptr;
+  FollowLevel();
+  if (WriteCopy())
+    snprintf(FatalLine, sizeof FatalLine, "The unsaved changes to %s are kept in \"%s\".", Facts.levelName, CopyName);
+  else
+    snprintf(FatalLine, sizeof FatalLine, "The unsaved changes to %s could not be kept in \"%s\".", Facts.levelName,
+             CopyName[0] ? CopyName : "the state directory");
+  return FatalLine;
+}
+
+// A signal asks the program to end: the copy is brought up to date first.
+void EndOnSignal(int) {
+  const char* line = LineForFatalMessage();
+  Watching = false;
+  CloseGraphics();
+  if (line != nullptr) printf("\n%s\n", line);
+  fflush(stdout);
+  FreeLevel();
+}
+
+[[maybe_unused]] const bool FatalLineRegistered = (CallForFatalMessageLine(LineForFatalMessage), true);
+
+}  // namespace
+
+bool RecoveryCopyName(int16_t episode, int16_t mission, char* out, int outSize) {
+  char state[PATH_MAX], main[128];
+  if (!ProgramStateDirectory("quarv", state, sizeof state)) return false;
+  MainWadPart(main, sizeof main);
+  int n = snprintf(out, (size_t)outSize, "%s/%s.E%dM%d.rec", state, main, episode, mission);
+  return n > 0 && n < outSize;
+}
+
+void BeginRecoveryWatch(int16_t episode, int16_t mission) {
+  memset(&Facts, 0, sizeof Facts);
+  CopyEpisode = episode;
+  CopyMission = mission;
+  NameLevel(episode, mission);
+  if (!RecoveryCopyName(episode, mission, CopyName, sizeof CopyName)) CopyName[0] = 0;
+  NoteOrigin();
+  CopyDue = false;
+  CopyWritten = false;
+  LastCopy = 0;
+  WasModified = false;
+  RecoveryFacts found;
+  if (CopyName[0] && ReadRecoveryFacts(CopyName, &found) && strncmp(found.levelName, Facts.levelName, 8) == 0) {
+    char when[32], line1[120];
+    TimeTextOf(found.time, when);
+    snprintf(line1, sizeof line1, "Unsaved changes to %s from %s were recovered.", Facts.levelName, when);
+    bool levelChanged = found.levelPrint != Facts.levelPrint;
+    bool mainChanged = found.mainWadPrint != Facts.mainWadPrint;
+    const char* line2 = levelChanged  ? "The level in the WADs has changed since.  Restore them? (Y/N)"
+                        : mainChanged ? "The main WAD has changed since.  Restore them? (Y/N)"
+                                      : "Restore them? (Y/N)";
+    if (AskYesNo(-1, -1, line1, line2)) {
+      if (LoadRecoveryCopy(CopyName, &found)) {
+        // The nodes of a level that changed in the WADs are those of another level.
+        StartModified = true;
+        StartGeometryModified = found.geometryModified || levelChanged;
+        CopyWritten = true;
+        WasModified = true;
+      }
+    } else {
+      DeleteExactFile(CopyName);
+    }
+  }
+  Watching = true;
+  WatchEndingSignals(EndOnSignal);
+}
+
+void KeepRecoveryCopy(bool afterCommand) {
+  if (!Watching) return;
+  FollowLevel();
+  if (!LevelModified) {
+    // Saved (or never changed): nothing is left to keep.
+    if (CopyWritten && CopyName[0]) DeleteExactFile(CopyName);
+    CopyWritten = false;
+    CopyDue = false;
+    if (WasModified) NoteOrigin();  // the level's entries now come from the saved file
+    WasModified = false;
+    return;
+  }
+  WasModified = true;
+  if (afterCommand) CopyDue = true;
+  if (!CopyDue || (LastCopy != 0 && SteadyMilliseconds() - LastCopy < CopyInterval)) return;
+  if (!WriteCopy()) TellCopyFailed();
+}
+
+void EndRecoveryWatch() {
+  if (!Watching) return;
+  if (LevelModified) {
+    // Left without saving: the copy holds the last state, to be offered next time.
+    FollowLevel();
+    if (CopyDue || !CopyWritten) WriteCopy();
+  } else {
+    FollowLevel();
+    if (CopyWritten && CopyName[0]) DeleteExactFile(CopyName);
+    CopyWritten = false;
+  }
+  Watching = false;
+  StopWatchingEndingSignals();
+}

@@ -1,0 +1,19 @@
+// Keeping the level being edited safe while it has unsaved changes: its
+// recovery copy is brought up to date after the editor's steps (at most once a
+// second), when a fatal error ends the program and when the program is asked to
+// end by a signal; it is offered back when the level is next opened.
+#pragma once
+#include <cstdint>
+
+// The level ExMy has just been loaded for editing: offers a recovery copy of it (Y puts the
+// recovered level in place, N deletes the copy) and starts keeping the copy.
+void BeginRecoveryWatch(int16_t episode, int16_t mission);
+// After a command of the editor (afterCommand) and in every pass of its loop: writes the copy
+// when the level has unsaved changes and the last copy is a second old; deletes it once the
+// level is saved.
+void KeepRecoveryCopy(bool afterCommand);
+// The editing run ends: the copy is brought up to date, or deleted when nothing is unsaved.
+void EndRecoveryWatch();
+// The name of the recovery copy of level ExMy of the main WAD open now into out; false when
+// there is no state directory.
+bool RecoveryCopyName(int16_t episode, int16_t mission, char* out, int outSize);

@@ -1,0 +1,78 @@
+// The recovery copy's file: a whole copy gives the level back exactly, with its flags and
+// facts; a copy cut short, damaged or of another version is never taken for one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixture_wad.h"
+#include "level/level.h"
+#include "level/recovery.h"
+#include "support/memory_level.h"
+#include "support/program.h"
+
+namespace {
+
+std::vector<uint8_t> Records(const FixtureLevel& l) {
+  std::vector<uint8_t> all;
+  for (const auto& part : {EncodeThings(l.things), EncodeLineDefs(l.lineDefs), EncodeSideDefs(l.sideDefs),
+                           EncodeVertexes(l.vertexes), EncodeSectors(l.sectors)})
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
+  std::string dir = MakeTestDir("recovery-copy");
+  std::string path = dir + "/E1M1.rec";
+  FixtureLevel room = SquareRoom(64, -128, 512);
+  InstallLevel(room);
+  GeometryModified = true;
+  LevelVertexesRenumbered = true;
+  LevelModified = true;
+  RecoveryFacts facts = {};
+  strcpy(facts.levelName, "E1M1");
+  facts.mainWadPrint = 0x0123456789abcdefull;
+  facts.levelPrint = 42;
+  strcpy(facts.sources, "MAIN.WAD\nPATCH.WAD\n");
+  ASSERT_TRUE(WriteRecoveryCopy(path.c_str(), &facts));
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  std::vector<uint8_t> whole = ReadBytes(path);
+
+  FreeLevel();
+  LevelVertexesRenumbered = false;
+  RecoveryFacts back;
+  ASSERT_TRUE(LoadRecoveryCopy(path.c_str(), &back));
+  EXPECT_EQ(Records(CurrentLevel()), Records(room));
+  EXPECT_EQ(LevelMinX, 64);
+  EXPECT_EQ(LevelMaxY, 384);
+  EXPECT_TRUE(LevelVertexesRenumbered);
+  EXPECT_STREQ(back.levelName, "E1M1");
+  EXPECT_TRUE(back.geometryModified);
+  EXPECT_EQ(back.mainWadPrint, facts.mainWadPrint);
+  EXPECT_EQ(back.levelPrint, 42u);
+  EXPECT_STREQ(back.sources, "MAIN.WAD\nPATCH.WAD\n");
+  EXPECT_EQ(back.time, facts.time);
+
+  struct Case {
+    const char* what;
+    size_t keep;  // bytes kept (cut short); 0 keeps all
+    size_t flip;  // a byte changed; 0 none
+  } cases[] = {{"cut short", 100, 0},      {"only the header", 64, 0}, {"empty", 1, 0},
+               {"a record changed", 0, 80}, {"the version", 0, 8},     {"the checksum", 0, 1}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = whole;
+    if (c.keep) bytes.resize(c.keep - (c.keep == 1 ? 1 : 0));
+    if (c.flip) bytes[c.flip == 1 ? bytes.size() - 1 : c.flip] ^= 0x5A;
+    WriteBytes(path, bytes);
+    EXPECT_FALSE(ReadRecoveryFacts(path.c_str(), &back)) << c.what;
+    EXPECT_FALSE(LoadRecoveryCopy(path.c_str(), &back)) << c.what;
+    EXPECT_EQ(Records(CurrentLevel()), Records(room)) << c.what;  // the level stays
+  }
+  EXPECT_FALSE(ReadRecoveryFacts((dir + "/none.rec").c_str(), &back));
+  FreeLevel();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
