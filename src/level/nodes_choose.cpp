@@ -393,7 +393,7 @@ static int32_t RightByStart(int32_t a, int32_t n) {
 // of the segs, so they are those of the list order.
 constexpr int32_t NearGroup = 8;
 // Lists shorter than this are counted seg by seg.
-constexpr int32_t NearMinimum = 48;
+constexpr int32_t NearMinimum = 16;
 // Groups are taken together in runs of this many, with a box around each run.
 constexpr int32_t GroupsPerRun = 8;
 static int32_t* NearStartX;

@@ -29,11 +29,20 @@ constexpr uint16_t FlagModified = 1, FlagGeometry = 2, FlagRenumbered = 4;
 // The largest copy: the header, the names and 32,767 records of each kind.
 constexpr int64_t MaxCopySize = HeaderSize + 65535 + 32767LL * (10 + 14 + 30 + 4 + 26) + 8;
 
-// FNV-1a, 64 bits.
+// An FNV-1a style checksum taken eight bytes (little-endian) at a time, then byte by byte.
+// Chained over pieces it gives the same value only when each piece but the last is a multiple of
+// eight bytes long, which the writer's pieces are.
 constexpr uint64_t HashStart = 14695981039346656037ull;
 uint64_t Hash(uint64_t h, const void* data, size_t size) {
   const uint8_t* p = (const uint8_t*)data;
-  for (size_t i = 0; i < size; i++) h = (h ^ p[i]) * 1099511628211ull;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    for (int k = 7; k >= 0; k--) word = (word << 8) | p[i + k];
+    h = (h ^ word) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; i++) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 
@@ -44,10 +53,14 @@ struct CopyWriter {
   uint8_t buffer[32768];
   size_t used = 0;
   bool good = true;
-  void Flush() {
-    hash = Hash(hash, buffer, used);
-    if (used > 0 && fwrite(buffer, 1, used, out) != used) good = false;
-    used = 0;
+  // Writes the buffer out; but for the last piece, as many bytes as make whole words, the rest
+  // (at most seven) moving to the front, so that the checksum is that of the file in one piece.
+  void Flush(bool last = false) {
+    size_t n = last ? used : used & ~(size_t)7;
+    hash = Hash(hash, buffer, n);
+    if (n > 0 && fwrite(buffer, 1, n, out) != n) good = false;
+    memmove(buffer, buffer + n, used - n);
+    used -= n;
   }
   // Room for size bytes (at most the buffer's size), filled by the caller.
   uint8_t* Room(size_t size) {
@@ -58,7 +71,7 @@ struct CopyWriter {
   }
   void Put(const void* data, size_t size) {
     while (size > 0) {
-      size_t n = size < sizeof buffer ? size : sizeof buffer;
+      size_t n = size < sizeof buffer - 8 ? size : sizeof buffer - 8;
       memcpy(Room(n), data, n);
       data = (const uint8_t*)data + n;
       size -= n;
@@ -235,7 +248,7 @@ bool WriteRecoveryCopy(const char* path, RecoveryFacts* facts) {
   PutRecords(w, ObjectKind::Vertex, LevelVertexes, VertexCount, 4, EncodeVertex);
   PutRecords(w, ObjectKind::Sector, LevelSectors, SectorCount, 26, EncodeSector);
   RequireObjects({});
-  w->Flush();
+  w->Flush(true);
   uint64_t hash = w->hash;
   uint8_t tail[8];
   for (int i = 0; i < 8; i++) tail[i] = (uint8_t)(hash >> (8 * i));
