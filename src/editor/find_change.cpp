@@ -297,7 +297,11 @@ void FindChangeCommand() {
   } else {
     InitialName(search, search.name);
   }
-  snprintf(question, sizeof question, "Find the %s with the %s:", plural, field.what);
+  // The choosers widen with their prompts: those stay short.
+  if (field.kind == FieldKind::Number)
+    snprintf(question, sizeof question, "Find the %s with the %s:", plural, field.what);
+  else
+    snprintf(question, sizeof question, "Find %s with the %s:", plural, field.what);
   search.value = AskValue(search, question, initial, search.name, false);
   if (search.value == QuestionCancelled) return;
 
@@ -326,7 +330,9 @@ void FindChangeCommand() {
   // The value to change them to; Esc keeps what was found.
   char name[9];
   memcpy(name, search.name, 9);
-  if (found == 1)
+  if (field.kind != FieldKind::Number)
+    snprintf(question, sizeof question, "Change the %s to:", field.what);
+  else if (found == 1)
     snprintf(question, sizeof question, "Change the %s of the %s found to:", field.what, KindWord(mode, 1));
   else
     snprintf(question, sizeof question, "Change the %s of the %d %s found to:", field.what, found, plural);
