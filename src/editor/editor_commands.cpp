@@ -163,7 +163,7 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x44) {
     OfferLevelChecks(-1, -1);
     RedrawMap = true;
-  } else if (ch == 'W') {
+  } else if (ch == 'W' && !DragMode && !BoxSelecting) {
     RunPreview();
     RedrawMap = true;
   } else if (ch == 'I') {

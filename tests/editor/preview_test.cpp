@@ -210,3 +210,26 @@ TEST_F(PreviewInEditor, TheInfoBarNamesTheSectorAndItsHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a drag or a selection box follows the pointer, W only beeps: the view would move the
+// pointer (and so the dragged objects) to where the viewer stood.
+TEST_F(PreviewInEditor, WBeepsWhileDraggingOrStretchingABox) {
+  struct Case {
+    const char* what;
+    const char* start;  // the keys that start the drag or the box
+  } cases[] = {{"drag of the player start", "key d\n"}, {"box", "key Shift+m\n"}};
+  for (const Case& c : cases) {
+    Run(CutRoom(32, "STEP", "-", 0),
+        std::string("mouse 319 239\nwait 3\n") + c.start + "key W\nkey Esc\nwait 3\nkey Esc\n");
+    EXPECT_EQ(dialogtest::BeepCount(), 1) << c.what;
+    EXPECT_EQ(CursorX, 319) << c.what;
+    EXPECT_EQ(CursorY, 239) << c.what;
+    dialogtest::StopHeadless();
+    started = false;
+    FreeLevel();
+  }
+}
+
+}  // namespace
