@@ -92,7 +92,10 @@ bool PrepareLevel(int which, BenchLevel* level) {
   WriteWadFile(level->zdbspWad, "PWAD", entries);
   if (which != 0) level->patchWad = level->zdbspWad;
   // Insert a vertex and delete it again: the geometry counts as changed, the level is the same.
-  const std::string change = "wait 3\nkey V\nmouse 320 200\nwait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
+  // Del takes the vertex under the pointer, so the pointer goes where the level has none near
+  // (the saved bytes of E1M5 and MAP12 are then those the save tests record).
+  const std::string pointer = which == 0 ? "mouse 5 470\n" : "mouse 320 200\n";
+  const std::string change = "wait 3\nkey V\n" + pointer + "wait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
   // The refused save of the scrambled level shows a notice and leaves the level unsaved.
   WriteText(level->dir + "/save.script",
             change + "key F2\ntype OUT.WAD\nkey Enter\nwait 2\n" + (which == 2 ? "key Enter\nkey Esc\nkey y\n" : "key Esc\n"));
@@ -108,8 +111,11 @@ double RunProgram(const BenchLevel& level, const char* script) {
     args.push_back(level.patchWad);
   }
   remove((level.dir + "/OUT.WAD").c_str());
+  std::filesystem::remove_all(level.dir + "/state");
   return RunTimed(args, level.dir + "/commands",
-                  {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + level.dir + "/" + script}, level.dir);
+                  {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + level.dir + "/" + script,
+                   // Leaving without saving keeps a recovery copy: it stays in the benchmark's directory.
+                   "XDG_STATE_HOME=" + level.dir + "/state"}, level.dir);
 }
 
 void BM_ProgramSave(benchmark::State& state) {
