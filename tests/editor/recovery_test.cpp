@@ -101,9 +101,9 @@ bool AppearedInTime(const std::string& path) {
 std::vector<uint8_t> SavedDirectly() {
   static std::vector<uint8_t> saved = [] {
     std::string dir = MakeTestDir("direct");
+    RemoveTestDirIfAllPass(dir);
     EXPECT_EQ(RunToEnd(dir, std::string(Edits) + "key F2\nkey Enter\nkey q\n"), 0);
     std::vector<uint8_t> bytes = ReadBytes(dir + "/E1M1.WAD");
-    std::filesystem::remove_all(dir);
     return bytes;
   }();
   return saved;
@@ -124,6 +124,7 @@ TEST(Recovery, ARunCutShortIsOfferedBackAndSavesAsTheSameEditsSavedDirectly) {
                {"fatal", 0, ""}};
   for (const Case& c : cases) {
     std::string dir = MakeTestDir("cut-short");
+    RemoveTestDirIfAllPass(dir);
     int status;
     if (c.signal != 0) {
       // The program sleeps a few seconds after the last edit, then shows it is there.
@@ -155,13 +156,13 @@ TEST(Recovery, ARunCutShortIsOfferedBackAndSavesAsTheSameEditsSavedDirectly) {
     EXPECT_EQ(RunToEnd(dir, "key y\nkey F2\nkey Enter\nkey q\n"), 0) << c.what << ReadText(dir + "/.stdout");
     EXPECT_TRUE(ReadBytes(dir + "/E1M1.WAD") == SavedDirectly()) << c.what;
     EXPECT_TRUE(Copies(dir).empty()) << c.what;  // the save took it away
-    std::filesystem::remove_all(dir);
   }
 }
 
 TEST(Recovery, SavesCleanExitsAndNLeaveNoCopyAndACopyIsOnlyForItsLevel) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string dir = MakeTestDir("no-copy");
+  RemoveTestDirIfAllPass(dir);
   // Edits, a copy written (the second passes), then a save and Q.
   EXPECT_EQ(RunToEnd(dir, std::string(Edits) + "sleep 1500\nkey F2\nkey Enter\nkey q\n"), 0);
   EXPECT_TRUE(Copies(dir).empty());
@@ -177,7 +178,6 @@ TEST(Recovery, SavesCleanExitsAndNLeaveNoCopyAndACopyIsOnlyForItsLevel) {
   // ... and N deletes it: the level comes from the WADs unchanged, so Q leaves at once.
   EXPECT_EQ(RunToEnd(dir, "key n\nkey q\n", "E 1 1\nQ\n", {"-file", "E1M1.WAD"}), 0) << ReadText(dir + "/.stdout");
   EXPECT_TRUE(Copies(dir).empty());
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Recovery, ACopyThatCannotBeWrittenBringsOneNoticeAndEditingGoesOn) {
@@ -188,6 +188,7 @@ TEST(Recovery, ACopyThatCannotBeWrittenBringsOneNoticeAndEditingGoesOn) {
   } cases[] = {{"no state directory", false}, {"a full disk", true}};
   for (const Case& c : cases) {
     std::string dir = MakeTestDir("unwritable-state");
+    RemoveTestDirIfAllPass(dir);
     // The notice takes the Enter; a second one would take the Esc, and the Y would then be
     // missing for the question that Esc asks.
     std::string script = "key Ins\nwait 2\nsnap notice.png\nkey Enter\nsleep 1200\nkey Ins\nsleep 1200\nkey Ins\n"
@@ -206,13 +207,13 @@ TEST(Recovery, ACopyThatCannotBeWrittenBringsOneNoticeAndEditingGoesOn) {
     EXPECT_EQ(Wait(s.pid), 0) << c.what << ReadText(dir + "/.stdout");
     EXPECT_TRUE(std::filesystem::exists(dir + "/notice.png")) << c.what;
     for (const std::string& name : Copies(dir)) EXPECT_EQ(name.find(".rec"), std::string::npos) << name;
-    std::filesystem::remove_all(dir);
   }
 }
 
 TEST(Recovery, ACopyMadeToAnotherVersionOfTheLevelIsOfferedAndBuildsItsOwnNodes) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string dir = MakeTestDir("other-version");
+  RemoveTestDirIfAllPass(dir);
   // Things only: the copy says the geometry is unchanged.
   EXPECT_EQ(RunToEnd(dir, "key Ins\nmouse 300 200\nkey Ins\n"), 5);
   ASSERT_EQ(Copies(dir).size(), 1u);
@@ -228,7 +229,6 @@ TEST(Recovery, ACopyMadeToAnotherVersionOfTheLevelIsOfferedAndBuildsItsOwnNodes)
   EXPECT_EQ(saved.ThingCount(), 238 + 2);
   EXPECT_GT(saved.VertexCount(), 4);  // the recovered vertexes, not the square room's four
   EXPECT_TRUE(Copies(dir).empty());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ ProgramRun RunWithScript(const std::string& dir, const std::string& script, cons
 TEST(SaveIntoWad, EachLevelOfAWadSavedInTurnKeepsTheOthersAndTheFileName) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string dir = MakeTestDir("keep-levels");
+  RemoveTestDirIfAllPass(dir);
   std::vector<FixtureEntry> entries = {{"TEXTURE2", EncodeTextureList({"MYWALL"})}};
   for (const FixtureEntry& e : LevelEntries("E1M1", SquareRoom(0, 0))) entries.push_back(e);
   for (const FixtureEntry& e : LevelEntries("E1M2", SquareRoom(1024, 0))) entries.push_back(e);
@@ -87,12 +88,12 @@ TEST(SaveIntoWad, EachLevelOfAWadSavedInTurnKeepsTheOthersAndTheFileName) {
   EXPECT_EQ(backup[0].data, entries[0].data);
   EXPECT_EQ(ReadSavedLevel(dir + "/mylevel.bak", "E1M1").ThingCount(), 2);
   EXPECT_EQ(ReadSavedLevel(dir + "/mylevel.bak", "E1M2").ThingCount(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SaveIntoWad, AWadHoldingOnlyTheLevelIsWrittenAsANewFileWouldBe) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string dir = MakeTestDir("only-level");
+  RemoveTestDirIfAllPass(dir);
   ProgramRun first = RunWithScript(dir, "key Ins\nkey F2\nkey Enter\nkey q\n", {"-e"}, "E 1 1\nQ\n");
   ASSERT_EQ(first.status, 0) << first.out;
   std::vector<uint8_t> made = ReadBytes(dir + "/E1M1.WAD");
@@ -100,7 +101,6 @@ TEST(SaveIntoWad, AWadHoldingOnlyTheLevelIsWrittenAsANewFileWouldBe) {
   ASSERT_EQ(again.status, 0) << again.out;
   EXPECT_EQ(ReadBytes(dir + "/E1M1.WAD"), made);
   EXPECT_EQ(ReadBytes(dir + "/E1M1.BAK"), made);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SaveIntoWad, AnExistingFileIsOverwrittenOnlyWhenTheUserAgrees) {
@@ -113,6 +113,7 @@ TEST(SaveIntoWad, AnExistingFileIsOverwrittenOnlyWhenTheUserAgrees) {
                {"key y\n", true}};
   for (const Case& c : cases) {
     std::string dir = MakeTestDir("overwrite");
+    RemoveTestDirIfAllPass(dir);
     {
       std::ofstream f(dir + "/quarv.ini", std::ios::binary);
       f << "# my settings\n";
@@ -130,13 +131,13 @@ TEST(SaveIntoWad, AnExistingFileIsOverwrittenOnlyWhenTheUserAgrees) {
       EXPECT_EQ(ReadText(dir + "/quarv.ini"), "# my settings\n");
       EXPECT_TRUE(ReadSavedLevel(dir + "/OUT.WAD").found);
     }
-    std::filesystem::remove_all(dir);
   }
 }
 
 TEST(SaveIntoWad, ANewLevelWithOnlyThingsBuildsItsOwnNodes) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string dir = MakeTestDir("new-nodes");
+  RemoveTestDirIfAllPass(dir);
   // Without the expert setting the rebuild is asked for (Y); Q then leaves without a save.
   ProgramRun r = RunWithScript(dir, "key Ins\nkey F2\nkey n\nkey Enter\nkey y\nkey q\nkey n\n", {}, "C 1 1\nQ\n");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -153,7 +154,6 @@ TEST(SaveIntoWad, ANewLevelWithOnlyThingsBuildsItsOwnNodes) {
   // Read back by the program, the level is the one saved.
   ProgramRun back = RunWithScript(dir, "key q\nkey n\n", {"-file", "E1M1.WAD"}, "E 1 1\nQ\n");
   EXPECT_EQ(back.status, 0) << back.out;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

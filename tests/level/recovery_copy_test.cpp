@@ -25,6 +25,7 @@ std::vector<uint8_t> Records(const FixtureLevel& l) {
 
 TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
   std::string dir = MakeTestDir("recovery-copy");
+  RemoveTestDirIfAllPass(dir);
   std::string path = dir + "/E1M1.rec";
   FixtureLevel room = SquareRoom(64, -128, 512);
   InstallLevel(room);
@@ -72,7 +73,6 @@ TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
   }
   EXPECT_FALSE(ReadRecoveryFacts((dir + "/none.rec").c_str(), &back));
   FreeLevel();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // BLOCKMAP must leave all of them as they are.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "level/level_test_support.h"
@@ -187,7 +188,9 @@ class SaveGolden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(SaveGolden, WritesTheRecordedBytes) {
   const GoldenCase& c = GetParam();
-  std::string digests = SavedDigests(c, MakeTestDir("save-golden"));
+  std::string dir = MakeTestDir("save-golden");
+  std::string digests = SavedDigests(c, dir);
+  std::filesystem::remove_all(dir);
   if (digests.empty()) GTEST_SKIP() << "Freedoom is not installed";
   EXPECT_EQ(digests, c.digests) << "    {\"" << c.level << "\", " << c.splitfactor << ", \"" << digests << "\"},";
 }

@@ -24,6 +24,7 @@ class SaveStopTest : public LevelTest {
     StopSaveScreen();
     expert = 0;
     LevelTest::TearDown();
+    std::filesystem::remove_all(dir);
   }
   // Loads the level as E1M1 of a WAD of its own, marked as changed.
   void Load(const FixtureLevel& level) {
