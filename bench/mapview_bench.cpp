@@ -2,11 +2,15 @@
 // of the Freedoom IWAD: 6,951 linedefs) on the headless framebuffer, the
 // whole map in view at scale 1/8, in each mode.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include "screen/graphics.h"
 #include "editor/mapview.h"
 #include "editor/panels.h"
+#include "editor/print_map.h"
 #include "fixture_wad.h"
 #include "freedoom_fixtures.h"
 #include "level/level.h"
@@ -44,8 +48,33 @@ void PaintPanel(benchmark::State& state) {
   CloseGraphics();
 }
 
+// Printing the whole of E1M5 to a PNG file: the map drawn into an off-screen picture whose
+// longer side is 8192 pixels, and written.
+void PrintE1M5(benchmark::State& state) {
+  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
+  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
+    state.SkipWithError("the Freedoom IWAD is not installed");
+    return;
+  }
+  setenv("QUARV_DISPLAY", "headless", 1);
+  OpenGraphics();
+  char dir[] = "/tmp/quarv-print-bench-XXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no temporary directory");
+    CloseGraphics();
+    return;
+  }
+  std::string file = std::string(dir) + "/E1M5.PNG";
+  for (auto _ : state)
+    if (!PrintMapToFile(file.c_str(), ObjectKind::LineDef, 0, false)) state.SkipWithError("not written");
+  remove(file.c_str());
+  rmdir(dir);
+  CloseGraphics();
+}
+
 }  // namespace
 
+BENCHMARK(PrintE1M5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintE1M5, LineDefs, ObjectKind::LineDef, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintE1M5, LineDefsGrid64, ObjectKind::LineDef, 64)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintE1M5, Things, ObjectKind::Thing, 0)->Unit(benchmark::kMillisecond);

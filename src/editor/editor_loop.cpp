@@ -84,6 +84,7 @@ static void ScrollAtEdges() {
 }
 
 void ResetEditorState(int16_t episode, int16_t mission) {
+  SetInfoBarNote(nullptr);
   EditorEpisode = episode;
   EditorMission = mission;
   ActiveMode = ObjectKind::Thing;

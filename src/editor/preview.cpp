@@ -130,12 +130,35 @@ void Turn(double by) {
   View.angle = std::remainder(View.angle + by, 2 * Pi);
 }
 
+// F1: the keys of the view in a box, until a key is pressed.
+void ShowPreviewKeys() {
+  static const char* const lines[] = {
+      "Up, Down        - Walk forward and back",  "Left, Right     - Turn",
+      "Alt+Left/Right  - Step sideways",          "PgUp, PgDn      - Move the eye up and down",
+      "Shift           - Run, with any of these", "Mouse           - Moving it sideways turns",
+      "Esc             - Back to the map"};
+  int16_t x = (int16_t)(ScreenMidX - 180), y = (int16_t)(ScreenMidY - 70);
+  PaintRaisedPanel(x, y, (int16_t)(x + 360), (int16_t)(y + 140));
+  PickColour(11);
+  PaintText((int16_t)(x + 136), (int16_t)(y + 10), "3D Preview");
+  PickColour(0);
+  PaintText((int16_t)(x + 10), (int16_t)(y + 30), "%s", lines[0]);
+  for (int i = 1; i < 7; i++) PaintText(-1, -1, "%s", lines[i]);
+  PickColour(14);
+  PaintText((int16_t)(x + 10), (int16_t)(y + 120), "Press any key to return to the view...");
+  WaitForKey();
+}
+
 // Handles a key of the view; false for Esc.
 bool HandleKey(uint16_t key, uint16_t shift) {
   bool run = (shift & (ShiftLeft | ShiftRight)) != 0, alt = (shift & ShiftAlt) != 0;
   uint8_t scan = key >> 8;
   double step = run ? RunStep : WalkStep;
   if ((key & 0xFF) == 27) return false;
+  if (key == KeyF1) {
+    ShowPreviewKeys();
+    return true;
+  }
   if (key == KeyAltLeft || (alt && scan == 0x4B))
     Move(0, -step);
   else if (key == KeyAltRight || (alt && scan == 0x4D))

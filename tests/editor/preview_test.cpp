@@ -155,7 +155,8 @@ TEST_F(PreviewInEditor, TheModesMenuEntryOpensTheView) {
   EXPECT_FLOAT_EQ(ViewScale, 1.0f / 3);
 }
 
-// PgUp and PgDn move the eye; it stays under the ceiling and above the floor.
+// PgUp and PgDn move the eye (8 units, 32 with Shift); it stays under the ceiling and above the
+// floor, and beeps when it cannot move.
 TEST_F(PreviewInEditor, PgUpAndPgDnMoveTheEye) {
   std::string s = dir + "/";
   Run(CutRoom(32, "STEP", "GRATE", 0), "key W\nkey PgUp\nsnap " + s + "a.png\nkey Shift+PgUp\nkey Shift+PgUp\n"
@@ -180,7 +181,7 @@ TEST_F(PreviewInEditor, PgUpAndPgDnMoveTheEye) {
   EXPECT_TRUE(shows(s + "a.png", 49));
   EXPECT_TRUE(shows(s + "b.png", 127));  // 145 is above the ceiling
   EXPECT_TRUE(shows(s + "c.png", 1));
-  EXPECT_GE(dialogtest::BeepCount(), 0);
+  EXPECT_EQ(dialogtest::BeepCount(), 1);  // the last PgDn, with the eye already at 1
 }
 
 // A 16-colour screen has no game palette: the view says so and the map stays.
@@ -230,6 +231,25 @@ TEST_F(PreviewInEditor, WBeepsWhileDraggingOrStretchingABox) {
     started = false;
     FreeLevel();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// F1 shows the keys of the view in a box; any key returns to the view.
+TEST_F(PreviewInEditor, F1ShowsTheKeysOfTheView) {
+  std::string s = dir + "/";
+  Run(CutRoom(32, "STEP", "GRATE", 0),
+      "key W\nkey F1\nsnap " + s + "a.png\nkey x\nsnap " + s + "b.png\nkey Esc\nwait 3\nkey Esc\n", false);
+  std::vector<uint8_t> rgb;
+  int w, h;
+  ASSERT_TRUE(ReadPngFile((s + "a.png").c_str(), &rgb, &w, &h));
+  uint8_t grey[3];
+  DisplayColourOf((uint8_t)GameColourOf(7), grey);
+  EXPECT_EQ(memcmp(&rgb[3 * ((size_t)(ScreenMidY + 60) * 640 + ScreenMidX + 170)], grey, 3), 0);
+  EXPECT_TRUE(ShowsView(s + "b.png", 512, 512, 90));
+  EXPECT_EQ(dialogtest::BeepCount(), 0);
 }
 
 }  // namespace
