@@ -54,6 +54,7 @@ TEST(UndoSession, EditUndoRedoSaveUndoPastTheSaveAndQuit) {
                                 "key Ctrl+Z\n"
                                 "key Esc\n"
                                 "key y\n");
+  RemoveTestDirIfAllPass(r.dir);
   ASSERT_EQ(r.run.status, 0) << r.run.out;
   EXPECT_EQ(r.Beeps(), 1);
   SavedLevel saved = ReadSavedLevel(r.dir + "/E1M1.WAD");
@@ -80,6 +81,7 @@ TEST(UndoSession, EverythingUndoneSavesTheLevelAsLoadedAndLeavesWithoutAQuestion
                                 "key F2\n"
                                 "key Enter\n"
                                 "key Esc\n");
+  RemoveTestDirIfAllPass(r.dir);
   ASSERT_EQ(r.run.status, 0) << r.run.out;
   EXPECT_EQ(r.Beeps(), 0);
   std::vector<std::vector<uint8_t>> iwad = LevelEntries(QUARV_FREEDOOM_WAD, "E1M1");
@@ -101,6 +103,7 @@ TEST(UndoSession, TheEditMenuUndoesAndRedoes) {
                                 "key r\n"
                                 "key q\n"
                                 "key Enter\n");
+  RemoveTestDirIfAllPass(r.dir);
   ASSERT_EQ(r.run.status, 0) << r.run.out;
   EXPECT_EQ(r.Beeps(), 1);
   EXPECT_EQ(ReadSavedLevel(r.dir + "/E1M1.WAD").ThingCount(), E1M1Things() + 1);
@@ -110,6 +113,7 @@ TEST(UndoSession, WithoutUndoMemoryCtrlZOnlyBeeps) {
   if (!HaveFreedoom()) GTEST_SKIP();
   EditorRun r = RunEditorScript("undo-none", "key Ins\nkey Ctrl+Z\nkey q\nkey Enter\n", "E 1 1\nQ\n", {},
                                 {"-undomemory", "0"});
+  RemoveTestDirIfAllPass(r.dir);
   ASSERT_EQ(r.run.status, 0) << r.run.out;
   EXPECT_EQ(r.Beeps(), 1);
   EXPECT_EQ(ReadSavedLevel(r.dir + "/E1M1.WAD").ThingCount(), E1M1Things() + 1);

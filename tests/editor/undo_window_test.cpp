@@ -112,6 +112,7 @@ std::string UndoWindow::display;
 TEST_F(UndoWindow, CtrlKeysAndTheEditMenuUndoAndRedoInTheWindow) {
   setenv("DISPLAY", display.c_str(), 1);
   std::string dir = MakeTestDir("undo-window");
+  RemoveTestDirIfAllPass(dir);
   // Two things; Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z (nothing to redo: a beep), Ctrl+Z; the Edit menu's
   // Undo and Redo; then F2 saves one thing more than E1M1 has, and Esc leaves without a question.
   ProgramRun run = RunInWindow(dir, {"Insert Insert", "ctrl+z ctrl+y ctrl+shift+z ctrl+z", "alt+e u", "alt+e r",

@@ -16,7 +16,11 @@
 namespace dialogtest {
 
 std::string DialogTestDir() {
-  static std::string dir = MakeTestDir("dialogs");
+  static std::string dir = [] {
+    std::string d = MakeTestDir("dialogs");
+    RemoveTestDirIfAllPass(d);
+    return d;
+  }();
   return dir;
 }
 
