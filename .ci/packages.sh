@@ -1,6 +1,6 @@
 # Installs every Debian package the build, the program and the tests need,
 # when one is missing. Sourced by ./run and ./test.
-QUARV_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev googletest libbenchmark-dev freedoom xvfb xauth xdotool chocolate-doom zdbsp"
+QUARV_PACKAGES="g++ cmake make pkg-config libsdl2-dev libpng-dev libedit-dev libgtest-dev googletest libbenchmark-dev freedoom xvfb xauth xdotool tmux chocolate-doom zdbsp"
 
 # The number of parallel build and test jobs: QUARV_JOBS, else the number of
 # processors but at most 6.

@@ -24,6 +24,11 @@ static void AddCall(void (**list)(), int* count, void (*call)()) {
   if (*count < MaxFatalCalls) list[(*count)++] = call;
 }
 
+// What to do about the next fatal error, printed after its message.
+static char Advice[512];
+
+void SetFatalAdvice(const char* lines) { snprintf(Advice, sizeof Advice, "%s", lines ? lines : ""); }
+
 void CallBeforeFatalMessage(void (*call)()) { AddCall(BeforeMessage, &BeforeMessageCount, call); }
 
 void CallAfterFatalMessage(void (*call)()) { AddCall(AfterMessage, &AfterMessageCount, call); }
@@ -53,11 +58,13 @@ void AbortWithError(const char* format, ...) {
   fputs("\nProgram Error: *** ", stdout);
   vprintf(format, ap);
   fputs(" ***\n", stdout);
+  fputs(Advice, stdout);
   fflush(stdout);
   if (debug && LogStream) {
     fputs("\nProgram Error: *** ", LogStream);
     vfprintf(LogStream, format, again);
     fputs(" ***\n", LogStream);
+    fputs(Advice, LogStream);
     fflush(LogStream);
   }
   va_end(again);

@@ -5,6 +5,9 @@
 
 // Reports an unrecoverable error in the one prescribed way and exits with status 5.
 [[noreturn]] void AbortWithError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Lines (each ended by "\n") printed after the framed message of the next fatal error, that
+// tell the user what to do; a copy is kept. Null forgets them.
+void SetFatalAdvice(const char* lines);
 // Registers a call made before the message is printed (the screen goes back to text); each call once.
 void CallBeforeFatalMessage(void (*call)());
 // Registers a call made after the message is printed (open data is freed); calls run in the order registered, each once.

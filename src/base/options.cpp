@@ -19,6 +19,8 @@ char* uppertexture = (char*)"CTYSTCI1";
 char* floortexture = (char*)"FLOOR10";
 char* ceiltexture = (char*)"FLOOR12";
 int16_t floorheight = 0, ceilheight = 128, select0 = 1, reminder1 = 1;
+char* engine = (char*)"";
+char* engineargs = (char*)"";
 int16_t undomemory = 64;
 
 OptionEntry OptionTable[] = {
@@ -49,6 +51,8 @@ OptionEntry OptionTable[] = {
     {nullptr, "ceilheight", NumberOption, "Default ceiling height", nullptr, &ceilheight},
     {"s0", "select0", FlagOption, "Select 0 by default", "No default selection", &select0},
     {nullptr, "reminder1", FlagOption, nullptr, nullptr, &reminder1},
+    {nullptr, "engine", TextOption, "Game engine", nullptr, &engine},
+    {nullptr, "engineargs", TextOption, "Game engine arguments", nullptr, &engineargs},
     {nullptr, "undomemory", NumberOption, "Undo memory (MB)", nullptr, &undomemory},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };
@@ -245,20 +249,75 @@ static void ApplyConfigValue(int row, const char* name, char* value) {
   }
 }
 
+// The longest configuration line read (a "file =" line may name many WADs).
+static constexpr size_t LongestConfigLine = 65535;
+
+enum class ConfigLine { Line, End };
+
+// Reads the next line of the configuration file into *line (of *size bytes; a longer line
+// moves it from the caller's buffer local into a block that grows as needed), with its line
+// end ("\n") when it has one; CRs before the line end are dropped. A NUL byte or a line longer
+// than LongestConfigLine ends the program.
+static ConfigLine ReadConfigLine(FILE* f, const char* fileName, int lineNumber, char* local, char** line,
+                                 size_t* size, size_t* length) {
+  size_t n = 0;
+  int c = getc(f);
+  if (c == EOF) {
+    if (ferror(f)) {
+      fclose(f);
+      AbortWithError("error reading from \"%s\"", fileName);
+    }
+    return ConfigLine::End;
+  }
+  for (; c != EOF; c = getc(f)) {
+    if (c == '\0') {
+      fclose(f);
+      AbortWithError("%s is not a text file (line %d holds a NUL byte)", fileName, lineNumber);
+    }
+    if (n + 2 > *size) {
+      if (n >= LongestConfigLine) {
+        fclose(f);
+        AbortWithError("line %d of %s is too long (more than %u characters)", lineNumber, fileName,
+                       (unsigned)LongestConfigLine);
+      }
+      *size = *size * 2 < LongestConfigLine + 2 ? *size * 2 : LongestConfigLine + 2;
+      if (*line == local) {
+        *line = (char*)AllocHugeBlock(*size);
+        memcpy(*line, local, n);
+      } else {
+        *line = (char*)ReallocHugeBlock(*line, *size);
+      }
+    }
+    (*line)[n++] = (char)c;
+    if (c == '\n') break;
+  }
+  if (c == EOF && ferror(f)) {
+    fclose(f);
+    AbortWithError("error reading from \"%s\"", fileName);
+  }
+  // Read as text: the CRs before the line end (or the end of the file) belong to the line end.
+  bool ended = n > 0 && (*line)[n - 1] == '\n';
+  size_t end = ended ? n - 1 : n;
+  while (end > 0 && (*line)[end - 1] == '\r') end--;
+  if (ended) (*line)[end++] = '\n';
+  n = end;
+  (*line)[n] = '\0';
+  *length = n;
+  return ConfigLine::Line;
+}
+
 void ReadConfigFile(const char* fileName) {
   FILE* f = OpenFile(fileName, "r");
   if (!f) {
     printf("Warning: Configuration file not found (%s)\n", fileName);
     return;
   }
-  char line[1024];
-  while (fgets(line, sizeof line, f)) {
-    // Read as text: a CR before the line end belongs to the line end.
-    size_t len = strlen(line);
-    if (len >= 2 && line[len - 2] == '\r' && line[len - 1] == '\n') {
-      line[len - 2] = '\n';
-      line[--len] = '\0';
-    }
+  // Lines are read whole, whatever their length; most fit here.
+  char local[1024];
+  size_t size = sizeof local, len = 0;
+  char* line = local;
+  for (int lineNumber = 1; ReadConfigLine(f, fileName, lineNumber, local, &line, &size, &len) == ConfigLine::Line;
+       lineNumber++) {
     if (line[0] == '#' || len < 2) continue;
     if (line[len - 1] == '\n') line[--len] = '\0';
     char* p = line;
@@ -289,5 +348,6 @@ void ReadConfigFile(const char* fileName) {
     }
     ApplyConfigValue(row, name, value);
   }
+  if (line != local) ReleaseHugeBlock(line);
   fclose(f);
 }

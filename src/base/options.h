@@ -43,6 +43,8 @@ extern char* uppertexture;
 extern char* floortexture;
 extern char* ceiltexture;
 extern int16_t floorheight, ceilheight, select0, reminder1;
+extern char* engine;      // the game engine F7 starts; empty: the one for the main WAD's game
+extern char* engineargs;  // more arguments for it, separated by blanks
 extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 or less: no undo
 
 // Applies every line of the configuration file to the settings.

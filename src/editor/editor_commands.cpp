@@ -156,6 +156,8 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
   } else if (scan == 0x3F) {
     OfferPreferences(-1, -1);
     RedrawMap = true;
+  } else if (scan == 0x41) {
+    TestInGameCommand();
   } else if (scan == 0x42) {
     MiscOperationsCommand(-1, -1);
   } else if (scan == 0x43) {

@@ -40,6 +40,11 @@ void EscapeCommand();
 void SaveCommand();
 // F3: saves the level under another level name.
 void SaveAsCommand();
+// Saves the level as F2 does; the name of the file saved (a block the caller releases), or null
+// when nothing was saved.
+char* SaveForTestInGame();
+// F7 and File > Test in game: saves as F2 does, then plays the level in the game engine.
+void TestInGameCommand();
 
 // Changes the editing mode for Tab, Shift+Tab, T, V, L and S, converting the selection.
 void ChangeMode(uint16_t key, char ch);

@@ -10,13 +10,15 @@
 #include "base/memory.h"
 #include "wad/wadfile.h"
 
-// Asks for the file name and saves; true when the level was saved.
-static bool SaveUnderChosenName() {
+// Asks for the file name and saves; true when the level was saved. With savedName, the name
+// saved under goes there (a block the caller releases).
+static bool SaveUnderChosenName(char** savedName = nullptr) {
   WadFile* previous = nullptr;
   char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
   if (name == nullptr) return false;
   bool saved = SaveLevel(name, previous);
-  ReleaseBlock(name);
+  if (saved && savedName != nullptr) *savedName = name;
+  else ReleaseBlock(name);
   return saved;
 }
 
@@ -52,6 +54,13 @@ void EscapeCommand() {
 void SaveCommand() {
   if (CheckPlayerStarts()) SaveUnderChosenName();
   RedrawMap = true;
+}
+
+char* SaveForTestInGame() {
+  char* name = nullptr;
+  if (CheckPlayerStarts()) SaveUnderChosenName(&name);
+  RedrawMap = true;
+  return name;
 }
 
 // Makes the level's directory entries also those of level ExMy: each of its 11 entries takes

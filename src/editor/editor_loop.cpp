@@ -9,6 +9,7 @@
 #include "editor/mapview.h"
 #include "screen/mouse.h"
 #include "editor/panels.h"
+#include "editor/window_title.h"
 #include "editor/recovery_watch.h"
 #include "editor/undo.h"
 #include "level/level.h"
@@ -124,6 +125,7 @@ void RunEditor(int16_t episode, int16_t mission) {
   while (!LeavingEditor) {
     int32_t key = 0;
     uint16_t shift = 0;
+    ShowEditorTitle();
     if (MousePresent) {
       // The mark moves only when the pointer did, so that it stays on the screen while the mouse is read.
       int16_t buttons = 0, x = CursorX, y = CursorY;

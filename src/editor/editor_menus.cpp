@@ -35,6 +35,7 @@ static int32_t FileMenu() {
   return MenuValue(PullDownMenu(18, 19,                             //
                                 "Save         F2", KeyF2, 'S', 1,   //
                                 "Save As ExMx F3", KeyF3, 'A', 6,   //
+                                "Test in game  F7", KeyF7, 'T', 1,  //
                                 "Print          ", KeyPrint, 'P', 1,     //
                                 "Quit          Q", 'Q', 'Q', 1,     //
                                 (const char*)nullptr));

@@ -172,6 +172,9 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+// The window's title; it is kept while the display is closed and opened again.
+static char Title[256] = "QUARV";
+
 bool DisplayOpen(int16_t width, int16_t height, int16_t colours) {
   if (Open) DisplayClose();
   const char* kind = getenv("QUARV_DISPLAY");
@@ -180,7 +183,7 @@ bool DisplayOpen(int16_t width, int16_t height, int16_t colours) {
     snprintf(ErrorText, sizeof ErrorText, "invalid mode %dx%d in %d colours", width, height, colours);
     return false;
   }
-  if (!Headless && !SdlWindowOpen(width, height, ErrorText, sizeof ErrorText)) return false;
+  if (!Headless && !SdlWindowOpen(width, height, Title, ErrorText, sizeof ErrorText)) return false;
   Width = width;
   Height = height;
   Colours = colours;
@@ -208,6 +211,19 @@ void DisplayClose() {
   Pixels = nullptr;
   Frame.clear();
   Frame.shrink_to_fit();
+}
+
+void DisplaySetTitle(const char* title) {
+  if (strcmp(title, Title) == 0) return;
+  snprintf(Title, sizeof Title, "%s", title);
+  if (Open && !Headless) SdlWindowSetTitle(Title);
+}
+
+const char* DisplayTitle() { return Title; }
+
+void DisplaySetHidden(bool hidden) {
+  if (Open && !Headless) SdlWindowSetHidden(hidden);
+  if (!hidden) Dirty = true;
 }
 
 bool DisplayIsOpen() { return Open; }

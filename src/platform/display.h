@@ -10,6 +10,12 @@
 bool DisplayOpen(int16_t width, int16_t height, int16_t colours);
 // Closes the display (the window goes away); nothing when it is not open.
 void DisplayClose();
+// The title of the window (kept for the next window while none is open); the headless display
+// only keeps it.
+void DisplaySetTitle(const char* title);
+const char* DisplayTitle();
+// Hides the window while another program has the screen; false shows it again, to be drawn anew.
+void DisplaySetHidden(bool hidden);
 // Whether the display is open.
 bool DisplayIsOpen();
 // Whether the headless backend is in use (QUARV_DISPLAY=headless).

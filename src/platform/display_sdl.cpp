@@ -1,5 +1,7 @@
 // SDL2 does the window, the scaling and the events; the library is loaded
-// when the first window opens.
+// when the first window opens. The window may be given any size: the screen
+// is shown in it at the largest whole multiple that fits, centred, or made
+// smaller keeping its shape when even the screen's own size does not fit.
 #include "platform/display_sdl.h"
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,9 @@ SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
 int Scale = 1, ScreenWidth = 0, ScreenHeight = 0;
+char Title[256] = "QUARV";
+
+void ToggleFullScreen();
 int16_t ButtonBits = 0;
 uint32_t LastShown = 0;
 
@@ -81,6 +86,11 @@ void HandleKey(const SDL_KeyboardEvent& e) {
   SDL_Keymod mods = (SDL_Keymod)e.keysym.mod;
   uint16_t flags = HeldFromSdl(mods);
   SDL_Scancode s = e.keysym.scancode;
+  // F11 and Alt+Enter switch between the window and the full screen; the program never sees them.
+  if (s == SDL_SCANCODE_F11 || ((s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) && (mods & KMOD_ALT))) {
+    if (!e.repeat) ToggleFullScreen();
+    return;
+  }
   if (s == SDL_SCANCODE_SCROLLLOCK) {
     // A lock key toggles when it goes down, not again while it is held.
     if (!e.repeat) KeyboardSetScrollLock(!KeyboardScrollLock());
@@ -115,7 +125,58 @@ void HandleKey(const SDL_KeyboardEvent& e) {
   if (code) KeyboardPush(code, flags);
 }
 
-void MouseAt(int wx, int wy) { MouseDriverMoved(wx / Scale, wy / Scale); }
+// Where the screen goes in a drawing area of w x h pixels.
+SDL_Rect ScreenPlace(int w, int h) {
+  SDL_Rect r = {0, 0, ScreenWidth, ScreenHeight};
+  if (ScreenWidth <= 0 || ScreenHeight <= 0 || w <= 0 || h <= 0) return r;
+  int whole = w / ScreenWidth < h / ScreenHeight ? w / ScreenWidth : h / ScreenHeight;
+  if (whole >= 1) {
+    r.w = ScreenWidth * whole;
+    r.h = ScreenHeight * whole;
+  } else if ((long)w * ScreenHeight <= (long)h * ScreenWidth) {
+    r.w = w;
+    r.h = (int)((long)w * ScreenHeight / ScreenWidth);
+  } else {
+    r.h = h;
+    r.w = (int)((long)h * ScreenWidth / ScreenHeight);
+  }
+  if (r.w < 1) r.w = 1;
+  if (r.h < 1) r.h = 1;
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+// The drawing area's size and the window's (they differ on a display that scales windows).
+void Sizes(int* outW, int* outH, int* winW, int* winH) {
+  *outW = *winW = ScreenWidth * Scale;
+  *outH = *winH = ScreenHeight * Scale;
+  if (Renderer) Sdl.GetRendererOutputSize(Renderer, outW, outH);
+  if (Window) Sdl.GetWindowSize(Window, winW, winH);
+  if (*winW <= 0) *winW = *outW;
+  if (*winH <= 0) *winH = *outH;
+}
+
+// A window position (the system's pointer) in screen pixels; outside the screen's place it
+// lies beyond the screen's edges, where the mouse limits hold it.
+void MouseAt(int wx, int wy) {
+  int outW, outH, winW, winH;
+  Sizes(&outW, &outH, &winW, &winH);
+  SDL_Rect r = ScreenPlace(outW, outH);
+  long ox = (long)wx * outW / winW - r.x, oy = (long)wy * outH / winH - r.y;
+  // Rounded toward minus infinity, so that the pixel left of the screen is -1.
+  long sx = ox * ScreenWidth, sy = oy * ScreenHeight;
+  sx = sx >= 0 ? sx / r.w : -((-sx + r.w - 1) / r.w);
+  sy = sy >= 0 ? sy / r.h : -((-sy + r.h - 1) / r.h);
+  MouseDriverMoved((int)sx, (int)sy);
+}
+
+void ToggleFullScreen() {
+  if (!Window) return;
+  bool full = (Sdl.GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0;
+  Sdl.SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  DisplayMarkDirty();
+}
 
 }  // namespace
 
@@ -142,7 +203,7 @@ bool StartVideo(char* error, size_t errorSize) {
   return false;
 }
 
-bool SdlWindowOpen(int width, int height, char* error, size_t errorSize) {
+bool SdlWindowOpen(int width, int height, const char* title, char* error, size_t errorSize) {
   if (!LoadSdlLibrary(error, errorSize) || !StartVideo(error, errorSize)) return false;
   SDL_Rect usable;
   Scale = 1;
@@ -152,8 +213,9 @@ bool SdlWindowOpen(int width, int height, char* error, size_t errorSize) {
     Scale = sx < sy ? sx : sy;
     if (Scale < 1) Scale = 1;
   }
-  Window = Sdl.CreateWindow("QUARV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * Scale, height * Scale,
-                            SDL_WINDOW_SHOWN);
+  snprintf(Title, sizeof Title, "%s", title);
+  Window = Sdl.CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * Scale, height * Scale,
+                            SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!Window) {
     snprintf(error, errorSize, "%s", Sdl.GetError());
     Sdl.QuitSubSystem(SDL_INIT_VIDEO);
@@ -189,11 +251,21 @@ void SdlWindowClose() {
   KeyboardSetHeldFlags(0);
 }
 
+// The screen drawn into the window at its place, the rest black.
+static SDL_Rect DrawScreen() {
+  int outW, outH, winW, winH;
+  Sizes(&outW, &outH, &winW, &winH);
+  SDL_Rect r = ScreenPlace(outW, outH);
+  Sdl.SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  Sdl.RenderClear(Renderer);
+  Sdl.RenderCopy(Renderer, Texture, nullptr, &r);
+  return r;
+}
+
 void SdlWindowShow(const uint32_t* argb, int width, int height) {
   if (!Texture) return;
   Sdl.UpdateTexture(Texture, nullptr, argb, width * 4);
-  Sdl.RenderClear(Renderer);
-  Sdl.RenderCopy(Renderer, Texture, nullptr, nullptr);
+  DrawScreen();
   Sdl.RenderPresent(Renderer);
   LastShown = Sdl.GetTicks();
   Sdl.PumpEvents();  // the window keeps answering while the program works
@@ -222,7 +294,8 @@ void SdlWindowPoll(bool waiting) {
           KeyboardPush(KeyEsc, 0);
           CloseJustSeen = true;
         }
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) DisplayMarkDirty();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          DisplayMarkDirty();
         break;
       case SDL_KEYDOWN:
         HandleKey(e.key);
@@ -260,20 +333,64 @@ void SdlWindowPoll(bool waiting) {
 }
 
 void SdlWindowWarp(int x, int y) {
-  if (Window) Sdl.WarpMouseInWindow(Window, x * Scale + Scale / 2, y * Scale + Scale / 2);
+  if (!Window) return;
+  int outW, outH, winW, winH;
+  Sizes(&outW, &outH, &winW, &winH);
+  SDL_Rect r = ScreenPlace(outW, outH);
+  // The middle of the pixel, in the window's own units.
+  long ox = r.x + ((2L * x + 1) * r.w) / (2L * ScreenWidth), oy = r.y + ((2L * y + 1) * r.h) / (2L * ScreenHeight);
+  Sdl.WarpMouseInWindow(Window, (int)(ox * winW / outW), (int)(oy * winH / outH));
 }
+
+void SdlWindowSetTitle(const char* title) {
+  if (strcmp(title, Title) == 0) return;
+  snprintf(Title, sizeof Title, "%s", title);
+  if (Window) Sdl.SetWindowTitle(Window, Title);
+}
+
+void SdlWindowSetHidden(bool hidden) {
+  if (!Window) return;
+  if (hidden) {
+    Sdl.HideWindow(Window);
+  } else {
+    Sdl.ShowWindow(Window);
+    Sdl.RaiseWindow(Window);
+    DisplayMarkDirty();
+  }
+  Sdl.PumpEvents();
+}
+
+void SdlWindowToggleFullScreen() { ToggleFullScreen(); }
+
+bool SdlWindowIsFullScreen() { return Window && (Sdl.GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 int SdlWindowScale() { return Scale; }
 
 bool SdlWindowReadBack(uint32_t* argb, int width, int height) {
   if (!Renderer) return false;
-  std::vector<uint32_t> full((size_t)width * Scale * height * Scale);
+  int outW, outH, winW, winH;
+  Sizes(&outW, &outH, &winW, &winH);
+  std::vector<uint32_t> full((size_t)outW * outH);
   // The picture last shown, drawn again the way it was presented.
-  Sdl.RenderClear(Renderer);
-  Sdl.RenderCopy(Renderer, Texture, nullptr, nullptr);
-  if (Sdl.RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full.data(), width * Scale * 4) != 0)
-    return false;
+  SDL_Rect r = DrawScreen();
+  if (Sdl.RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, full.data(), outW * 4) != 0) return false;
+  // Each screen pixel where its top-left corner is shown.
   for (int y = 0; y < height; y++)
-    for (int x = 0; x < width; x++) argb[(size_t)y * width + x] = full[(size_t)(y * Scale) * width * Scale + x * Scale];
+    for (int x = 0; x < width; x++) {
+      long ox = r.x + (long)x * r.w / width, oy = r.y + (long)y * r.h / height;
+      argb[(size_t)y * width + x] = ox < outW && oy < outH ? full[(size_t)oy * outW + ox] : 0;
+    }
+  return true;
+}
+
+bool SdlWindowShownPlace(int* x, int* y, int* w, int* h) {
+  if (!Renderer) return false;
+  int outW, outH, winW, winH;
+  Sizes(&outW, &outH, &winW, &winH);
+  SDL_Rect r = ScreenPlace(outW, outH);
+  *x = r.x;
+  *y = r.y;
+  *w = r.w;
+  *h = r.h;
   return true;
 }

@@ -26,10 +26,22 @@ constexpr int MaxPendingFiles = 8;
 PendingFile PendingFiles[MaxPendingFiles];
 bool CleanupRegistered = false;
 
+// Other modules' temporary files removed with the pending ones (null: a free place).
+constexpr int MaxOtherFiles = 16;
+char* OtherFiles[MaxOtherFiles];
+
 // Removes the temporary files still pending when the program ends.
 void RemovePendingAtExit() {
   for (PendingFile& p : PendingFiles)
     if (p.stream && p.tempName) unlink(p.tempName);
+  for (char* name : OtherFiles)
+    if (name) unlink(name);
+}
+
+void RegisterCleanup() {
+  if (CleanupRegistered) return;
+  atexit(RemovePendingAtExit);
+  CleanupRegistered = true;
 }
 
 // While files are pending, the signals that end the program remove them first.
@@ -67,6 +79,7 @@ void FreeSlot(PendingFile& p) {
   p = PendingFile{};
   bool anyPending = false;
   for (const PendingFile& q : PendingFiles) anyPending = anyPending || q.stream;
+  for (const char* name : OtherFiles) anyPending = anyPending || name;
   if (!anyPending) RestoreSignalActions();
 }
 
@@ -108,10 +121,7 @@ bool OutputReplacesOpenFile(const char* name, FILE* stream) {
 }
 
 FILE* OpenPendingFile(const char* name, const char* mode, bool mayWriteInPlace) {
-  if (!CleanupRegistered) {
-    atexit(RemovePendingAtExit);
-    CleanupRegistered = true;
-  }
+  RegisterCleanup();
   PendingFile* slot = nullptr;
   for (PendingFile& p : PendingFiles)
     if (!p.stream) { slot = &p; break; }
@@ -189,5 +199,30 @@ void DiscardPendingFiles() {
     fclose(p.stream);
     if (p.tempName) unlink(p.tempName);
     FreeSlot(p);
+  }
+}
+
+bool RemoveWithPendingFiles(const char* name) {
+  RegisterCleanup();
+  for (char*& slot : OtherFiles) {
+    if (slot) continue;
+    slot = strdup(name);
+    if (!slot) return false;
+    InstallSignalActions();
+    return true;
+  }
+  return false;
+}
+
+void ForgetRemovalOf(const char* name) {
+  for (char*& slot : OtherFiles) {
+    if (!slot || strcmp(slot, name) != 0) continue;
+    free(slot);
+    slot = nullptr;
+    bool anyPending = false;
+    for (const PendingFile& q : PendingFiles) anyPending = anyPending || q.stream;
+    for (const char* other : OtherFiles) anyPending = anyPending || other;
+    if (!anyPending) RestoreSignalActions();
+    return;
   }
 }

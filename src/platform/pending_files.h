@@ -23,3 +23,8 @@ FILE* OpenPendingFile(const char* name, const char* mode, bool mayWriteInPlace =
 bool CommitPendingFile(FILE* stream);
 // Closes and removes every pending file not yet committed (also done at exit).
 void DiscardPendingFiles();
+// Has a temporary file of another module (a swap file) removed as the pending files are: when
+// the program exits and when SIGINT, SIGTERM, SIGHUP or SIGQUIT end it. False when the list is full.
+bool RemoveWithPendingFiles(const char* name);
+// Takes a file off that list (it has been removed, or is kept).
+void ForgetRemovalOf(const char* name);

@@ -10,7 +10,7 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libX11\nleak:libSDL2\nleak:libxcb\nleak:libdbus\nleak:libXi\nleak:libXcursor\nleak:libXext\n"
          "leak:libXrandr\nleak:libGLX\nleak:libGL\nleak:libEGL\nleak:libLLVM\nleak:dri\nleak:libgallium\n"
-         "leak:libwayland\nleak:libXss\n";
+         "leak:libwayland\nleak:libXss\nleak:libedit\n";
 }
 #endif
 

@@ -13,7 +13,9 @@
   X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(RaiseWindow) X(CreateRenderer) X(DestroyRenderer) \
   X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(RenderClear) X(RenderCopy) X(RenderPresent)             \
   X(RenderReadPixels) X(ShowCursor) X(GetModState) X(PumpEvents) X(PollEvent) X(WarpMouseInWindow) X(GetTicks)  \
-  X(Delay) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio)
+  X(Delay) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio)        \
+  X(SetWindowTitle) X(SetWindowFullscreen) X(GetWindowFlags) X(GetWindowSize) X(GetRendererOutputSize)          \
+  X(SetWindowMinimumSize) X(HideWindow) X(ShowWindow) X(SetRenderDrawColor)
 
 struct SdlFunctions {
 #define QUARV_SDL_POINTER(name) decltype(&SDL_##name) name;

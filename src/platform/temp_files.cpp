@@ -2,16 +2,22 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include "platform/pending_files.h"
+
+// The directory of temporary files.
+static const char* TempDirectory() {
+  for (const char* variable : {"TMP", "TMPDIR"}) {
+    const char* dir = getenv(variable);
+    if (dir != nullptr && dir[0] != '\0') return dir;
+  }
+  return "/tmp";
+}
 
 FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool* nameTooLong) {
   *nameTooLong = false;
-  const char* dir = getenv("TMP");
-  const char* separator = "";
-  if (dir == nullptr || dir[0] == '\0') {
-    dir = "";
-  } else if (dir[strlen(dir) - 1] != '/') {
-    separator = "/";
-  }
+  const char* dir = TempDirectory();
+  const char* separator = dir[strlen(dir) - 1] != '/' ? "/" : "";
   int length = snprintf(name, nameSize, "%s%s%sXXXXXX", dir, separator, prefix);
   if (length < 0 || (size_t)length >= nameSize) {
     *nameTooLong = true;
@@ -31,7 +37,11 @@ FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool
     unlink(name);
     return nullptr;
   }
+  RemoveWithPendingFiles(name);
   return file;
 }
 
-bool DeleteTempFile(const char* name) { return remove(name) == 0; }
+bool DeleteTempFile(const char* name) {
+  ForgetRemovalOf(name);
+  return remove(name) == 0;
+}

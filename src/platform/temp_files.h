@@ -5,10 +5,12 @@
 #include <cstdio>
 
 // Creates a new file for binary writing whose name is the directory named by
-// TMP (or the current directory when TMP is unset or empty), the prefix and a
-// distinguishing part. The name goes to name (at most nameSize bytes with the
-// NUL). Returns the open file, or null: then name holds the name pattern
-// tried, and nameTooLong tells whether no name could be made at all.
+// TMP (else TMPDIR, else /tmp; never the current directory, where the user's
+// WADs are), the prefix and a distinguishing part. The name goes to name (at
+// most nameSize bytes with the NUL). Returns the open file, or null: then name
+// holds the name pattern tried, and nameTooLong tells whether no name could be
+// made at all. The file is removed when the program ends, also by a signal,
+// unless DeleteTempFile removed it before.
 FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool* nameTooLong);
 // Deletes a file; false when it could not be deleted.
 bool DeleteTempFile(const char* name);

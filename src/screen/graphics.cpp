@@ -118,9 +118,17 @@ void DrawArrow(int sx1, int sy1, int sx2, int sy2) {
 
 }  // namespace
 
+// No screen could be opened: the display's reason, and how to run without one.
+[[noreturn]] static void FailGraphics() {
+  SetFatalAdvice("Run QUARV on a desktop, or with QUARV_DISPLAY=headless and a QUARV_SCRIPT for scripted use.\n");
+  AbortWithError("graphics error: %s", DisplayErrorText());
+}
+
 void OpenGraphics() {
   printf("Switching to graphics mode...\n");
   fflush(stdout);
+  // The window's title until the editor or the viewer names what it shows.
+  DisplaySetTitle("QUARV");
   bool started = false;
   if (FirstTime) {
     Driver = VgaDriver;
@@ -134,7 +142,7 @@ void OpenGraphics() {
       }
     }
   }
-  if (!started && !InitDisplay(Driver, Mode)) AbortWithError("graphics error: %s", DisplayErrorText());
+  if (!started && !InitDisplay(Driver, Mode)) FailGraphics();
   if (Driver == VgaDriver) {
     GraphicsState = 2;
   } else {
@@ -172,7 +180,7 @@ bool EnterPictureMode() {
   bool started = PictureDriver >= 0 && InitDisplay(PictureDriver, 0);
   if (!started) {
     PictureState = PictureGivenUp;
-    if (!InitDisplay(VgaDriver, 2)) AbortWithError("graphics error: %s", DisplayErrorText());
+    if (!InitDisplay(VgaDriver, 2)) FailGraphics();
   }
   if (MousePresent) ShowMouse();
   if (started) {
@@ -190,7 +198,7 @@ bool LeavePictureMode() {
   if (GraphicsState != -1) return false;
   if (MousePresent) HideMouse();
   DisplayClose();
-  if (!InitDisplay(VgaDriver, 2)) AbortWithError("graphics error: %s", DisplayErrorText());
+  if (!InitDisplay(VgaDriver, 2)) FailGraphics();
   if (MousePresent) ShowMouse();
   GraphicsState = 2;
   DisplaySetBackground(GameColourOf(0));

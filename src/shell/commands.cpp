@@ -9,6 +9,8 @@
 #include "editor/editor.h"
 #include "screen/graphics.h"
 #include "pictures/sprite_viewer.h"
+#include "platform/display.h"
+#include "platform/line_editor.h"
 #include "shell/file_commands.h"
 #include "wad/wadfile.h"
 
@@ -38,6 +40,21 @@ LineRead ReadInputLine(char line[MaxCommandLine + 2]) {
   }
   line[stored] = '\0';
   return total > MaxCommandLine ? LineRead::TooLong : LineRead::Line;
+}
+
+// Shows the prompt and reads the next command line: on a terminal through the line editor, with
+// the history of earlier runs; otherwise as typed, from a pipe or a file.
+LineRead ReadPromptLine(char line[MaxCommandLine + 2]) {
+  if (!LineEditingAvailable()) {
+    printf("\n[? for help]> ");
+    fflush(stdout);
+    return ReadInputLine(line);
+  }
+  printf("\n");
+  fflush(stdout);
+  size_t typed = 0;
+  if (!ReadEditedLine("[? for help]> ", line, MaxCommandLine + 2, &typed)) return LineRead::End;
+  return typed > MaxCommandLine ? LineRead::TooLong : LineRead::Line;
 }
 
 // Cuts the line at blanks into tokens (tabs belong to the tokens); returns their count.
@@ -138,9 +155,7 @@ void CommandShell() {
   char line[MaxCommandLine + 2];
   char* tokens[MaxTokens];
   for (;;) {
-    printf("\n[? for help]> ");
-    fflush(stdout);
-    LineRead got = ReadInputLine(line);
+    LineRead got = ReadPromptLine(line);
     printf("\n");
     if (got == LineRead::End) break;
     if (got == LineRead::TooLong) {
@@ -168,6 +183,7 @@ void CommandShell() {
       EditLevel(tokens, count, true);
     } else if (Is(word, "VIEW", "V")) {
       OpenGraphics();
+      DisplaySetTitle("QUARV - Sprite viewer");
       BrowseSprites(-1, -1, "Sprite viewer", count >= 2 ? tokens[1] : nullptr);
       CloseGraphics();
     } else if (!RunFileCommand(tokens, count)) {

@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "base/version.h"
 #include "level/swap.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/tones.h"
 #include "shell/commands.h"
 #include "wad/wadfile.h"
@@ -42,6 +44,50 @@ void ShowStartupHint(FILE* out) {
   fputs(rule, out);
 }
 
+void ShowLongHelp(FILE* out) {
+  ShowUsage(out);
+  static const char* const lines[] = {
+      "   -engine      The game engine F7 plays the level in (also engine = in QUARV.INI).\n",
+      "   -engineargs  More arguments for the game engine (also engineargs =).\n",
+      "   --help       Prints this text.  --version prints the version.\n",
+      "\n",
+      "Environment:\n",
+      "   QUARV_DISPLAY=headless  No window: the editor and the sprite viewer take\n",
+      "                           their keys and mouse from the input script.\n",
+      "   QUARV_SCRIPT=FILE       The input script (one action a line; see QUARV.TXT).\n",
+      "   QUARV_HEAP_BUDGET=BYTES The memory the level may use before it is swapped\n",
+      "                           to disk (default 256 MiB).\n",
+      "   TMP, TMPDIR             The directory of the swap files (default /tmp).\n",
+      "   XDG_STATE_HOME          Where the prompt's history is kept (default\n",
+      "                           ~/.local/state, in quarv/history).\n",
+      "\n",
+      "Configuration file: QUARV.INI in the current directory, or the file given\n",
+      "with -config; lines of \"name = value\" with the long option names.\n",
+  };
+  for (const char* line : lines) fputs(line, out);
+  char manual[PATH_MAX], news[PATH_MAX];
+  if (!FindBesideProgram("QUARV.TXT", manual, sizeof manual)) strcpy(manual, "QUARV.TXT");
+  if (!FindBesideProgram("README.1ST", news, sizeof news)) strcpy(news, "README.1ST");
+  fprintf(out, "\nThe user's manual is %s;\nwhat is new in this version is in %s.\n", manual, news);
+}
+
+void ShowVersion(FILE* out) { fprintf(out, "QUARV (Quarvel) %s\n", ProgramVersion); }
+
+// Answers --help and --version anywhere on the command line, before anything else is done.
+static void AnswerLongOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "--help") == 0) {
+      ShowLongHelp(stdout);
+    } else if (strcmp(argv[i], "--version") == 0) {
+      ShowVersion(stdout);
+    } else {
+      continue;
+    }
+    fflush(stdout);
+    exit(0);
+  }
+}
+
 // The configuration file named on the command line: the value after the
 // first argument that is exactly "-config" and has one after it.
 static const char* ConfigFileArgument(int argc, char** argv) {
@@ -56,6 +102,7 @@ static void UpperCase(char* text) {
 }
 
 int ProgramMain(int argc, char** argv) {
+  AnswerLongOptions(argc, argv);
   ShowBanner(stdout);
   ResetSwapSlots();
   if (const char* name = ConfigFileArgument(argc, argv)) config = (char*)name;

@@ -8,3 +8,7 @@ int ProgramMain(int argc, char** argv);
 void ShowBanner(FILE* out);
 // Prints the start-up hint to the stream.
 void ShowStartupHint(FILE* out);
+// Prints the usage, the further options, the environment variables and the configuration file (--help).
+void ShowLongHelp(FILE* out);
+// Prints the program's name and version (--version).
+void ShowVersion(FILE* out);

@@ -1,6 +1,8 @@
 // WAD files, the list of open WAD files and the Master Directory.
 #include "wad/wadfile.h"
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include "platform/bytes.h"
 #include "platform/files.h"
@@ -145,7 +147,14 @@ WadFile* AttachWadFile(const char* fileName) {
   }
 
   wad->handle = OpenFile(wad->fileName, "rb");
-  if (wad->handle == nullptr) AbortWithError("error opening \"%s\"", wad->fileName);
+  if (wad->handle == nullptr) {
+    // Why, and for the main WAD (the first file) how to name another one.
+    char advice[256];
+    snprintf(advice, sizeof advice, "%s.\n%s", strerror(errno),
+             wad == OpenWadFiles ? "Give the main WAD with -w FILE.\n" : "");
+    SetFatalAdvice(advice);
+    AbortWithError("error opening \"%s\"", wad->fileName);
+  }
   uint8_t header[WadHeaderSize];
   ReadWadBytes(wad, header, 4);
   memcpy(wad->ident, header, 4);

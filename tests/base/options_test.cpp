@@ -165,6 +165,18 @@ struct ConfigCase {
   std::string reports;
 };
 
+// " W1.WAD W2.WAD ..." and their reports.
+std::string ManyWadNames(int count) {
+  std::string names;
+  for (int i = 1; i <= count; i++) names += " LEVELS/W" + std::to_string(i) + ".WAD";
+  return names;
+}
+std::string ManyWadReports(int count) {
+  std::string reports;
+  for (int i = 1; i <= count; i++) reports += "Patch WAD file: LEVELS/W" + std::to_string(i) + ".WAD.\n";
+  return reports;
+}
+
 TEST(ConfigFile, ReportsEveryValueItSetsBeforeTheCommandLine) {
   const ConfigCase cases[] = {
       {"debug = yes\n", {}, "Debug mode ON.\n"},
@@ -193,6 +205,11 @@ TEST(ConfigFile, ReportsEveryValueItSetsBeforeTheCommandLine) {
       {"debug = yes\r\n\r\nmain = A.WAD\r\n", {}, "Debug mode ON.\nMain WAD file: A.WAD.\n"},
       // The last line needs no line end.
       {"debug = yes", {}, "Debug mode ON.\n"},
+      // CRs before the line end belong to it.
+      {"debug = yes\r\r\nexpert = on\r", {}, "Debug mode ON.\nExpert mode ON.\n"},
+      // Long lines are read whole.
+      {"main = " + std::string(1100, 'A') + "\n", {}, "Main WAD file: " + std::string(1100, 'A') + ".\n"},
+      {"file =" + ManyWadNames(150) + "\nexpert = on\n", {}, ManyWadReports(150) + "Expert mode ON.\n"},
       {"reminder1 = no\n", {}, ""},
       // The command line comes second and wins.
       {"expert = yes\n", {"+e"}, "Expert mode ON.\nExpert mode OFF.\n"},
@@ -222,8 +239,11 @@ TEST(ConfigFile, StopsOnEveryKindOfBadLine) {
       {"Expert = maybe\n", "invalid value for option Expert: \"maybe\""},
       {"expert = yes \n", "invalid value for option expert: \"yes \""},
       {"expert = 2\n", "invalid value for option expert: \"2\""},
-      // A line of more than 1,023 characters is read in pieces: its rest is a line of its own.
-      {"main = " + std::string(1100, 'A') + "\n", "invalid line in QUARV.INI (ends prematurely)"},
+      // Lines are read whole up to 65,535 characters; a longer one is refused by its number.
+      {"\nmain = " + std::string(65536, 'A') + "\n", "line 3 of QUARV.INI is too long (more than 65535 characters)"},
+      // A file that is not text ends at its first NUL byte, whatever follows.
+      {"# x\nexpert = o" + std::string(1, '\0') + "n\n", "QUARV.INI is not a text file (line 3 holds a NUL byte)"},
+      {std::string(5000, '\0'), "QUARV.INI is not a text file (line 2 holds a NUL byte)"},
   };
   for (const auto& c : cases) {
     std::string dir = StartupDir("config-error", "debug = on\n" + c.first);
@@ -235,6 +255,14 @@ TEST(ConfigFile, StopsOnEveryKindOfBadLine) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << c.second;
     EXPECT_EQ(text.rfind("Debug mode ON.\n", 0), 0u) << text;
   }
+}
+
+// A device that never ends (NUL bytes only) ends the reading at once.
+TEST(ConfigFile, ADeviceOfNulBytesIsRefused) {
+  std::string dir = StartupDir("config-zero");
+  ProgramRun r = RunQuarv(dir, {"-config", "/dev/zero"}, "");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(StartupText(r), FatalText("/dev/zero is not a text file (line 1 holds a NUL byte)"));
 }
 
 TEST(ConfigFile, IsChosenOnlyByExactlyMinusConfigWithAValue) {

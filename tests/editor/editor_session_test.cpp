@@ -8,6 +8,10 @@
 #include "support/dialogs_support.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "editor/window_title.h"
+#include "platform/bytes.h"
+#include "platform/display.h"
+#include "wad/wadfile.h"
 #include "screen/graphics.h"
 #include "level/level.h"
 #include "objects/lookup.h"
@@ -360,7 +364,7 @@ TEST_F(EditorSession, EachMenuOpensByClickAndByAltKey) {
     bool jumped;
     bool infoBarToggled;
   } cases[] = {
-      {"File by click: Quit", "mouse 30 5 left\nmouse 30 60 left\nmouse 30 60\n", 0, false, false},
+      {"File by click: Quit", "mouse 30 5 left\nmouse 30 70 left\nmouse 30 70\n", 0, false, false},
       {"File by Alt+F: Quit", "key Alt+F\nkey Up\nkey Enter\n", 0, false, false},
       {"Edit by click: Add object", "mouse 80 5 left\nmouse 80 40 left\nmouse 80 40\nkey Esc\nkey y\n", 1, false,
        false},
@@ -432,6 +436,47 @@ TEST_F(EditorSession, F1ShowsTheKeyHelpUntilAKeyIsPressed) {
   Run("key F1\nkey Ins\nkey Esc\nkey y\n");
   EXPECT_EQ(ThingCount, things);
   EXPECT_FALSE(LevelModified);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's title names the level and its file, with "*" while there are unsaved changes.
+TEST(EditorTitle, NamesTheLevelItsFileAndUnsavedChanges) {
+  WadFile wad = {};
+  char fileName[] = "levels/MY.WAD";
+  wad.fileName = fileName;
+  MasterEntry marker = {};
+  SetNameField(marker.entry.name, "E2M3");
+  marker.wad = &wad;
+  MasterEntry* savedEntry = LevelEntry;
+  struct Case {
+    MasterEntry* entry;
+    bool modified;
+    const char* title;
+  } cases[] = {
+      {&marker, false, "QUARV - E2M3 (MY.WAD)"},
+      {&marker, true, "QUARV - E2M3* (MY.WAD)"},
+      {nullptr, false, "QUARV - E1M4"},  // a level no file holds yet: the level being edited
+  };
+  EditorEpisode = 1;
+  EditorMission = 4;
+  for (const Case& c : cases) {
+    LevelEntry = c.entry;
+    LevelModified = c.modified;
+    ShowEditorTitle();
+    EXPECT_STREQ(DisplayTitle(), c.title);
+  }
+  LevelEntry = savedEntry;
+  LevelModified = false;
+  DisplaySetTitle("QUARV");
+}
+
+// The event loop keeps it up to date.
+TEST_F(EditorSession, TheLoopShowsTheLevelInTheTitle) {
+  Run("key Ins\nkey Esc\nkey n\nkey Esc\nkey y\n");
+  EXPECT_STREQ(DisplayTitle(), "QUARV - E1M1* (freedoom1.wad)");
 }
 
 }  // namespace

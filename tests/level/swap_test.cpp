@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include "level_test_support.h"
+#include "base/fatal.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class SwapTest : public LevelTest {
 
 const ObjectKind AllKinds[] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
                                ObjectKind::Sector};
+
 
 }  // namespace
 
@@ -178,24 +180,37 @@ TEST_F(SwapTest, FreeingTheLevelDeletesItsSwapFiles) {
   EXPECT_EQ(ThingCount, 0);
 }
 
-TEST_F(SwapTest, WithoutTmpTheFilesGoToTheCurrentDirectory) {
+// Never into the current directory, where the user's WADs are: TMP, else TMPDIR, else /tmp.
+TEST_F(SwapTest, WithoutTmpTheFilesGoToTmpdirElseTmp) {
   LoadRoom();
   std::string here = std::filesystem::current_path().string();
-  std::string work = dir + "/work";
+  std::string work = dir + "/work", other = dir + "/other";
   std::filesystem::create_directory(work);
+  std::filesystem::create_directory(other);
   std::filesystem::current_path(work);
-  for (const char* tmp : {(const char*)nullptr, ""}) {
-    if (tmp == nullptr) unsetenv("TMP");
-    else setenv("TMP", tmp, 1);
+  struct Case {
+    const char *tmp, *tmpdir;  // null: unset
+    std::string where;
+  } cases[] = {
+      {nullptr, other.c_str(), other}, {"", other.c_str(), other}, {nullptr, nullptr, "/tmp"}, {"", "", "/tmp"}};
+  for (const Case& c : cases) {
+    if (c.tmp == nullptr) unsetenv("TMP");
+    else setenv("TMP", c.tmp, 1);
+    if (c.tmpdir == nullptr) unsetenv("TMPDIR");
+    else setenv("TMPDIR", c.tmpdir, 1);
     RequireObjects({});
     EvictAllArrays();
-    EXPECT_EQ(std::string(SwapSlotOf(ObjectKind::Thing)).rfind("{QUARV}", 0), 0u);
-    EXPECT_EQ(SwapFiles(work).size(), 5u);
-    ExpectContentsKept();
+    for (ObjectKind kind : AllKinds) EXPECT_EQ(std::string(SwapSlotOf(kind)).rfind(c.where + "/{QUARV}", 0), 0u) << SwapSlotOf(kind);
     EXPECT_TRUE(SwapFiles(work).empty());
+    std::vector<std::string> slots;
+    for (ObjectKind kind : AllKinds) slots.push_back(SwapSlotOf(kind));
+    ExpectContentsKept();
+    for (const std::string& s : slots) EXPECT_FALSE(std::filesystem::exists(s)) << s;
   }
+  unsetenv("TMPDIR");
   std::filesystem::current_path(here);
 }
+
 
 TEST_F(SwapTest, SwapFilesAreNewPrivateFiles) {
   LoadRoom();
@@ -272,4 +287,32 @@ TEST_F(SwapDeathTest, AWriteThatFailsIsFatal) {
         EvictAllArrays();
       },
       ::testing::ExitedWithCode(5), FatalRegex("error writing to temporary file \"" + swapFile + "\""));
+}
+
+// A program that ends with its level on disk, by a fatal error or by a signal, takes the swap
+// files with it.
+TEST_F(SwapDeathTest, SwapFilesGoWhenTheProgramEnds) {
+  LoadRoom();
+  RequireObjects({});
+  EXPECT_EXIT(
+      {
+        fflush(stdout);
+        dup2(2, 1);
+        EvictAllArrays();
+        AbortWithError("stop");
+      },
+      ::testing::ExitedWithCode(5), "stop");
+  EXPECT_TRUE(SwapFiles(dir).empty());
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          EvictAllArrays();
+          if (SwapFiles(dir).size() == 5) raise(sig);
+          _exit(0);
+        },
+        ::testing::KilledBySignal(sig), "")
+        << sig;
+    EXPECT_TRUE(SwapFiles(dir).empty()) << sig;
+  }
+  ExpectContentsKept();
 }

@@ -496,8 +496,10 @@ TEST(WindowProgram, NoDisplayEndsWithTheWindowSystemsReason) {
   EXPECT_EQ(r.status, 5);
   const std::string head = "Switching to graphics mode...\n\nProgram Error: *** graphics error: ";
   EXPECT_EQ(r.out.substr(0, head.size()), head);
-  EXPECT_NE(r.out.find("graphics error: x11 not available ***"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.substr(r.out.size() - 5), " ***\n");
+  // The reason, and what to do about it.
+  EXPECT_NE(r.out.find("graphics error: x11 not available ***\n" "Run QUARV on a desktop, or with QUARV_DISPLAY=headless and a QUARV_SCRIPT for scripted use.\n"), std::string::npos) << r.out;
+  const std::string advice = " ***\n" "Run QUARV on a desktop, or with QUARV_DISPLAY=headless and a QUARV_SCRIPT for scripted use.\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - advice.size()), advice);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "base/options.h"
+#include "support/program.h"
 
 namespace {
 
@@ -345,6 +346,133 @@ TEST_F(WindowTest, CloseGraphicsTakesTheWindowAway) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(GraphicsState, -2);
   EXPECT_EQ(Shell("xdotool search --sync --name '^QUARV$'", &found), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Resizes the window and waits until the program has seen the new size.
+bool ResizeTo(const std::string& window, int w, int h) {
+  if (Shell("xdotool windowsize --sync " + window + " " + std::to_string(w) + " " + std::to_string(h)) != 0)
+    return false;
+  uint32_t until = SDL_GetTicks() + 5000;
+  int x, y, sw, sh;
+  do {
+    KeyIsWaiting();  // takes the window's events
+    DisplayPresent();
+    SdlWindowShownPlace(&x, &y, &sw, &sh);
+    if (2 * x + sw == w || 2 * x + sw == w - 1) {
+      if (2 * y + sh == h || 2 * y + sh == h - 1) return true;
+    }
+  } while (SDL_GetTicks() < until);
+  return false;
+}
+
+// Any size: the screen at the largest whole multiple that fits, centred, or smaller keeping its
+// shape; the mouse still in screen pixels and what is shown still the framebuffer.
+TEST_F(WindowTest, AnySizeShowsTheScreenScaledToFitSharpAndCentred) {
+  WipeScreen();
+  PaintRaisedPanel(100, 100, 300, 200);
+  PickColour(12);
+  PaintLine(0, 479, 639, 0);
+  struct Case {
+    int w, h;
+    int x, y, sw, sh;  // where the screen is shown
+  } cases[] = {
+      {700, 500, 30, 10, 640, 480},      // scale 1 with a black frame
+      {1900, 1000, 310, 20, 1280, 960},  // scale 2: the height decides
+      {1300, 1100, 10, 70, 1280, 960},   // scale 2: the width decides
+      {320, 400, 0, 80, 320, 240},       // smaller than the screen: half size, its shape kept
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ResizeTo(window, c.w, c.h)) << c.w << "x" << c.h;
+    int x, y, sw, sh;
+    ASSERT_TRUE(SdlWindowShownPlace(&x, &y, &sw, &sh));
+    EXPECT_EQ(x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(y, c.y) << c.w << "x" << c.h;
+    EXPECT_EQ(sw, c.sw) << c.w << "x" << c.h;
+    EXPECT_EQ(sh, c.sh) << c.w << "x" << c.h;
+    if (c.sw >= 640) {
+      std::vector<uint32_t> shown(640 * 480);
+      ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
+      int wrong = 0;
+      for (int py = 0; py < 480; py++)
+        for (int px = 0; px < 640; px++) {
+          uint8_t rgb[3];
+          DisplayColourOf(DisplayPixelAt((int16_t)px, (int16_t)py), rgb);
+          if ((shown[(size_t)py * 640 + px] & 0xFFFFFF) != (uint32_t)(rgb[0] << 16 | rgb[1] << 8 | rgb[2])) wrong++;
+        }
+      EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+    }
+    // The pointer over the middle of screen pixel (200, 100).
+    int scale = c.sw / 640 > 0 ? c.sw / 640 : 1;
+    int mx = c.sw >= 640 ? c.x + 200 * scale + scale / 2 : c.x + 100, my = c.sw >= 640 ? c.y + 100 * scale + scale / 2 : c.y + 50;
+    ASSERT_EQ(Shell("xdotool mousemove --window " + window + " " + std::to_string(mx) + " " + std::to_string(my)), 0);
+    EXPECT_TRUE(MouseBecomes(200, 100, 0)) << c.w << "x" << c.h;
+  }
+}
+
+// F11 and Alt+Enter switch to the full screen and back; the program never sees them as keys.
+TEST_F(WindowTest, F11AndAltEnterToggleTheFullScreen) {
+  struct Case {
+    const char* key;
+    bool full;
+  } cases[] = {{"F11", true}, {"F11", false}, {"alt+Return", true}, {"alt+KP_Enter", false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Shell(std::string("xdotool key ") + c.key), 0);
+    uint32_t until = SDL_GetTicks() + 5000;
+    while (SdlWindowIsFullScreen() != c.full && SDL_GetTicks() < until) KeyIsWaiting();
+    EXPECT_EQ(SdlWindowIsFullScreen(), c.full) << c.key;
+    EXPECT_TRUE(Keys(1, 300).empty()) << c.key;
+  }
+  // Plain Enter is still Enter.
+  ASSERT_EQ(Shell("xdotool key Return"), 0);
+  EXPECT_EQ(Keys(1), std::vector<uint16_t>{KeyEnter});
+}
+
+// The title names what is shown; it is kept for the next window; a hidden window comes back.
+TEST_F(WindowTest, TheTitleAndHidingTheWindow) {
+  DisplaySetTitle("QUARV - E1M1* (E1M1.WAD)");
+  std::string found;
+  EXPECT_EQ(Shell("xdotool search --sync --name '^QUARV - E1M1\\* \\(E1M1\\.WAD\\)$'", &found), 0) << found;
+  DisplaySetHidden(true);
+  uint32_t until = SDL_GetTicks() + 5000;
+  while (Shell("xdotool search --onlyvisible --name '^QUARV - E1M1'", &found) == 0 && SDL_GetTicks() < until) usleep(20000);
+  EXPECT_NE(Shell("xdotool search --onlyvisible --name '^QUARV - E1M1'", &found), 0) << found;
+  DisplaySetHidden(false);
+  EXPECT_EQ(Shell("xdotool search --sync --onlyvisible --name '^QUARV - E1M1'", &found), 0) << found;
+  // The graphics layer starts every editing run with the plain name.
+  CloseGraphics();
+  testing::internal::CaptureStdout();
+  OpenGraphics();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Shell("xdotool search --sync --name '^QUARV$'", &found), 0) << found;
+  EXPECT_STREQ(DisplayTitle(), "QUARV");
+}
+
+}  // namespace
+
+namespace {
+
+// The sprite viewer names itself in the window's title, end to end.
+TEST_F(WindowTest, TheSpriteViewerNamesItselfInTheTitle) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("viewer-title");
+  std::string run = "cd " + dir + " && (printf 'v\\nq\\n' | QUARV_DISPLAY= " QUARV_PROGRAM " -w " QUARV_FREEDOOM_WAD
+                    " +reminder1 > out.txt 2>&1; echo ENDED >> out.txt) > /dev/null 2>&1 &";
+  ASSERT_EQ(Shell(run), 0);
+  std::string found;
+  EXPECT_EQ(Shell("timeout 20 xdotool search --sync --name '^QUARV - Sprite viewer$' | head -1", &found), 0);
+  while (!found.empty() && found.back() == '\n') found.pop_back();
+  ASSERT_FALSE(found.empty());
+  Shell("xdotool windowfocus --sync " + found + " key Escape");
+  uint32_t until = SDL_GetTicks() + 20000;
+  while (ReadText(dir + "/out.txt").find("ENDED") == std::string::npos && SDL_GetTicks() < until) usleep(20000);
+  std::string out = ReadText(dir + "/out.txt");
+  // (The sanitizers' report may come between.)
+  EXPECT_NE(out.find("\nGoodbye...\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ENDED"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -69,7 +69,10 @@ TEST(SdlLibrary, ALibraryThatCannotBeLoadedEndsGraphicsWithItsNameAndSilencesTon
   ASSERT_NE(at, std::string::npos) << r.out;
   std::string reason = r.out.substr(at + head.size());
   EXPECT_NE(reason.find(lib + "/libSDL2-2.0.so.0"), std::string::npos) << reason;
-  EXPECT_EQ(reason.substr(reason.size() - 5), " ***\n") << reason;
+  // After the reason, what to do about it.
+  const std::string advice = " ***\n" "Run QUARV on a desktop, or with QUARV_DISPLAY=headless and a QUARV_SCRIPT for scripted use.\n";
+  ASSERT_GE(reason.size(), advice.size()) << reason;
+  EXPECT_EQ(reason.substr(reason.size() - advice.size()), advice) << reason;
   // The fatal error's two tones were asked for; with no library they sound nowhere.
   EXPECT_EQ(ReadText(dir + "/tones.txt"), "640 100\n640 100\n");
 }

@@ -33,6 +33,31 @@ TEST(Startup, HintFollowsTheReportsAndCanBeTurnedOff) {
   }
 }
 
+// --help and --version answer before anything else happens, wherever they stand.
+TEST(Startup, LongHelpAndVersionAnswerAndEnd) {
+  std::string dir = StartupDir("long-options", "expert = maybe\n");  // a configuration that would end the run
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"-e", "--version"}, {"--version", "--help"}}) {
+    ProgramRun r = RunQuarv(dir, args, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "QUARV (Quarvel) 1.22\n") << args.back();
+  }
+  ProgramRun r = RunQuarv(dir, {"-w", "X.WAD", "--help"}, "");
+  EXPECT_EQ(r.status, 0);
+  // The usage as -? prints it comes first.
+  ProgramRun usage = RunQuarv(StartupDir("long-options-usage"), {"-?"}, "");
+  std::string usageText = usage.out.substr(usage.out.find("Usage:\n"));
+  EXPECT_EQ(r.out.rfind(usageText, 0), 0u) << r.out;
+  for (const char* text : {"   -engine ", "   -engineargs ", "QUARV_DISPLAY=headless", "QUARV_SCRIPT=FILE",
+                           "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR", "XDG_STATE_HOME", "Configuration file: QUARV.INI"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+  // The manual and the news found beside the program (built in a folder of the sources).
+  EXPECT_NE(r.out.find("The user's manual is " QUARV_SOURCE_DIR "/QUARV.TXT;\nwhat is new in this version is in "
+                       QUARV_SOURCE_DIR "/README.1ST.\n"),
+            std::string::npos)
+      << r.out;
+}
+
 const std::string TimeForm = "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
                              "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}";
 

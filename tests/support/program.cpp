@@ -12,11 +12,50 @@
 #include <sstream>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The directory that holds this test program's directories, and the process that made it.
+std::string TestRoot;
+pid_t TestRootOwner = 0;
+
+// Removes the test directories when the program that made them ends with every test passed (a
+// child forked by a death test leaves them to its parent; a failing run keeps them for a look).
+void RemoveTestRoot() {
+  if (TestRoot.empty() || getpid() != TestRootOwner || !testing::UnitTest::GetInstance()->Passed()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(TestRoot, ignored);
+  // The shared parent goes too when no other test program is using it.
+  rmdir(std::filesystem::path(TestRoot).parent_path().c_str());
+}
+
+}  // namespace
+
 std::string MakeTestDir(const std::string& tag) {
   static std::atomic<int> counter{0};
-  std::string base = std::filesystem::temp_directory_path().string() + "/quarv-tests";
-  std::filesystem::create_directories(base);
-  std::string dir = base + "/" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  // Forked children make theirs in their parent's, which removes them.
+  if (TestRoot.empty()) {
+    std::string base = std::filesystem::temp_directory_path().string() + "/quarv-tests";
+    std::string pattern = base + "/run-" + std::to_string(getpid()) + "-XXXXXX";
+    std::vector<char> name;
+    // Another test program that ends removes the shared parent when it is empty: made again.
+    for (int tries = 0;; tries++) {
+      std::error_code ignored;
+      std::filesystem::create_directories(base, ignored);
+      name.assign(pattern.begin(), pattern.end());
+      name.push_back('\0');
+      if (mkdtemp(name.data()) != nullptr) break;
+      if (tries == 100) {
+        fprintf(stderr, "cannot make a test directory in %s\n", base.c_str());
+        abort();
+      }
+    }
+    // Open to all, as the directories in it: some tests run parts as another user.
+    chmod(name.data(), 0755);
+    TestRoot = name.data();
+    TestRootOwner = getpid();
+    atexit(RemoveTestRoot);
+  }
+  std::string dir = TestRoot + "/" + tag + "-" + std::to_string(counter++);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -70,6 +109,8 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
     dup2(out, 1);
     dup2(err, 2);
     setenv("QUARV_DISPLAY", "headless", 0);
+    // Swap files stay in the test's directory unless the test says otherwise.
+    setenv("TMP", dir.c_str(), 1);
     // The program's state (recovery copies) stays in the test's directory.
     setenv("XDG_STATE_HOME", (dir + "/.state").c_str(), 1);
     for (const auto& e : env) putenv(strdup(e.c_str()));

@@ -9,13 +9,16 @@ struct ProgramRun {
   std::string err;  // standard error
 };
 
-// A fresh empty directory for one test (removed by nobody: it lives under the build tree).
+// A fresh empty directory for one test, under one directory of this test program's in the
+// temporary directory; they are all removed when the test program ends with every test passed
+// (a failing run keeps them for a look).
 std::string MakeTestDir(const std::string& tag);
 // Has the directory removed when the test program ends with every test passed (a failing run
 // keeps it for a look at its files and snapshots).
 void RemoveTestDirIfAllPass(const std::string& dir);
 // Runs build/quarv in dir with the arguments, the given standard input and extra NAME=VALUE
-// environment; its state directory (XDG_STATE_HOME) is dir/.state unless env gives another.
+// environment; TMP is dir and its state directory (XDG_STATE_HOME) dir/.state unless env gives
+// others.
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
                     const std::vector<std::string>& env = {});
 // Whether the Freedoom IWAD is installed.

@@ -153,6 +153,7 @@ struct FatalCase {
   std::string input;
   std::string afterMain;  // expected output after the main WAD's loading line (empty: the main WAD itself fails)
   std::string message;
+  std::string advice = "";  // printed after the message
 };
 
 TEST(WadProgram, WrongAndDamagedFilesEndWithTheirMessage) {
@@ -183,8 +184,11 @@ TEST(WadProgram, WrongAndDamagedFilesEndWithTheirMessage) {
   mkdir((dir + "/FOLDER.WAD").c_str(), 0755);
 
   std::vector<FatalCase> cases = {
-      {"missing main WAD", {"-w", "NONE.WAD"}, "", "", "error opening \"NONE.WAD\""},
-      {"a directory as main WAD", {"-w", "FOLDER.WAD"}, "", "", "error opening \"FOLDER.WAD\""},
+      // The system's reason, and how to name the main WAD.
+      {"missing main WAD", {"-w", "NONE.WAD"}, "", "", "error opening \"NONE.WAD\"",
+       "No such file or directory.\nGive the main WAD with -w FILE.\n"},
+      {"a directory as main WAD", {"-w", "FOLDER.WAD"}, "", "", "error opening \"FOLDER.WAD\"",
+       "Is a directory.\nGive the main WAD with -w FILE.\n"},
       {"an empty file", {"-w", "EMPTY.WAD"}, "", "", "error reading from \"EMPTY.WAD\""},
       {"an empty patch read at the prompt", {"-w", "MAIN.WAD"}, "r empty.wad\n",
        Prompt + "\nLoading patch WAD file: EMPTY.WAD...\n", "error reading from \"EMPTY.WAD\""},
@@ -210,7 +214,7 @@ TEST(WadProgram, WrongAndDamagedFilesEndWithTheirMessage) {
     EXPECT_EQ(r.status, 5) << c.what;
     std::string mainName = c.args[1];
     EXPECT_NE(r.out.find("\nLoading main WAD file: " + mainName + "...\n"), std::string::npos) << c.what;
-    EXPECT_EQ(AfterMainWadLine(r.out, mainName), c.afterMain + FatalText(c.message)) << c.what;
+    EXPECT_EQ(AfterMainWadLine(r.out, mainName), c.afterMain + FatalText(c.message) + c.advice) << c.what;
   }
 }
 

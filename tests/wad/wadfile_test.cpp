@@ -345,6 +345,7 @@ struct OpenCase {
   bool missing;
   bool asPatch;  // opened with LoadPatchWad after a good main WAD
   std::string message;
+  std::string advice = "";  // printed after the message
 };
 
 std::vector<uint8_t> Image(const char* ident, const std::vector<FixtureEntry>& e) { return BuildWadImage(ident, e); }
@@ -364,7 +365,8 @@ TEST_F(WadLayer, DamagedAndWrongFilesEndTheProgram) {
   auto goodPatch = Image("PWAD", Only({{"NEWLUMP", Bytes(100, 1)}, {"OTHER", Bytes(50, 2)}}));
   int32_t dirOff = WadDirectoryOffset(good);
   std::vector<OpenCase> cases = {
-      {"missing main WAD", {}, true, false, "error opening \"X.WAD\""},
+      {"missing main WAD", {}, true, false, "error opening \"X.WAD\"",
+       "No such file or directory.\nGive the main WAD with -w FILE.\n"},
       {"not a WAD", {'W', 'A', 'D', '2', 0, 0, 0, 0, 12, 0, 0, 0}, false, false, "\"X.WAD\" is not a valid WAD file"},
       {"lower-case ident", WithHeader(Image("iwad", {}), 0, 12), false, false, "\"X.WAD\" is not a valid WAD file"},
       {"empty file", {}, false, false, "error reading from \"X.WAD\""},
@@ -403,7 +405,7 @@ TEST_F(WadLayer, DamagedAndWrongFilesEndTheProgram) {
     std::string expected = asPatch ? "\nLoading main WAD file: MAIN.WAD...\nLoading patch WAD file: X.WAD...\n"
                                    : "\nLoading main WAD file: X.WAD...\n";
     EXPECT_EQ(r.status, 5) << c.what;
-    EXPECT_EQ(r.out, expected + FatalText(c.message)) << c.what;
+    EXPECT_EQ(r.out, expected + FatalText(c.message) + c.advice) << c.what;
   }
 }
 

@@ -1,0 +1,200 @@
+// F7 and File > Test in game, end to end: the level saved as F2 saves it and
+// handed to a game engine with the open WADs; a stand-in engine records what
+// it was given, and the real chocolate-doom plays a generated demo on it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "demo_lump.h"
+#include "fixture_wad.h"
+#include "platform/font8x8.h"
+#include "platform/png_snapshot.h"
+#include "support/program.h"
+
+namespace {
+
+// A script standing in for the engine: its arguments go to args.txt, one a line, its name
+// to engine.txt; it ends with the given status.
+void WriteStandIn(const std::string& path, int status = 0) {
+  std::ofstream f(path);
+  f << "#!/bin/sh\necho \"$(basename \"$0\")\" > engine.txt\nprintf '%s\\n' \"$@\" > args.txt\nexit " << status
+    << "\n";
+  f.close();
+  chmod(path.c_str(), 0755);
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Runs the editor on E1M1 of the main WAD with the script, in dir.
+ProgramRun RunEditor(const std::string& dir, const std::vector<std::string>& args, const std::string& script,
+                     const std::vector<std::string>& env = {}) {
+  WriteText(dir + "/script.txt", script);
+  std::vector<std::string> allEnv = {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"};
+  allEnv.insert(allEnv.end(), env.begin(), env.end());
+  return RunQuarv(dir, args, "E 1 1\nQ\n", allEnv);
+}
+
+// A small Heretic-like main WAD (no TITLEPIC, no ENDOOM) with a level E1M1 that has its player start.
+void WriteHereticLikeWad(const std::string& path) {
+  std::vector<FixtureEntry> e = LevelEntries("E1M1", SquareRoom());
+  e.push_back({"TEXTURE1", EncodeTextureList({"GRSTNPB"})});
+  WriteWadFile(path, "IWAD", e);
+}
+
+TEST(TestInGame, TheEngineGetsTheMainWadThePatchesAndTheSavedLevel) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("game-args");
+  WriteStandIn(dir + "/engine.sh");
+  // A patch WAD named in lower case on disk: the engine gets the name the file has.
+  WriteWadFile(dir + "/extra.wad", "PWAD", {{"EXTRA", {1, 2, 3}}});
+  WriteText(dir + "/QUARV.INI", "reminder1 = off\nengine = ./engine.sh\nengineargs = -nosound  -skill 2\n");
+  ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD, "-pw", "extra.wad"}, "key F7\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Loading patch WAD file: E1M1.WAD...\n"), std::string::npos) << r.out;
+  std::vector<std::string> want = {"-iwad", QUARV_FREEDOOM_WAD, "-file", "extra.wad", "E1M1.WAD",
+                                   "-warp", "1", "1", "-nosound", "-skill", "2"};
+  EXPECT_EQ(Lines(ReadText(dir + "/args.txt")), want);
+  EXPECT_EQ(ReadText(dir + "/engine.txt"), "engine.sh\n");
+}
+
+// The File menu's entry does the same; a save cancelled at the file name tests nothing.
+TEST(TestInGame, FromTheFileMenuAndNotAfterACancelledSave) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("game-menu");
+  WriteStandIn(dir + "/engine.sh");
+  std::vector<std::string> args = {"-w", QUARV_FREEDOOM_WAD, "+reminder1", "-engine", "./engine.sh"};
+  ProgramRun r = RunEditor(dir, args, "key F7\nkey Esc\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(std::ifstream(dir + "/args.txt").good());
+  EXPECT_FALSE(std::ifstream(dir + "/E1M1.WAD").good());
+  r = RunEditor(dir, args, "key Alt+F\nkey t\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Lines(ReadText(dir + "/args.txt")),
+            (std::vector<std::string>{"-iwad", QUARV_FREEDOOM_WAD, "-file", "E1M1.WAD", "-warp", "1", "1"}));
+}
+
+// Without the setting: chocolate-doom for a Doom-format main WAD such as Freedoom,
+// chocolate-heretic for Heretic's, found on the PATH.
+TEST(TestInGame, TheDefaultEngineFollowsTheMainWad) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string bin = MakeTestDir("game-engines");
+  WriteStandIn(bin + "/chocolate-doom");
+  WriteStandIn(bin + "/chocolate-heretic");
+  std::string path = "PATH=" + bin + ":/usr/bin:/bin";
+  std::string dir = MakeTestDir("game-doom");
+  ProgramRun r = RunEditor(dir, {"+reminder1", "-w", QUARV_FREEDOOM_WAD}, "key F7\nkey Enter\nkey Esc\n", {path});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadText(dir + "/engine.txt"), "chocolate-doom\n");
+  dir = MakeTestDir("game-heretic");
+  WriteHereticLikeWad(dir + "/HERETIC.WAD");
+  r = RunEditor(dir, {"+reminder1", "-e"}, "key F7\nkey Enter\nkey Esc\n", {path});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadText(dir + "/engine.txt"), "chocolate-heretic\n");
+  EXPECT_EQ(Lines(ReadText(dir + "/args.txt")),
+            (std::vector<std::string>{"-iwad", "HERETIC.WAD", "-file", "E1M1.WAD", "-warp", "1", "1"}));
+}
+
+// The real engine plays a demo on the saved level and ends (a timed demo ends through the
+// engine's error exit, which the editor reports); the editor then goes on.
+TEST(TestInGame, ChocolateDoomPlaysTheSavedLevel) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  if (access("/usr/games/chocolate-doom", X_OK) != 0) GTEST_SKIP() << "no chocolate-doom";
+  std::string dir = MakeTestDir("game-real");
+  constexpr int Tics = 105;
+  std::vector<uint8_t> demo = DemoLump(SinglePlayerDemoHeader(1, 1), WalkAroundTics(Tics));
+  std::ofstream(dir + "/WALK.LMP", std::ios::binary).write((const char*)demo.data(), (std::streamsize)demo.size());
+  WriteText(dir + "/QUARV.INI", "reminder1 = off\nengineargs = -timedemo WALK.LMP -nosound -nomusic -nogui\n");
+  ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD}, "key F7\nkey Enter\nkey Esc\nkey q\n",
+                           {"PATH=/usr/bin:/bin:/usr/games", "HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
+                            "XDG_CONFIG_HOME=" + dir + "/.config", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                            "DISPLAY="});
+  EXPECT_EQ(r.status, 0) << r.out;
+  // The engine's messages go where the editor's go (the timing line is on standard error).
+  EXPECT_NE(r.out.find("Playing demo WALK.LMP."), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("timed " + std::to_string(Tics) + " gametics in "), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find(" adding E1M1.WAD\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos) << r.out;
+}
+
+// Whether a snapshot shows the text at (x, y): the ink of every character in one colour, the
+// rest of its cells in another.
+bool SnapshotShowsText(const std::string& png, int x, int y, const std::string& text) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
+  auto at = [&](int px, int py) {
+    size_t i = ((size_t)py * w + px) * 3;
+    return (uint32_t)(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  };
+  bool haveInk = false, havePaper = false;
+  uint32_t ink = 0, paper = 0;
+  for (size_t c = 0; c < text.size(); c++) {
+    const uint8_t* glyph = FontGlyph((uint8_t)text[c]);
+    for (int row = 0; row < 8; row++)
+      for (int col = 0; col < 8; col++) {
+        int px = x + 8 * (int)c + col, py = y + row;
+        if (px >= w || py >= h) return false;
+        bool isInk = (glyph[row] >> (7 - col)) & 1;
+        uint32_t& want = isInk ? ink : paper;
+        bool& have = isInk ? haveInk : havePaper;
+        if (!have) {
+          want = at(px, py);
+          have = true;
+        } else if (at(px, py) != want) {
+          return false;
+        }
+      }
+  }
+  return haveInk && havePaper && ink != paper;
+}
+
+// The two lines of a notice box as it is centred on the 640x480 screen.
+bool NoticeShows(const std::string& png, const std::string& line1, const std::string& line2) {
+  int w = std::max({int(line1.size()), int(line2.size()), 30});
+  int x = (639 - 8 * w - 22) / 2, y = (479 - 53) / 2;
+  return SnapshotShowsText(png, x + 10, y + 8, line1) && SnapshotShowsText(png, x + 10, y + 18, line2);
+}
+
+// An engine that cannot be found, or that ends with an error, is told about in a notice.
+TEST(TestInGame, NoticesNameTheSettingAndTheEnginesStatus) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  struct Case {
+    const char* engine;
+    std::string line1, line2;
+  } cases[] = {
+      {"no-such-engine", "The game engine \"no-such-engine\" was not found.",
+       "Name it with the setting \"engine\" (QUARV.INI or -engine)."},
+      {"./engine.sh", "The game ended with exit status 3.", "Its messages are on the terminal QUARV runs in."},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("game-notice");
+    WriteStandIn(dir + "/engine.sh", 3);
+    ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD, "+reminder1", "-engine", c.engine},
+                             "key F7\nkey Enter\nsnap notice.png\nkey Esc\nkey Esc\n", {"PATH=/usr/bin:/bin"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(NoticeShows(dir + "/notice.png", c.line1, c.line2)) << c.line1;
+    // The level was saved all the same.
+    EXPECT_TRUE(std::ifstream(dir + "/E1M1.WAD").good()) << c.engine;
+  }
+}
+
+}  // namespace

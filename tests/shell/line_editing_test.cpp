@@ -1,0 +1,118 @@
+// The prompt on a terminal (driven through tmux): the line can be edited, the
+// lines typed before come back with the Up key, also in the next run, from a
+// history file that only its owner may read. Piped input is read as typed and
+// leaves no history.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "support/program.h"
+#include "support/startup_run.h"
+
+namespace {
+
+int Shell(const std::string& command, std::string* out = nullptr) {
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, p)) text += buffer;
+  int status = pclose(p);
+  if (out) *out = text;
+  return status;
+}
+
+// A tmux server of the test's own, with one session running the program in a terminal.
+class Terminal {
+ public:
+  Terminal(const std::string& dir, const std::string& command) : socket_(dir + "/tmux.sock") {
+    ok_ = Shell(Tmux() + " new-session -d -x 100 -y 40 " + Quote(command)) == 0;
+  }
+  ~Terminal() { Shell(Tmux() + " kill-server 2>/dev/null"); }
+  bool ok() const { return ok_; }
+  // Sends tmux key names (Enter, Up, Left, C-r) or text.
+  void Keys(const std::string& keys) { Shell(Tmux() + " send-keys " + keys); }
+  // The screen's text.
+  std::string Screen() {
+    std::string text;
+    Shell(Tmux() + " capture-pane -p -S -200", &text);
+    return text;
+  }
+  // Waits until the screen shows the text (some seconds at most), as many times as given.
+  bool Shows(const std::string& text, int times = 1) {
+    for (int i = 0; i < 250; i++) {
+      std::string screen = Screen();
+      int found = 0;
+      for (size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) found++;
+      if (found >= times) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+ private:
+  static std::string Quote(const std::string& s) { return "'" + s + "'"; }
+  std::string Tmux() const { return "tmux -S " + socket_; }
+  std::string socket_;
+  bool ok_ = false;
+};
+
+TEST(LineEditing, EditsTheLineAndRemembersItAcrossRuns) {
+  if (Shell("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  std::string dir = StartupDir("line-editing", "reminder1 = no\n");
+  std::string command = "cd " + dir + " && env HOME=" + dir + " XDG_STATE_HOME=" + dir +
+                        "/state TERM=xterm QUARV_DISPLAY=headless " QUARV_PROGRAM "; echo ENDED; sleep 30";
+  {
+    Terminal t(dir, command);
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.Shows("[? for help]>")) << t.Screen();
+    // Typed, then mended in the middle of the line.
+    t.Keys("w Enter");
+    ASSERT_TRUE(t.Shows("IWAD  (Main wad file)"));
+    t.Keys("xyz Left Left a Enter");
+    ASSERT_TRUE(t.Shows("[Unknown command \"XAYZ\"!]")) << t.Screen();
+    // Up twice brings back the first line.
+    t.Keys("Up Up Enter");
+    ASSERT_TRUE(t.Shows("[? for help]> w\n\nHERETIC.WAD", 2)) << t.Screen();
+    t.Keys("q Enter");
+    ASSERT_TRUE(t.Shows("Goodbye...")) << t.Screen();
+    ASSERT_TRUE(t.Shows("ENDED"));
+  }
+  // Kept owner-only, without blank lines, each line once in a row.
+  std::string history = dir + "/state/quarv/history";
+  struct stat st;
+  ASSERT_EQ(stat((dir + "/state/quarv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(history.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string text = ReadText(history);
+  EXPECT_NE(text.find("w\nxayz\nw\nq\n"), std::string::npos) << text;
+
+  // The next run recalls them; Ctrl+R finds one by a piece of it.
+  Terminal t(dir, command);
+  ASSERT_TRUE(t.ok());
+  ASSERT_TRUE(t.Shows("[? for help]>"));
+  t.Keys("C-r ay");
+  usleep(200000);
+  t.Keys("Enter");
+  ASSERT_TRUE(t.Shows("[Unknown command \"XAYZ\"!]")) << t.Screen();
+  t.Keys("Up Up Up Enter");
+  EXPECT_TRUE(t.Shows("[? for help]> w\n\nHERETIC.WAD")) << t.Screen();
+  t.Keys("C-d");
+  EXPECT_TRUE(t.Shows("Goodbye...")) << t.Screen();
+}
+
+// Input that is no terminal is read exactly as before: no line editing, no history.
+TEST(LineEditing, PipedInputIsReadAsTypedWithoutHistory) {
+  std::string dir = StartupDir("line-piped", "reminder1 = no\n");
+  ProgramRun r = RunQuarv(dir, {}, "xyz\x1b[D\n", {"HOME=" + dir, "XDG_STATE_HOME=" + dir + "/state"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\n[? for help]> \n[Unknown command \"XYZ\x1b[D\"!]\n"), std::string::npos) << r.out;
+  struct stat st;
+  EXPECT_NE(stat((dir + "/state").c_str(), &st), 0);
+  EXPECT_NE(stat((dir + "/.local").c_str(), &st), 0);
+}
+
+}  // namespace
