@@ -67,22 +67,22 @@ double FrameTime(const PreviewEye& eye) {
 }
 
 // The walk: from the point and direction, of every 256th map point inside a sector and every
-// eighth of a turn, whose frame takes longest (the view over the most of the level), a full
-// turn in 64 steps, then 64 steps of 16 units ahead and 64 back.
+// eighth of a turn, whose frame is drawn from the most linedef crossings (the view over the
+// most of the level), a full turn in 64 steps, then 64 steps of 16 units ahead and 64 back.
 std::vector<PreviewEye> Walk() {
   static std::vector<PreviewEye> eyes;
   if (!eyes.empty()) return eyes;
   OpenPreviewRenderer(640, 468, 1);
   PreviewEye worst = {0, 0, 0, 0};
-  double longest = -1;
+  int32_t most = -1;
   for (int x = LevelMinX; x <= LevelMaxX; x += 256)
     for (int y = LevelMinY; y <= LevelMaxY; y += 256)
       for (int a = 0; a < 8; a++) {
         PreviewEye eye;
         if (!EyeAt(x, y, a * Pi / 4, &eye)) continue;
-        double ms = FrameTime(eye);
-        if (ms > longest) {
-          longest = ms;
+        RenderPreview(eye);
+        if (PreviewFrameHits() > most) {
+          most = PreviewFrameHits();
           worst = eye;
         }
       }
@@ -139,6 +139,8 @@ void WalkE1M5(benchmark::State& state) {
   state.counters["x"] = eyes[0].x;
   state.counters["y"] = eyes[0].y;
   state.counters["degrees"] = eyes[0].angle * 180 / Pi;
+  RenderPreview(eyes[0]);
+  state.counters["crossings"] = PreviewFrameHits();
   state.counters["worst_ms"] = worst;
   ClosePreviewRenderer();
 }

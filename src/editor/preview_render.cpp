@@ -718,6 +718,8 @@ void RenderPreview(const PreviewEye& eye) {
 
 const uint8_t* PreviewFrame() { return Frame; }
 
+int32_t PreviewFrameHits() { return HitCount; }
+
 void ClosePreviewRenderer() {
   for (int32_t i = 0; i < TextureSlots; i++)
     if (Textures[i].state == Ready) FreeComposedTexture(&Textures[i].canvas);

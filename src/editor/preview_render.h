@@ -19,5 +19,7 @@ void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode);
 void RenderPreview(const PreviewEye& eye);
 // The frame of the last RenderPreview: width x height palette indexes, row by row.
 const uint8_t* PreviewFrame();
+// How many crossings of column rays with linedefs the last frame was drawn from (its work).
+int32_t PreviewFrameHits();
 // Frees the frame, the tables and the textures and flats composed for the view.
 void ClosePreviewRenderer();

@@ -26,6 +26,7 @@ class PreviewRender : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string dir = MakeTestDir("preview_render");
+    RemoveTestDirIfAllPass(dir);
     WriteWadFile(dir + "/main.wad", "IWAD", PreviewEntries());
     ReleaseAllWads();
     LevelEntry = nullptr;  // it pointed into the directory just freed

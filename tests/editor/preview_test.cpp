@@ -34,6 +34,7 @@ class PreviewInEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = MakeTestDir("preview_editor");
+    RemoveTestDirIfAllPass(dir);
     WriteWadFile(dir + "/main.wad", "IWAD", PreviewEntries());
     savedZoom = zoom;
     savedVideo = video;

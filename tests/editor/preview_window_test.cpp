@@ -94,6 +94,7 @@ class PreviewWindow : public ::testing::Test {
   void SetUp() override {
     if (display.empty()) GTEST_SKIP() << "no Xvfb or xdotool";
     dir = MakeTestDir("preview_window");
+    RemoveTestDirIfAllPass(dir);
     WriteWadFile(dir + "/main.wad", "IWAD", PreviewEntries());
     ReleaseAllWads();
     LevelEntry = nullptr;
