@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include "level/level.h"
 #include "level/nodes.h"
 #include "base/memory.h"
@@ -196,11 +197,13 @@ constexpr int32_t CountingBlock = 32;
 
 // Whether the candidate is sure to cost more than best: the larger side
 // already counted, or half of all the segs and splits (every seg adds one to
-// a side and every split one more, so in the end right + left = n + splits),
-// plus the splits found.
-static bool SureToCostMore(int32_t right, int32_t left, int32_t splits, int32_t n, int32_t factor, int32_t best) {
+// a side and every split one more, so in the end right + left = sideTotal +
+// splits, sideTotal being the segs less the diagonal's own count among the
+// splits), plus the splits found.
+static bool SureToCostMore(int32_t right, int32_t left, int32_t splits, int32_t sideTotal, int32_t factor,
+                           int32_t best) {
   int32_t larger = right > left ? right : left;
-  int32_t half = (n + splits + 1) / 2;
+  int32_t half = (sideTotal + splits + 1) / 2;
   return (larger > half ? larger : half) + factor * splits > best;
 }
 
@@ -234,6 +237,8 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCost(i
   const int32_t dx = (int16_t)(ScratchEndX[a] - x0), dy = (int16_t)(ScratchEndY[a] - y0);
   const int32_t code = ScratchCode[a];
   int32_t splits = (dx != 0 && dy != 0) ? 1 : 0;
+  // The sides end with n segs and one more for every split; the diagonal's own count is no seg.
+  const int32_t sideTotal = n - splits;
   int32_t right = 0, left = 0;
   if (dx == -32768 || dy == -32768) {
     // p and q could pass 32 bits: one seg at a time in 64 bits.
@@ -241,7 +246,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCost(i
       int64_t p = (int64_t)dy * (int16_t)(ScratchStartX[k] - x0) - (int64_t)dx * (int16_t)(ScratchStartY[k] - y0);
       int64_t q = (int64_t)dy * (int16_t)(ScratchEndX[k] - x0) - (int64_t)dx * (int16_t)(ScratchEndY[k] - y0);
       CountOneSeg(a, k, p, q, &right, &left, &splits);
-      if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+      if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
     }
   } else {
     const int32_t* sx = ScratchStartX;
@@ -282,7 +287,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCost(i
           }
         }
       }
-      if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+      if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
     }
   }
   *rightOut = right;
@@ -499,6 +504,9 @@ static inline int32_t SideOfBox(const int32_t* box, int32_t x0, int32_t y0, int3
   return 0;
 }
 
+// The values of one field of a group's segs, one lane each.
+typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))));
+
 // CandidateCost over the near groups, for a list that spans at most 32,767 units on each
 // axis (so no difference wraps and the side of a point is linear in it).
 __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNear(int32_t a, int32_t n, int32_t best,
@@ -509,6 +517,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   const int32_t dx = xe - x0, dy = ye - y0;
   const int32_t code = ScratchCode[a];
   int32_t splits = (dx != 0 && dy != 0) ? 1 : 0;
+  const int32_t sideTotal = n - splits;  // as in CandidateCost
   int32_t right = 0, left = 0;
   const int32_t* sx = NearStartX;
   const int32_t* sy = NearStartY;
@@ -528,7 +537,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
           left += count;
         from += RunLength - NearGroup;
         g += GroupsPerRun - 1;
-        if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+        if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
         continue;
       }
     }
@@ -541,15 +550,35 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
     } else {
       int32_t rs = 0, cs = 0;
       int32_t crosses[NearGroup];
-      for (int32_t j = 0; j < count; j++) {
-        int32_t k = from + j;
-        int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
-        int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
-        int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
-        int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
-        crosses[j] = c;
-        rs += onRight;
-        cs += c;
+      if (count == NearGroup) {
+        // A whole group in one go, each seg in a lane of its own.
+        SegLanes lx, ly, lex, ley, lcd;
+        memcpy(&lx, &sx[from], sizeof lx);
+        memcpy(&ly, &sy[from], sizeof ly);
+        memcpy(&lex, &ex[from], sizeof lex);
+        memcpy(&ley, &ey[from], sizeof ley);
+        memcpy(&lcd, &cd[from], sizeof lcd);
+        SegLanes p = dy * (lx - x0) - dx * (ly - y0);
+        SegLanes q = dy * (lex - x0) - dx * (ley - y0);
+        // Comparisons give -1 in the lanes where they hold.
+        SegLanes onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (lcd == code))));
+        SegLanes c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
+        for (int32_t j = 0; j < NearGroup; j++) {
+          crosses[j] = c[j];
+          rs -= onRight[j];
+          cs -= c[j];
+        }
+      } else {
+        for (int32_t j = 0; j < count; j++) {
+          int32_t k = from + j;
+          int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+          int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+          int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
+          int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
+          crosses[j] = c;
+          rs += onRight;
+          cs += c;
+        }
       }
       right += rs;
       left += count - rs;
@@ -570,7 +599,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
         }
       }
     }
-    if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+    if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
   }
   *rightOut = right;
   *leftOut = left;
