@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include "screen/graphics.h"
 #include "screen/mouse.h"
@@ -55,12 +56,22 @@ bool Prepare() {
   return true;
 }
 
+// The directory the saves go to, made when first needed and removed with all it holds
+// when the program ends.
+struct SaveDirectory {
+  std::string path;
+  ~SaveDirectory() {
+    if (!path.empty()) std::filesystem::remove_all(path);
+  }
+};
+SaveDirectory Saves;
+
 std::string TargetFor(int episode, int mission) {
-  static std::string dir = [] {
+  if (Saves.path.empty()) {
     char pattern[] = "/tmp/quarv-save-bench-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  return dir + "/E" + std::to_string(episode) + "M" + std::to_string(mission) + ".WAD";
+    if (mkdtemp(pattern) != nullptr) Saves.path = pattern;
+  }
+  return Saves.path + "/E" + std::to_string(episode) + "M" + std::to_string(mission) + ".WAD";
 }
 
 void SaveOnce(benchmark::State& state, int episode, int mission) {

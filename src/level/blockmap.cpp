@@ -17,6 +17,12 @@
 #include "base/memory.h"
 
 void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows) {
+  if (LevelMinX > LevelMaxX || LevelMinY > LevelMaxY) {
+    // No vertex, so no bounds: one empty block at the map's origin.
+    *originX = *originY = 0;
+    *columns = *rows = 1;
+    return;
+  }
   *originX = (int16_t)((LevelMinX / 8) * 8 - 64);
   *originY = (int16_t)((LevelMinY / 8) * 8 - 64);
   *columns = (int16_t)(LevelMaxX / 128 - *originX / 128 + 2);

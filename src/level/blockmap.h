@@ -11,7 +11,8 @@ struct BlockMapData {
   bool tooLarge;     // some list position passes 32,767, the largest the game reads
 };
 
-// The header words for the current map bounds: origin x and y, columns and rows.
+// The header words for the current map bounds: origin x and y, columns and rows
+// (for a level without vertexes, whose bounds are empty, one block at 0, 0).
 void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows);
 // Builds the BLOCKMAP of the current level, setting the third panel's gauge once per row.
 // The blocks lie row by row from the bottom; each list is 0, the touching linedefs in

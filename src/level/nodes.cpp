@@ -256,6 +256,7 @@ int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
     BuildPending(job);
   }
   if (base == 0) {
+    DrawDueNodeProgress();
     ReleaseHugeBlock(Pending);
     Pending = nullptr;
     PendingRoom = 0;

@@ -90,8 +90,10 @@ int16_t MakeSSector(Segment* list);
 void BoundSegList(const Segment* list, int16_t* minX, int16_t* maxX, int16_t* minY, int16_t* maxY);
 // Appends a seg at the end of a list and clears its next.
 void AppendSeg(Segment* seg, Segment** head, Segment** tail);
-// Redraws progress panel 3, 4 or 6 of the save screen.
+// Redraws progress panel 3, 4 or 6 of the save screen (4 and 6 when the screen is next looked at).
 void ShowNodeProgress(int16_t which);
+// Draws the panels ShowNodeProgress left to be drawn, with their latest counts.
+void DrawDueNodeProgress();
 // Called while the nodes are built: true when the user pressed Esc and confirmed
 // "Stop building the nodes? The level will not be saved." (under the expert setting at once).
 // After a no the save screen is drawn again and building goes on.

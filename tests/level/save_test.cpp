@@ -126,6 +126,18 @@ TEST_F(SaveTest, ALevelOfOneSubSectorGetsAnEmptyNodesEntry) {
   EXPECT_EQ(entries[7].size, 0);
 }
 
+TEST_F(SaveTest, ALevelWithoutVertexesGetsABlockMapOfOneEmptyBlock) {
+  FixtureLevel level;
+  level.things.push_back(MakeThing(0, 0, 0, 1, 7));
+  Load(level);
+  GeometryModified = true;
+  expert = 1;
+  Save("");
+  std::vector<SavedEntry> entries = ReadSavedWad(Target());
+  EXPECT_EQ(entries[4].size, 0);
+  EXPECT_EQ(entries[10].data, Words16({0, 0, 1, 1, 5, 0, -1}));
+}
+
 FixtureLevel WithNodeEntries(FixtureLevel level) {
   for (int i = 0; i < 40; i++) {
     level.segs.push_back((uint8_t)(i * 7));
