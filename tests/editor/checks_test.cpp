@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "base/options.h"
+#include "support/memory_level.h"
 #include "support/program.h"
 #include "platform/bytes.h"
 
@@ -489,13 +490,7 @@ TEST_F(LevelChecks, TextureNames) {
   char flat1[] = "FLOOR10", flat2[] = "FLOOR12", flat3[] = "F_SKY1", wall1[] = "-", wall2[] = "GRSTNPB";
   char* flats[] = {flat1, flat2, flat3};
   char* walls[] = {wall1, wall2};
-  char** savedFlats = FlatNames;
-  char** savedWalls = WallTextureNames;
-  int16_t savedFlatCount = FlatCount, savedWallCount = WallTextureCount;
-  FlatNames = flats;
-  FlatCount = 3;
-  WallTextureNames = walls;
-  WallTextureCount = 2;
+  UseNameLists(walls, 2, flats, 3);
   struct Case {
     const char* what;
     int sector;
@@ -556,10 +551,7 @@ TEST_F(LevelChecks, TextureNames) {
   EXPECT_FALSE(IsNameInList("GRSTNPBXY", walls, 0));
   EXPECT_TRUE(IsNameInList("grstnpb", walls, 2));
   EXPECT_FALSE(IsNameInList("GRSTNP", walls, 2));
-  FlatNames = savedFlats;
-  FlatCount = savedFlatCount;
-  WallTextureNames = savedWalls;
-  WallTextureCount = savedWallCount;
+  RestoreNameLists();
 }
 
 TEST_F(LevelChecks, F10OpensTheCentredMenuWithATitle) {

@@ -51,21 +51,11 @@ class FindChange : public EditorCommands {
  protected:
   void SetUp() override {
     EditorCommands::SetUp();
-    savedWalls = WallTextureNames;
-    savedWallCount = WallTextureCount;
-    savedFlats = FlatNames;
-    savedFlatCount = FlatCount;
-    WallTextureNames = Walls;
-    WallTextureCount = 4;
-    FlatNames = Flats;
-    FlatCount = 3;
+    UseNameLists(Walls, 4, Flats, 3);
     LastSearch.kind = ObjectKind::None;
   }
   void TearDown() override {
-    WallTextureNames = savedWalls;
-    WallTextureCount = savedWallCount;
-    FlatNames = savedFlats;
-    FlatCount = savedFlatCount;
+    RestoreNameLists();
     LastSearch.kind = ObjectKind::None;
     EditorCommands::TearDown();
   }
@@ -76,9 +66,6 @@ class FindChange : public EditorCommands {
     Press(KeyF4);
     EXPECT_EQ(ScriptActionsLeft(), 0);
   }
-  char** savedWalls = nullptr;
-  char** savedFlats = nullptr;
-  int16_t savedWallCount = 0, savedFlatCount = 0;
 };
 
 // The matches of each field become the selection (replacing it) and the view jumps to the first;

@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "base/options.h"
+#include "support/memory_level.h"
 #include "support/program.h"
 
 namespace {
@@ -38,14 +39,7 @@ class Preferences : public EditorCommands {
  protected:
   void SetUp() override {
     EditorCommands::SetUp();
-    savedWalls = WallTextureNames;
-    savedWallCount = WallTextureCount;
-    savedFlats = FlatNames;
-    savedFlatCount = FlatCount;
-    WallTextureNames = Walls;
-    WallTextureCount = 3;
-    FlatNames = Flats;
-    FlatCount = 2;
+    UseNameLists(Walls, 3, Flats, 2);
     savedFloor = floorheight;
     savedCeil = ceilheight;
     floorheight = 0;
@@ -54,17 +48,12 @@ class Preferences : public EditorCommands {
     ReplaceTextSetting(&floortexture, "FLOOR10");
   }
   void TearDown() override {
-    WallTextureNames = savedWalls;
-    WallTextureCount = savedWallCount;
-    FlatNames = savedFlats;
-    FlatCount = savedFlatCount;
+    RestoreNameLists();
     floorheight = savedFloor;
     ceilheight = savedCeil;
     EditorCommands::TearDown();
   }
-  char** savedWalls = nullptr;
-  char** savedFlats = nullptr;
-  int16_t savedWallCount = 0, savedFlatCount = 0, savedFloor = 0, savedCeil = 0;
+  int16_t savedFloor = 0, savedCeil = 0;
 };
 
 TEST_F(Preferences, MenuShowsTheCurrentDefaults) {

@@ -47,14 +47,7 @@ class Stairs : public EditorCommands {
  protected:
   void SetUp() override {
     EditorCommands::SetUp();
-    savedWalls = WallTextureNames;
-    savedWallCount = WallTextureCount;
-    savedFlats = FlatNames;
-    savedFlatCount = FlatCount;
-    WallTextureNames = Walls;
-    WallTextureCount = 4;
-    FlatNames = Flats;
-    FlatCount = 3;
+    UseNameLists(Walls, 4, Flats, 3);
     ReplaceTextSetting(&uppertexture, "WOODWL");
     ReplaceTextSetting(&lowertexture, "STEP1");
     ReplaceTextSetting(&floortexture, "FLAT1");
@@ -62,19 +55,13 @@ class Stairs : public EditorCommands {
     Use(Room());
   }
   void TearDown() override {
-    WallTextureNames = savedWalls;
-    WallTextureCount = savedWallCount;
-    FlatNames = savedFlats;
-    FlatCount = savedFlatCount;
+    RestoreNameLists();
     ReplaceTextSetting(&uppertexture, "CTYSTCI1");
     ReplaceTextSetting(&lowertexture, "WOODWL");
     ReplaceTextSetting(&floortexture, "FLOOR10");
     ReplaceTextSetting(&ceiltexture, "FLOOR12");
     EditorCommands::TearDown();
   }
-  char** savedWalls = nullptr;
-  char** savedFlats = nullptr;
-  int16_t savedWallCount = 0, savedFlatCount = 0;
 };
 
 // The centre of a sector's vertexes (its linedefs' ends), for where a step lies.

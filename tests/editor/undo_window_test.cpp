@@ -17,63 +17,25 @@
 
 #include "editor_support.h"
 #include "support/program.h"
+#include "support/virtual_display.h"
 
 namespace {
 
-bool OnPath(const char* tool) {
-  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return system(cmd.c_str()) == 0;
-}
 
-int Shell(const std::string& cmd, std::string* out = nullptr) {
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[256];
-  std::string text;
-  while (fgets(buf, sizeof buf, p)) text += buf;
-  int status = pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class UndoWindow : public ::testing::Test {
  protected:
-  static pid_t server;
+  static VirtualDisplay screen;
   static std::string display;
 
   static void SetUpTestSuite() {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    server = fork();
-    if (server == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             (char*)nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd p = {fds[0], POLLIN, 0};
-    std::string number;
-    while (poll(&p, 1, 10000) == 1) {
-      char c;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (!number.empty()) display = ":" + number;
+    StartVirtualDisplay(&screen, "1280x1024x24");
+    display = screen.name;
   }
 
   static void TearDownTestSuite() {
-    if (server > 0) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-      server = 0;
-    }
+    StopVirtualDisplay(&screen);
+    display.clear();
   }
 
   void SetUp() override {
@@ -106,7 +68,7 @@ class UndoWindow : public ::testing::Test {
   }
 };
 
-pid_t UndoWindow::server = 0;
+VirtualDisplay UndoWindow::screen;
 std::string UndoWindow::display;
 
 TEST_F(UndoWindow, CtrlKeysAndTheEditMenuUndoAndRedoInTheWindow) {

@@ -13,17 +13,6 @@
 
 namespace {
 
-int Shell(const std::string& command, std::string* out = nullptr) {
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, p)) text += buffer;
-  int status = pclose(p);
-  if (out) *out = text;
-  return status;
-}
-
 // A tmux server of the test's own, with one session running the program in a terminal.
 class Terminal {
  public:

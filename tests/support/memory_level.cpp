@@ -86,3 +86,25 @@ int LineDefFrom(int a, int b) {
 }
 
 std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
+
+static char** SavedWalls = nullptr;
+static char** SavedFlats = nullptr;
+static int16_t SavedWallCount = 0, SavedFlatCount = 0;
+
+void UseNameLists(char** walls, int16_t wallCount, char** flats, int16_t flatCount) {
+  SavedWalls = WallTextureNames;
+  SavedWallCount = WallTextureCount;
+  SavedFlats = FlatNames;
+  SavedFlatCount = FlatCount;
+  WallTextureNames = walls;
+  WallTextureCount = wallCount;
+  FlatNames = flats;
+  FlatCount = flatCount;
+}
+
+void RestoreNameLists() {
+  WallTextureNames = SavedWalls;
+  WallTextureCount = SavedWallCount;
+  FlatNames = SavedFlats;
+  FlatCount = SavedFlatCount;
+}

@@ -27,3 +27,7 @@ SelectionChain SelectionOf(std::initializer_list<int> numbers);
 int LineDefFrom(int a, int b);
 // The text of a name field of a level record (up to eight characters, not always ended by a 0).
 std::string Name8(const char field[8]);
+// Puts the given lists in place of the wall texture and flat name lists; RestoreNameLists gives
+// the lists that were there back.
+void UseNameLists(char** walls, int16_t wallCount, char** flats, int16_t flatCount);
+void RestoreNameLists();

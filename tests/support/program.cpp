@@ -137,3 +137,19 @@ std::string AfterMainWadLine(const std::string& out, const std::string& mainName
   size_t at = out.find(line);
   return at == std::string::npos ? out : out.substr(at + line.size());
 }
+
+bool OnPath(const char* program) {
+  std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return system(cmd.c_str()) == 0;
+}
+
+int Shell(const std::string& command, std::string* out) {
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[256];
+  std::string text;
+  while (fgets(buf, sizeof buf, p)) text += buf;
+  int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

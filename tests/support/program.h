@@ -30,3 +30,7 @@ std::string FatalText(const std::string& message);
 // The output of a program run from the main WAD's loading line on (what follows the start-up
 // texts); the whole output when that line is missing.
 std::string AfterMainWadLine(const std::string& out, const std::string& mainName);
+// Whether a program is on PATH.
+bool OnPath(const char* program);
+// Runs a shell command; its exit status (-1 when it did not end normally), its output in *out.
+int Shell(const std::string& command, std::string* out = nullptr);
