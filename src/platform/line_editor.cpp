@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "platform/state_files.h"
 
 namespace {
 
@@ -17,50 +18,16 @@ char HistoryFile[PATH_MAX];
 bool Started = false;
 char* LastLine = nullptr;  // the line remembered last
 
-// Makes a directory owner-only, and its parents as they are needed.
-bool MakeOwnDirectory(const char* path) {
-  char part[PATH_MAX];
-  size_t length = strlen(path);
-  if (length == 0 || length >= sizeof part) return false;
-  memcpy(part, path, length + 1);
-  for (char* p = part + 1; *p; p++) {
-    if (*p != '/') continue;
-    *p = '\0';
-    if (mkdir(part, 0700) != 0 && errno != EEXIST) return false;
-    *p = '/';
-  }
-  if (mkdir(part, 0700) != 0 && errno != EEXIST) return false;
-  return chmod(part, 0700) == 0;
-}
-
-// The history's directory: $XDG_STATE_HOME/quarv, or ~/.local/state/quarv.
-bool HistoryDirectory(char* out, size_t size) {
-  const char* state = getenv("XDG_STATE_HOME");
-  int n;
-  if (state && state[0] == '/') {
-    n = snprintf(out, size, "%s/quarv", state);
-  } else {
-    const char* home = getenv("HOME");
-    if (!home || !home[0]) return false;
-    n = snprintf(out, size, "%s/.local/state/quarv", home);
-  }
-  return n > 0 && (size_t)n < size;
-}
-
 void StartLineEditor() {
   if (Started) return;
   Started = true;
   rl_readline_name = "quarv";
   using_history();
   stifle_history(KeptLines);
-  char dir[PATH_MAX];
-  if (!HistoryDirectory(dir, sizeof dir)) return;
-  if (snprintf(HistoryFile, sizeof HistoryFile, "%s/history", dir) >= (int)sizeof HistoryFile) {
-    HistoryFile[0] = '\0';
-    return;
-  }
   // A history that cannot be kept is no reason to stop: the lines of this run are still recalled.
-  if (!MakeOwnDirectory(dir)) {
+  char dir[PATH_MAX];
+  if (!ProgramStateDirectory("quarv", dir, sizeof dir)) return;
+  if (snprintf(HistoryFile, sizeof HistoryFile, "%s/history", dir) >= (int)sizeof HistoryFile) {
     HistoryFile[0] = '\0';
     return;
   }
