@@ -155,6 +155,7 @@ static uint32_t* SortedStartX;
 static uint32_t* SortedStartY;
 static int32_t* ClassCountsX;  // (n + 1) x 4: entries of each class before each position
 static int32_t* ClassCountsY;
+static uint32_t* SortedTemp;
 static int32_t SortedRoom;
 
 static void MakeScratchRoom(int32_t count) {
@@ -186,6 +187,8 @@ void ReleaseNodeChoiceScratch() {
   ReleaseHugeBlock(SortedStartY);
   ReleaseHugeBlock(ClassCountsX);
   ReleaseHugeBlock(ClassCountsY);
+  ReleaseHugeBlock(SortedTemp);
+  SortedTemp = nullptr;
   SortedStartX = SortedStartY = nullptr;
   ClassCountsX = ClassCountsY = nullptr;
   SortedRoom = 0;
@@ -295,6 +298,33 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCost(i
   return (right > left ? right : left) + factor * splits;
 }
 
+// Lists at least this long have their keys sorted digit by digit rather than by comparisons.
+constexpr int32_t RadixSortMinimum = 64;
+
+// Sorts the n keys ascending by their bits from `shift` up, `passes` digits of `bits` bits
+// each (at most 11), keeping the order of keys that are equal in those bits; temp has room
+// for n keys. Keys already in the order of their other bits so end as by a full sort.
+template <typename Key>
+static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int passes) {
+  const int32_t buckets = 1 << bits;
+  int32_t counts[1 << 11];
+  Key* from = keys;
+  Key* to = temp;
+  for (int pass = 0; pass < passes; pass++, shift += bits) {
+    for (int32_t b = 0; b < buckets; b++) counts[b] = 0;
+    for (int32_t i = 0; i < n; i++) counts[(from[i] >> shift) & (Key)(buckets - 1)]++;
+    int32_t at = 0;
+    for (int32_t b = 0; b < buckets; b++) {
+      int32_t c = counts[b];
+      counts[b] = at;
+      at += c;
+    }
+    for (int32_t i = 0; i < n; i++) to[counts[(from[i] >> shift) & (Key)(buckets - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keys) memcpy(keys, from, (size_t)n * sizeof(Key));
+}
+
 // For a partition line parallel to an axis the side of every seg follows from
 // comparing coordinates, so the number of segs that go right by the side of
 // their start can be counted in sorted arrays without looking at each seg.
@@ -350,6 +380,7 @@ static void SortStarts(int32_t n) {
     SortedStartY = (uint32_t*)ReallocHugeBlock(SortedStartY, SortedRoom * sizeof(uint32_t));
     ClassCountsX = (int32_t*)ReallocHugeBlock(ClassCountsX, ((size_t)SortedRoom + 1) * 4 * sizeof(int32_t));
     ClassCountsY = (int32_t*)ReallocHugeBlock(ClassCountsY, ((size_t)SortedRoom + 1) * 4 * sizeof(int32_t));
+    SortedTemp = (uint32_t*)ReallocHugeBlock(SortedTemp, SortedRoom * sizeof(uint32_t));
   }
   for (int32_t k = 0; k < n; k++) {
     int32_t dx = ScratchEndX[k] - ScratchStartX[k], dy = ScratchEndY[k] - ScratchStartY[k];
@@ -358,8 +389,14 @@ static void SortStarts(int32_t n) {
     SortedStartX[k] = PackKey(ScratchStartX[k], classX);
     SortedStartY[k] = PackKey(ScratchStartY[k], classY);
   }
-  std::sort(SortedStartX, SortedStartX + n);
-  std::sort(SortedStartY, SortedStartY + n);
+  if (n >= RadixSortMinimum) {
+    // The keys have 18 bits.
+    RadixSort(SortedStartX, SortedTemp, n, 0, 9, 2);
+    RadixSort(SortedStartY, SortedTemp, n, 0, 9, 2);
+  } else {
+    std::sort(SortedStartX, SortedStartX + n);
+    std::sort(SortedStartY, SortedStartY + n);
+  }
   for (int k = 0; k < 4; k++) ClassCountsX[k] = ClassCountsY[k] = 0;
   for (int32_t i = 0; i < n; i++) {
     for (int k = 0; k < 4; k++) {
@@ -410,6 +447,7 @@ static int32_t* GroupBox;  // minX, maxX, minY, maxY of each group
 static int32_t* RunBox;    // the same for each run of groups
 static int32_t* AxisRight;  // RightByStart of each candidate parallel to an axis, else -1
 static uint64_t* NearKeys;
+static uint64_t* NearTemp;
 static int32_t NearRoom;
 
 static void ReleaseNearGroups() {
@@ -424,6 +462,8 @@ static void ReleaseNearGroups() {
   ReleaseHugeBlock(AxisRight);
   AxisRight = nullptr;
   ReleaseHugeBlock(NearKeys);
+  ReleaseHugeBlock(NearTemp);
+  NearTemp = nullptr;
   NearStartX = NearStartY = NearEndX = NearEndY = NearCode = GroupBox = nullptr;
   NearKeys = nullptr;
   NearRoom = 0;
@@ -452,13 +492,17 @@ static void MakeNearGroups(int32_t n) {
     GroupBox = (int32_t*)ReallocHugeBlock(GroupBox, ((size_t)NearRoom / NearGroup + 1) * 4 * sizeof(int32_t));
     RunBox = (int32_t*)ReallocHugeBlock(RunBox, ((size_t)NearRoom / NearGroup / GroupsPerRun + 1) * 4 * sizeof(int32_t));
     NearKeys = (uint64_t*)ReallocHugeBlock(NearKeys, NearRoom * sizeof(uint64_t));
+    NearTemp = (uint64_t*)ReallocHugeBlock(NearTemp, NearRoom * sizeof(uint64_t));
   }
   for (int32_t k = 0; k < n; k++) {
     uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
     uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
     NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
   }
-  std::sort(NearKeys, NearKeys + n);
+  if (n >= RadixSortMinimum)
+    RadixSort(NearKeys, NearTemp, n, 32, 8, 4);  // by the code: the seg numbers below it are in order already
+  else
+    std::sort(NearKeys, NearKeys + n);
   for (int32_t i = 0; i < n; i++) {
     int32_t k = (int32_t)(NearKeys[i] & 0xFFFFFFFFu);
     NearStartX[i] = ScratchStartX[k];
