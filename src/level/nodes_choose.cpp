@@ -151,11 +151,9 @@ static int32_t* ScratchEndY;
 static int32_t* ScratchCode;
 static Segment** ScratchSegs;
 static int32_t ScratchRoom;
-static uint32_t* SortedStartX;
-static uint32_t* SortedStartY;
-static int32_t* ClassCountsX;  // (n + 1) x 4: entries of each class before each position
-static int32_t* ClassCountsY;
-static uint32_t* SortedTemp;
+static uint64_t* SortedStartX;  // the sort key above the seg's number
+static uint64_t* SortedStartY;
+static uint64_t* SortedTemp;
 static int32_t SortedRoom;
 
 static void MakeScratchRoom(int32_t count) {
@@ -185,12 +183,9 @@ void ReleaseNodeChoiceScratch() {
   ScratchRoom = 0;
   ReleaseHugeBlock(SortedStartX);
   ReleaseHugeBlock(SortedStartY);
-  ReleaseHugeBlock(ClassCountsX);
-  ReleaseHugeBlock(ClassCountsY);
   ReleaseHugeBlock(SortedTemp);
   SortedTemp = nullptr;
   SortedStartX = SortedStartY = nullptr;
-  ClassCountsX = ClassCountsY = nullptr;
   SortedRoom = 0;
   ReleaseNearGroups();
 }
@@ -327,8 +322,8 @@ static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int 
 
 // For a partition line parallel to an axis the side of every seg follows from
 // comparing coordinates, so the number of segs that go right by the side of
-// their start can be counted in sorted arrays without looking at each seg.
-// A candidate whose larger side is already above the best cost needs no
+// their start can be counted in sorted arrays, for all candidates in one
+// pass over each array, without counting each candidate's segs. A candidate whose larger side is already above the best cost needs no
 // further look. Each array entry packs a coordinate of a seg's start with a
 // class of the seg's own direction along that axis (0 growing, 1 shrinking,
 // 2 and 3 not moving along it, by its direction code), sorted ascending.
@@ -337,26 +332,6 @@ static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int 
 constexpr int32_t SortedCountMinimum = 128;
 
 static uint32_t PackKey(int32_t coordinate, int32_t klass) { return (uint32_t)((coordinate + 32768) << 2) | (uint32_t)klass; }
-
-// The number of entries below the key.
-static int32_t EntriesBelow(const uint32_t* sorted, int32_t n, uint32_t key) {
-  return (int32_t)(std::lower_bound(sorted, sorted + n, key) - sorted);
-}
-
-// The entries whose coordinate lies below c, and those whose coordinate is c, by class.
-struct CoordinateCounts {
-  int32_t below;
-  int32_t equal[4];
-};
-
-static CoordinateCounts CountAt(const uint32_t* sorted, const int32_t* classCounts, int32_t n, int32_t c) {
-  CoordinateCounts counts;
-  int32_t lo = EntriesBelow(sorted, n, PackKey(c, 0));
-  int32_t hi = lo + EntriesBelow(sorted + lo, n - lo, PackKey(c + 1, 0));
-  counts.below = lo;
-  for (int k = 0; k < 4; k++) counts.equal[k] = classCounts[4 * hi + k] - classCounts[4 * lo + k];
-  return counts;
-}
 
 // Whether the n segs of the scratch arrays span at most 32,767 units on each axis, so that
 // no 16-bit difference between their coordinates wraps.
@@ -371,60 +346,60 @@ static bool SpanFits(int32_t n) {
   return maxX - minX <= 32767 && maxY - minY <= 32767;
 }
 
-// Fills the sorted arrays for the n segs of the scratch arrays, which span at most
-// 32,767 units on each axis.
+static int32_t* AxisRight;  // for each candidate parallel to an axis its segs right by their starts, else -1
+
+// For one axis: sets AxisRight of the candidates parallel to the other one from the
+// sorted keys of the n segs' starts along this axis. All segs whose start lies at the
+// candidate's coordinate follow each other there, its own among them.
+static void CountAxisRight(const uint64_t* sorted, int32_t n, bool vertical) {
+  for (int32_t lo = 0; lo < n;) {
+    const uint32_t coordinate = (uint32_t)(sorted[lo] >> 34);
+    int32_t equal[4] = {0, 0, 0, 0};
+    int32_t hi = lo;
+    for (; hi < n && (uint32_t)(sorted[hi] >> 34) == coordinate; hi++) equal[(sorted[hi] >> 32) & 3]++;
+    const int32_t below = lo, above = n - hi;
+    for (int32_t i = lo; i < hi; i++) {
+      const int32_t a = (int32_t)(uint32_t)sorted[i];
+      const int32_t dx = ScratchEndX[a] - ScratchStartX[a], dy = ScratchEndY[a] - ScratchStartY[a];
+      if (vertical && dx == 0 && dy != 0)
+        AxisRight[a] = dy > 0 ? above + equal[0] + equal[2]  // northward: right is east
+                              : below + equal[1] + equal[3];  // southward: right is west
+      else if (!vertical && dy == 0 && dx != 0)
+        AxisRight[a] = dx > 0 ? below + equal[1] + equal[2]  // eastward: right is south
+                              : above + equal[0] + equal[3];  // westward: right is north
+    }
+    lo = hi;
+  }
+}
+
+// Sets AxisRight for the n segs of the scratch arrays, which span at most 32,767 units on
+// each axis: the number of segs that go right of each candidate parallel to an axis by the
+// side rule (counting a crossing seg by its start).
 static void SortStarts(int32_t n) {
   if (n > SortedRoom) {
     SortedRoom = std::max(n, 2 * SortedRoom);
-    SortedStartX = (uint32_t*)ReallocHugeBlock(SortedStartX, SortedRoom * sizeof(uint32_t));
-    SortedStartY = (uint32_t*)ReallocHugeBlock(SortedStartY, SortedRoom * sizeof(uint32_t));
-    ClassCountsX = (int32_t*)ReallocHugeBlock(ClassCountsX, ((size_t)SortedRoom + 1) * 4 * sizeof(int32_t));
-    ClassCountsY = (int32_t*)ReallocHugeBlock(ClassCountsY, ((size_t)SortedRoom + 1) * 4 * sizeof(int32_t));
-    SortedTemp = (uint32_t*)ReallocHugeBlock(SortedTemp, SortedRoom * sizeof(uint32_t));
+    SortedStartX = (uint64_t*)ReallocHugeBlock(SortedStartX, SortedRoom * sizeof(uint64_t));
+    SortedStartY = (uint64_t*)ReallocHugeBlock(SortedStartY, SortedRoom * sizeof(uint64_t));
+    SortedTemp = (uint64_t*)ReallocHugeBlock(SortedTemp, SortedRoom * sizeof(uint64_t));
   }
   for (int32_t k = 0; k < n; k++) {
     int32_t dx = ScratchEndX[k] - ScratchStartX[k], dy = ScratchEndY[k] - ScratchStartY[k];
     int32_t classX = dx > 0 ? 0 : dx < 0 ? 1 : (ScratchCode[k] == 2 ? 2 : 3);
     int32_t classY = dy > 0 ? 0 : dy < 0 ? 1 : (ScratchCode[k] == 1 ? 2 : 3);
-    SortedStartX[k] = PackKey(ScratchStartX[k], classX);
-    SortedStartY[k] = PackKey(ScratchStartY[k], classY);
+    SortedStartX[k] = (uint64_t)PackKey(ScratchStartX[k], classX) << 32 | (uint32_t)k;
+    SortedStartY[k] = (uint64_t)PackKey(ScratchStartY[k], classY) << 32 | (uint32_t)k;
+    AxisRight[k] = -1;
   }
   if (n >= RadixSortMinimum) {
-    // The keys have 18 bits.
-    RadixSort(SortedStartX, SortedTemp, n, 0, 9, 2);
-    RadixSort(SortedStartY, SortedTemp, n, 0, 9, 2);
+    // The keys have 18 bits; the seg numbers below them are in order already.
+    RadixSort(SortedStartX, SortedTemp, n, 32, 9, 2);
+    RadixSort(SortedStartY, SortedTemp, n, 32, 9, 2);
   } else {
     std::sort(SortedStartX, SortedStartX + n);
     std::sort(SortedStartY, SortedStartY + n);
   }
-  for (int k = 0; k < 4; k++) ClassCountsX[k] = ClassCountsY[k] = 0;
-  for (int32_t i = 0; i < n; i++) {
-    for (int k = 0; k < 4; k++) {
-      ClassCountsX[4 * (i + 1) + k] = ClassCountsX[4 * i + k];
-      ClassCountsY[4 * (i + 1) + k] = ClassCountsY[4 * i + k];
-    }
-    ClassCountsX[4 * (i + 1) + (SortedStartX[i] & 3)]++;
-    ClassCountsY[4 * (i + 1) + (SortedStartY[i] & 3)]++;
-  }
-}
-
-// For a candidate parallel to an axis: the number of segs that go right by the
-// side rule (counting a crossing seg by its start), from the sorted arrays.
-static int32_t RightByStart(int32_t a, int32_t n) {
-  int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
-  int32_t dx = ScratchEndX[a] - x0, dy = ScratchEndY[a] - y0;
-  if (dx == 0) {
-    CoordinateCounts c = CountAt(SortedStartX, ClassCountsX, n, x0);
-    int32_t equal = c.equal[0] + c.equal[1] + c.equal[2] + c.equal[3];
-    if (dy > 0)  // northward: right is east
-      return n - c.below - equal + c.equal[0] + c.equal[2];
-    return c.below + c.equal[1] + c.equal[3];  // southward: right is west
-  }
-  CoordinateCounts c = CountAt(SortedStartY, ClassCountsY, n, y0);
-  int32_t equal = c.equal[0] + c.equal[1] + c.equal[2] + c.equal[3];
-  if (dx > 0)  // eastward: right is south
-    return c.below + c.equal[1] + c.equal[2];
-  return n - c.below - equal + c.equal[0] + c.equal[3];  // westward: right is north
+  CountAxisRight(SortedStartX, n, true);
+  CountAxisRight(SortedStartY, n, false);
 }
 
 // The segs of a long list once more, in an order that keeps neighbours
@@ -445,7 +420,6 @@ static int32_t* NearEndY;
 static int32_t* NearCode;
 static int32_t* GroupBox;  // minX, maxX, minY, maxY of each group
 static int32_t* RunBox;    // the same for each run of groups
-static int32_t* AxisRight;  // RightByStart of each candidate parallel to an axis, else -1
 static uint64_t* NearKeys;
 static uint64_t* NearTemp;
 static int32_t NearRoom;
@@ -728,11 +702,8 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   if (c.sorted) {
     int32_t seed = -1, seedLarger = n + 1;
     for (int32_t a = 0; a < n; a++) {
-      AxisRight[a] = -1;
-      bool vertical = ScratchEndX[a] == ScratchStartX[a], horizontal = ScratchEndY[a] == ScratchStartY[a];
-      if (vertical == horizontal) continue;
-      int32_t right = AxisRight[a] = RightByStart(a, n);
-      if (ScratchSegs[a] == excluded) continue;
+      int32_t right = AxisRight[a];
+      if (right < 0 || ScratchSegs[a] == excluded) continue;
       int32_t larger = std::max(right, n - right);
       if (larger < seedLarger) {
         seedLarger = larger;
