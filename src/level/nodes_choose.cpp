@@ -419,6 +419,11 @@ static int32_t* NearEndX;
 static int32_t* NearEndY;
 static int32_t* NearCode;
 static int32_t* GroupBox;  // minX, maxX, minY, maxY of each group
+// The same by field, for whole runs (the groups past the last repeat it).
+static int32_t* GroupMinX;
+static int32_t* GroupMaxX;
+static int32_t* GroupMinY;
+static int32_t* GroupMaxY;
 static int32_t* RunBox;    // the same for each run of groups
 static uint64_t* NearKeys;
 static uint64_t* NearTemp;
@@ -431,6 +436,11 @@ static void ReleaseNearGroups() {
   ReleaseHugeBlock(NearEndY);
   ReleaseHugeBlock(NearCode);
   ReleaseHugeBlock(GroupBox);
+  ReleaseHugeBlock(GroupMinX);
+  ReleaseHugeBlock(GroupMaxX);
+  ReleaseHugeBlock(GroupMinY);
+  ReleaseHugeBlock(GroupMaxY);
+  GroupMinX = GroupMaxX = GroupMinY = GroupMaxY = nullptr;
   ReleaseHugeBlock(RunBox);
   RunBox = nullptr;
   ReleaseHugeBlock(AxisRight);
@@ -464,6 +474,11 @@ static void MakeNearGroups(int32_t n) {
     NearCode = (int32_t*)ReallocHugeBlock(NearCode, NearRoom * sizeof(int32_t));
     AxisRight = (int32_t*)ReallocHugeBlock(AxisRight, NearRoom * sizeof(int32_t));
     GroupBox = (int32_t*)ReallocHugeBlock(GroupBox, ((size_t)NearRoom / NearGroup + 1) * 4 * sizeof(int32_t));
+    const size_t fieldSize = ((size_t)NearRoom / NearGroup / GroupsPerRun + 1) * GroupsPerRun * sizeof(int32_t);
+    GroupMinX = (int32_t*)ReallocHugeBlock(GroupMinX, fieldSize);
+    GroupMaxX = (int32_t*)ReallocHugeBlock(GroupMaxX, fieldSize);
+    GroupMinY = (int32_t*)ReallocHugeBlock(GroupMinY, fieldSize);
+    GroupMaxY = (int32_t*)ReallocHugeBlock(GroupMaxY, fieldSize);
     RunBox = (int32_t*)ReallocHugeBlock(RunBox, ((size_t)NearRoom / NearGroup / GroupsPerRun + 1) * 4 * sizeof(int32_t));
     NearKeys = (uint64_t*)ReallocHugeBlock(NearKeys, NearRoom * sizeof(uint64_t));
     NearTemp = (uint64_t*)ReallocHugeBlock(NearTemp, NearRoom * sizeof(uint64_t));
@@ -497,6 +512,14 @@ static void MakeNearGroups(int32_t n) {
     }
   }
   const int32_t groups = (n + NearGroup - 1) / NearGroup;
+  const int32_t fieldGroups = (groups + GroupsPerRun - 1) / GroupsPerRun * GroupsPerRun;
+  for (int32_t g = 0; g < fieldGroups; g++) {
+    const int32_t* box = &GroupBox[4 * std::min(g, groups - 1)];
+    GroupMinX[g] = box[0];
+    GroupMaxX[g] = box[1];
+    GroupMinY[g] = box[2];
+    GroupMaxY[g] = box[3];
+  }
   for (int32_t r = 0; r * GroupsPerRun < groups; r++) {
     int32_t* box = &RunBox[4 * r];
     box[0] = box[2] = 32767;
@@ -525,6 +548,25 @@ static inline int32_t SideOfBox(const int32_t* box, int32_t x0, int32_t y0, int3
 // The values of one field of a group's segs, one lane each.
 typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))));
 
+static_assert(GroupsPerRun == NearGroup, "a run's groups take the lanes of a group's segs");
+
+// SideOfBox for the groups of a run at once, one lane each.
+static inline void SidesOfGroups(int32_t g, int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t* sides) {
+  SegLanes minX, maxX, minY, maxY;
+  memcpy(&minX, &GroupMinX[g], sizeof minX);
+  memcpy(&maxX, &GroupMaxX[g], sizeof maxX);
+  memcpy(&minY, &GroupMinY[g], sizeof minY);
+  memcpy(&maxY, &GroupMaxY[g], sizeof maxY);
+  SegLanes ax = dy * (minX - x0), bx = dy * (maxX - x0);
+  SegLanes ay = dx * (minY - y0), by = dx * (maxY - y0);
+  // Comparisons give -1 in the lanes where they hold.
+  SegLanes xLess = ax < bx, yLess = ay < by;
+  SegLanes lowX = (ax & xLess) | (bx & ~xLess), highX = (bx & xLess) | (ax & ~xLess);
+  SegLanes lowY = (ay & yLess) | (by & ~yLess), highY = (by & yLess) | (ay & ~yLess);
+  SegLanes side = (highX < lowY) - (lowX > highY);
+  memcpy(sides, &side, sizeof side);
+}
+
 // CandidateCost over the near groups, for a list that spans at most 32,767 units on each
 // axis (so no difference wraps and the side of a point is linear in it).
 __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNear(int32_t a, int32_t n, int32_t best,
@@ -543,10 +585,12 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   const int32_t* ey = NearEndY;
   const int32_t* cd = NearCode;
   constexpr int32_t RunLength = NearGroup * GroupsPerRun;
+  int32_t groupSides[GroupsPerRun];
   for (int32_t from = 0, g = 0; from < n; from += NearGroup, g++) {
     if (g % GroupsPerRun == 0) {
       // A whole run on one side.
       int32_t side = SideOfBox(&RunBox[4 * (g / GroupsPerRun)], x0, y0, dx, dy);
+      if (side == 0) SidesOfGroups(g, x0, y0, dx, dy, groupSides);
       if (side != 0) {
         int32_t count = n - from < RunLength ? n - from : RunLength;
         if (side > 0)
@@ -560,7 +604,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
       }
     }
     int32_t count = n - from < NearGroup ? n - from : NearGroup;
-    int32_t side = SideOfBox(&GroupBox[4 * g], x0, y0, dx, dy);
+    int32_t side = groupSides[g % GroupsPerRun];
     if (side > 0) {
       right += count;
     } else if (side < 0) {
