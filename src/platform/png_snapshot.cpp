@@ -5,35 +5,39 @@
 #include <cstdio>
 #include <cstring>
 
-bool WritePngFile(const char* fileName, const uint8_t* rgb, int width, int height) {
-  FILE* f = fopen(fileName, "wb");
-  if (!f) return false;
+// An image of the size and format to write, the rest of its description blank.
+static png_image ImageToWrite(int width, int height, png_uint_32 format) {
   png_image image;
   memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = (png_uint_32)width;
   image.height = (png_uint_32)height;
-  image.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_stdio(&image, f, 0, rgb, width * 3, nullptr) != 0;
-  png_image_free(&image);
+  image.format = format;
+  return image;
+}
+
+// Encodes the image into the open file and closes it; false when any part failed.
+static bool WriteImageAndClose(FILE* f, png_image* image, const void* data, int rowBytes, const void* colormap) {
+  bool ok = png_image_write_to_stdio(image, f, 0, data, rowBytes, colormap) != 0;
+  png_image_free(image);
   if (fclose(f) != 0) ok = false;
   return ok;
+}
+
+bool WritePngFile(const char* fileName, const uint8_t* rgb, int width, int height) {
+  FILE* f = fopen(fileName, "wb");
+  if (!f) return false;
+  png_image image = ImageToWrite(width, height, PNG_FORMAT_RGB);
+  return WriteImageAndClose(f, &image, rgb, width * 3, nullptr);
 }
 
 bool WriteIndexedPngFile(const char* fileName, const uint8_t* indexes, int width, int height,
                          const uint8_t* palette) {
   FILE* f = OpenFile(fileName, "wb");
   if (!f) return false;
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = (png_uint_32)width;
-  image.height = (png_uint_32)height;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
+  png_image image = ImageToWrite(width, height, PNG_FORMAT_RGB_COLORMAP);
   image.colormap_entries = 256;
-  bool ok = png_image_write_to_stdio(&image, f, 0, indexes, width, palette) != 0;
-  png_image_free(&image);
-  if (fclose(f) != 0) ok = false;
+  bool ok = WriteImageAndClose(f, &image, indexes, width, palette);
   // A file cut short is no picture: it goes.
   if (!ok) remove(fileName);
   return ok;

@@ -36,8 +36,6 @@ using namespace previewtest;
 
 constexpr double Pi = 3.141592653589793;
 
-
-
 class PreviewWindow : public ::testing::Test {
  protected:
   static VirtualDisplay screen;

@@ -21,8 +21,6 @@
 
 namespace {
 
-
-
 class UndoWindow : public ::testing::Test {
  protected:
   static VirtualDisplay screen;

@@ -23,8 +23,6 @@
 
 namespace {
 
-
-
 class WindowTest : public ::testing::Test {
  protected:
   static VirtualDisplay screen;
