@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include "fixture_wad.h"
 #include "wad/wadfile.h"
@@ -15,12 +16,22 @@
 
 namespace {
 
+std::string MadeDir;
+
+// The directory goes when the benchmarks end.
+void RemoveBenchDir() {
+  if (!MadeDir.empty()) std::filesystem::remove_all(MadeDir);
+}
+
 // A directory of our own for the files written.
 const std::string& BenchDir() {
   static std::string dir = [] {
     char pattern[] = "/tmp/quarv-bench-XXXXXX";
     const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
+    if (made == nullptr) return std::string("/tmp");
+    MadeDir = made;
+    atexit(RemoveBenchDir);
+    return MadeDir;
   }();
   return dir;
 }
