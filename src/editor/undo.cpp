@@ -72,25 +72,9 @@ bool TooLargeNotice = false;  // a step passed the budget and cleared the histor
 char PendingName[NameSize];
 char InfoText[80];
 
-void** ArrayRef(int k) {
-  switch (k) {
-    case ThingIndex: return (void**)&LevelThings;
-    case LineDefIndex: return (void**)&LevelLineDefs;
-    case SideDefIndex: return (void**)&LevelSideDefs;
-    case VertexIndex: return (void**)&LevelVertexes;
-    default: return (void**)&LevelSectors;
-  }
-}
+void** ArrayRef(int k) { return LevelArrayPlace(k); }
 
-int16_t* CountRef(int k) {
-  switch (k) {
-    case ThingIndex: return &ThingCount;
-    case LineDefIndex: return &LineDefCount;
-    case SideDefIndex: return &SideDefCount;
-    case VertexIndex: return &VertexCount;
-    default: return &SectorCount;
-  }
-}
+int16_t* CountRef(int k) { return LevelArrayCountPlace(k); }
 
 uint32_t LiveSize(int k) { return *CountRef(k) > 0 ? (uint32_t)*CountRef(k) * RecordSize[k] : 0; }
 

@@ -12,6 +12,26 @@ int16_t LevelMinX = 0, LevelMaxX = 0, LevelMinY = 0, LevelMaxY = 0;
 bool LevelModified = false, GeometryModified = false;
 bool LevelVertexesRenumbered = false;
 
+void** LevelArrayPlace(int n) {
+  switch (n) {
+    case 0: return (void**)&LevelThings;
+    case 1: return (void**)&LevelLineDefs;
+    case 2: return (void**)&LevelSideDefs;
+    case 3: return (void**)&LevelVertexes;
+    default: return (void**)&LevelSectors;
+  }
+}
+
+int16_t* LevelArrayCountPlace(int n) {
+  switch (n) {
+    case 0: return &ThingCount;
+    case 1: return &LineDefCount;
+    case 2: return &SideDefCount;
+    case 3: return &VertexCount;
+    default: return &SectorCount;
+  }
+}
+
 char** WallTextureNames = nullptr;
 int16_t WallTextureCount = 0;
 char** FlatNames = nullptr;

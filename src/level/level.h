@@ -53,6 +53,10 @@ extern SideDef* LevelSideDefs;
 extern Vertex* LevelVertexes;
 extern Sector* LevelSectors;
 extern int16_t ThingCount, LineDefCount, SideDefCount, VertexCount, SectorCount;
+// The place of record array n's address and of its count, n from 0 to 4 in file order: things,
+// linedefs, sidedefs, vertexes, sectors (for code that treats the five arrays alike).
+void** LevelArrayPlace(int n);
+int16_t* LevelArrayCountPlace(int n);
 extern int16_t LevelMinX, LevelMaxX, LevelMinY, LevelMaxY;
 extern bool LevelModified, GeometryModified;
 // Set by LoadLevel when dropping unused vertexes changed the number of a used one; the level's

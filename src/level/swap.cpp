@@ -39,35 +39,11 @@ int SlotIndex(ObjectKind kind) {
   }
 }
 
-void* ArrayOf(int i) {
-  switch (i) {
-    case 0: return LevelThings;
-    case 1: return LevelLineDefs;
-    case 2: return LevelSideDefs;
-    case 3: return LevelVertexes;
-    default: return LevelSectors;
-  }
-}
+void* ArrayOf(int i) { return *LevelArrayPlace(i); }
 
-void SetArrayOf(int i, void* array) {
-  switch (i) {
-    case 0: LevelThings = (Thing*)array; break;
-    case 1: LevelLineDefs = (LineDef*)array; break;
-    case 2: LevelSideDefs = (SideDef*)array; break;
-    case 3: LevelVertexes = (Vertex*)array; break;
-    default: LevelSectors = (Sector*)array; break;
-  }
-}
+void SetArrayOf(int i, void* array) { *LevelArrayPlace(i) = array; }
 
-int16_t CountOf(int i) {
-  switch (i) {
-    case 0: return ThingCount;
-    case 1: return LineDefCount;
-    case 2: return SideDefCount;
-    case 3: return VertexCount;
-    default: return SectorCount;
-  }
-}
+int16_t CountOf(int i) { return *LevelArrayCountPlace(i); }
 
 int32_t ByteSizeOf(int i) { return (int32_t)CountOf(i) * RecordSizes[i]; }
 

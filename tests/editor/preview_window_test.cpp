@@ -36,21 +36,8 @@ using namespace previewtest;
 
 constexpr double Pi = 3.141592653589793;
 
-class PreviewWindow : public ::testing::Test {
+class PreviewWindow : public VirtualDisplayTest {
  protected:
-  static VirtualDisplay screen;
-  static std::string display;
-
-  static void SetUpTestSuite() {
-    StartVirtualDisplay(&screen, "1920x1200x24");
-    display = screen.name;
-  }
-
-  static void TearDownTestSuite() {
-    StopVirtualDisplay(&screen);
-    display.clear();
-  }
-
   void SetUp() override {
     if (display.empty()) GTEST_SKIP() << "no Xvfb or xdotool";
     dir = MakeTestDir("preview_window");
@@ -103,9 +90,6 @@ class PreviewWindow : public ::testing::Test {
   std::string dir, window;
   int16_t savedZoom = 8;
 };
-
-VirtualDisplay PreviewWindow::screen;
-std::string PreviewWindow::display;
 
 // In the map at scale 1/8 the arrow keys move the pointer by 20 pixels; in the view Up walks 16
 // units, which Esc turns into 2 pixels on the map. W walks 4 times, the menu's entry twice.

@@ -21,20 +21,9 @@
 
 namespace {
 
-class UndoWindow : public ::testing::Test {
+class UndoWindow : public VirtualDisplayTest {
  protected:
-  static VirtualDisplay screen;
-  static std::string display;
-
-  static void SetUpTestSuite() {
-    StartVirtualDisplay(&screen, "1280x1024x24");
-    display = screen.name;
-  }
-
-  static void TearDownTestSuite() {
-    StopVirtualDisplay(&screen);
-    display.clear();
-  }
+  static void SetUpTestSuite() { StartSuiteDisplay("1280x1024x24"); }
 
   void SetUp() override {
     if (!HaveFreedoom()) GTEST_SKIP();
@@ -65,9 +54,6 @@ class UndoWindow : public ::testing::Test {
     return run;
   }
 };
-
-VirtualDisplay UndoWindow::screen;
-std::string UndoWindow::display;
 
 TEST_F(UndoWindow, CtrlKeysAndTheEditMenuUndoAndRedoInTheWindow) {
   setenv("DISPLAY", display.c_str(), 1);

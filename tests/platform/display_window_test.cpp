@@ -23,21 +23,8 @@
 
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public VirtualDisplayTest {
  protected:
-  static VirtualDisplay screen;
-  static std::string display;
-
-  static void SetUpTestSuite() {
-    StartVirtualDisplay(&screen, "1920x1200x24");
-    display = screen.name;
-  }
-
-  static void TearDownTestSuite() {
-    StopVirtualDisplay(&screen);
-    display.clear();
-  }
-
   void SetUp() override {
     if (display.empty()) GTEST_SKIP() << "no Xvfb or xdotool";
     setenv("DISPLAY", display.c_str(), 1);
@@ -87,9 +74,6 @@ class WindowTest : public ::testing::Test {
 
   std::string window;
 };
-
-VirtualDisplay WindowTest::screen;
-std::string WindowTest::display;
 
 TEST_F(WindowTest, ShowsTheFramebufferScaledByAWholeNumber) {
   EXPECT_EQ(SdlWindowScale(), 2);  // 1920x1200 holds 640x480 twice

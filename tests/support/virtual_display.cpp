@@ -42,3 +42,16 @@ void StopVirtualDisplay(VirtualDisplay* display) {
   }
   display->name.clear();
 }
+
+VirtualDisplay VirtualDisplayTest::server;
+std::string VirtualDisplayTest::display;
+
+void VirtualDisplayTest::StartSuiteDisplay(const char* screen) {
+  StartVirtualDisplay(&server, screen);
+  display = server.name;
+}
+
+void VirtualDisplayTest::TearDownTestSuite() {
+  StopVirtualDisplay(&server);
+  display.clear();
+}

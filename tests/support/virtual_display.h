@@ -1,6 +1,7 @@
 // A virtual X server (Xvfb) for the tests that drive the real window, with
 // the shell commands (xdotool) that send it keys and look for windows.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <string>
 #include "support/program.h"
@@ -15,3 +16,15 @@ struct VirtualDisplay {
 void StartVirtualDisplay(VirtualDisplay* display, const char* screen);
 // Stops the server again.
 void StopVirtualDisplay(VirtualDisplay* display);
+
+// A test suite that shares one virtual X server: started before its first test, stopped after its
+// last; display is its name, empty when there is none.
+class VirtualDisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartSuiteDisplay("1920x1200x24"); }
+  static void TearDownTestSuite();
+  // Starts the suite's server with one screen of the given size.
+  static void StartSuiteDisplay(const char* screen);
+  static VirtualDisplay server;
+  static std::string display;
+};
