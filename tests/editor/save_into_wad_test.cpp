@@ -41,13 +41,10 @@ std::vector<std::string> NamesOf(const std::vector<FixtureEntry>& entries) {
 }
 
 // The files of a directory, sorted, leaving out the run's own.
-std::vector<std::string> FilesIn(const std::string& dir) {
+std::vector<std::string> RunFilesIn(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::string n = e.path().filename().string();
-    if (n[0] != '.' && n != "script.txt" && n != "tones.txt") names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
+  for (const std::string& n : FilesIn(dir))
+    if (n != "script.txt" && n != "tones.txt") names.push_back(n);
   return names;
 }
 
@@ -75,7 +72,7 @@ TEST(SaveIntoWad, EachLevelOfAWadSavedInTurnKeepsTheOthersAndTheFileName) {
   ProgramRun r = RunWithScript(dir, "key Ins\nkey F2\nkey Enter\nkey q\nkey Ins\nkey F2\nkey Enter\nkey q\n",
                                {"-e", "-file", "mylevel.wad"}, "E 1 1\nE 1 2\nQ\n");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"mylevel.bak", "mylevel.wad"}));
+  EXPECT_EQ(RunFilesIn(dir), (std::vector<std::string>{"mylevel.bak", "mylevel.wad"}));
   std::vector<FixtureEntry> saved = WadEntriesOf(dir + "/mylevel.wad");
   ASSERT_EQ(NamesOf(saved), NamesOf(entries));
   EXPECT_EQ(saved[0].data, entries[0].data);
@@ -123,11 +120,11 @@ TEST(SaveIntoWad, AnExistingFileIsOverwrittenOnlyWhenTheUserAgrees) {
         {"-e"}, "E 1 1\nQ\n");
     ASSERT_EQ(r.status, 0) << c.answer << r.out;
     if (c.overwritten) {
-      EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"quarv.bak", "quarv.ini", "question.png"})) << c.answer;
+      EXPECT_EQ(RunFilesIn(dir), (std::vector<std::string>{"quarv.bak", "quarv.ini", "question.png"})) << c.answer;
       EXPECT_EQ(ReadText(dir + "/quarv.bak"), "# my settings\n");
       EXPECT_TRUE(ReadSavedLevel(dir + "/quarv.ini").found);
     } else {
-      EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"OUT.WAD", "quarv.ini", "question.png"})) << c.answer;
+      EXPECT_EQ(RunFilesIn(dir), (std::vector<std::string>{"OUT.WAD", "quarv.ini", "question.png"})) << c.answer;
       EXPECT_EQ(ReadText(dir + "/quarv.ini"), "# my settings\n");
       EXPECT_TRUE(ReadSavedLevel(dir + "/OUT.WAD").found);
     }

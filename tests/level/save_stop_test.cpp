@@ -43,16 +43,7 @@ class SaveStopTest : public LevelTest {
     StopSaveScreen();
     return saved;
   }
-  std::vector<std::string> Files() {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d))
-        if (e->d_name[0] != '.') names.push_back(e->d_name);
-      closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Files() { return FilesIn(dir); }
 };
 
 // Y (or, under the expert setting, Esc alone) stops the build: nothing is written, nothing is

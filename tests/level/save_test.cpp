@@ -37,16 +37,7 @@ class SaveTest : public LevelTest {
     return out;
   }
   std::string Target() { return dir + "/E1M1.WAD"; }
-  std::vector<std::string> Files() {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d))
-        if (e->d_name[0] != '.') names.push_back(e->d_name);
-      closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Files() { return FilesIn(dir); }
 };
 
 std::vector<uint8_t> Words16(const std::vector<int>& words) {

@@ -34,16 +34,6 @@ std::vector<std::string> CommandOutputs(const std::string& out) {
 }
 
 // The names of the files in dir (without the test harness's own), sorted.
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = readdir(d))
-    if (e->d_name[0] != '.') names.push_back(e->d_name);
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The lines a WAD listing shows for the directory of a WAD image.
 std::string ListingLinesOf(const ParsedWad& w) {
   std::string s;

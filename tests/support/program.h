@@ -34,3 +34,5 @@ std::string AfterMainWadLine(const std::string& out, const std::string& mainName
 bool OnPath(const char* program);
 // Runs a shell command; its exit status (-1 when it did not end normally), its output in *out.
 int Shell(const std::string& command, std::string* out = nullptr);
+// The names of the files in a directory, sorted, leaving out those that start with ".".
+std::vector<std::string> FilesIn(const std::string& dir);

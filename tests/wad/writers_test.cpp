@@ -39,15 +39,7 @@ class Writers : public testing::Test {
 };
 
 // The names of the files in the current directory, sorted.
-std::vector<std::string> FilesHere() {
-  std::vector<std::string> names;
-  DIR* d = opendir(".");
-  while (dirent* e = readdir(d))
-    if (e->d_name[0] != '.') names.push_back(e->d_name);
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> FilesHere() { return FilesIn("."); }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
