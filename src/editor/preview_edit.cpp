@@ -326,7 +326,7 @@ void PreviewTargetText(const ViewTarget& t, char* text, int size) {
   Sector s = LevelSectors[t.sector];
   if (IsFlat(t)) {
     NameText(t.part == TargetPart::Floor ? s.floorTexture : s.ceilingTexture, name);
-    snprintf(text, (size_t)size, "Sector #%d  %s: %s  Floor: %d  Ceiling: %d  Light: %d", t.sector, PartName(t.part),
+    snprintf(text, (size_t)size, "Sector #%d  %s flat %s  Floor: %d  Ceiling: %d  Light: %d", t.sector, PartName(t.part),
              name, s.floorHeight, s.ceilingHeight, s.lightLevel);
     return;
   }

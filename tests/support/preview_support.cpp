@@ -80,6 +80,13 @@ FixtureLevel CutRoom(int backFloor, const char* lower, const char* middle, int f
   return l;
 }
 
+void RenderAsShown(const PreviewEye& eye, int x, int y) {
+  SetPreviewHighlight({TargetPart::None, -1, -1, -1, -1, -1});
+  RenderPreview(eye);
+  SetPreviewHighlight(PreviewTargetAt(x, y));
+  RenderPreview(eye);
+}
+
 void RestoreFreedoom() {
   ReleaseAllWads();
   LevelEntry = nullptr;

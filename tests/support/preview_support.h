@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "fixture_wad.h"
+#include "view3d/preview_render.h"
 
 namespace previewtest {
 
@@ -27,6 +28,10 @@ FixtureLevel Room(int x0, int y0, int x1, int y1, int light = 160, const char* f
 // south of it (floor 0), sector 1 north (floor backFloor, STEPTOP); the linedef's first side
 // (sidedef 6, facing south) has the lower texture and middle texture given and the flags.
 FixtureLevel CutRoom(int backFloor, const char* lower, const char* middle, int flags, int yOffset = 0);
+
+// Draws the frame the 3D view shows for the eye with its pointer at (x, y) (the middle of the
+// view at first): the target under the pointer highlighted. The renderer must be open.
+void RenderAsShown(const PreviewEye& eye, int x = 319, int y = 239);
 
 // Makes the Freedoom IWAD the main WAD again (when it is installed), as the other editor tests
 // expect to find it.
