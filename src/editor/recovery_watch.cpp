@@ -117,7 +117,6 @@ void EndOnSignal(int) {
   FreeLevel();
 }
 
-[[maybe_unused]] const bool FatalLineRegistered = (CallForFatalMessageLine(LineForFatalMessage), true);
 
 }  // namespace
 
@@ -199,3 +198,5 @@ void EndRecoveryWatch() {
   Watching = false;
   StopWatchingEndingSignals();
 }
+
+void ConnectRecoveryToFatalErrors() { CallForFatalMessageLine(LineForFatalMessage); }
