@@ -89,8 +89,8 @@ static uint16_t RunFailureBox(const char* line1, const char* line2, bool fatal, 
                               const char* keys2) {
   // A fatal box is at least as wide as its "HERETIC will crash..." line (47 characters).
   int characters = fatal ? 47 : 27;
-  for (const char* text : {line1, line2, keys1, keys2})
-    if (text != nullptr && (int)strlen(text) > characters) characters = (int)strlen(text);
+  if ((int)strlen(line1) > characters) characters = (int)strlen(line1);
+  if (line2 != nullptr && (int)strlen(line2) > characters) characters = (int)strlen(line2);
   int16_t width = (int16_t)(characters * 8 + 22), height = (int16_t)(line2 != nullptr ? 73 : 63);
   int16_t x = (int16_t)((ScreenRight - width) / 2), y = (int16_t)((ScreenBottom - height) / 2);
   // Without a second line the lines below it move up by one.

@@ -190,8 +190,8 @@ void PreviewWallTexture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const ch
   EntryData list;
   int32_t record;
   bool found = FindTexture(name, &list, &record);
-  // The size goes under the name field, whatever width the chooser's prompt gives its box.
-  const int16_t sizeX = (int16_t)(NameChooserLeft() + 6);
+  // The size goes under the chooser's name field, whatever width its prompt gives the box.
+  const int16_t sizeX = (int16_t)(NameChooserLeft() >= 0 ? NameChooserLeft() + 6 : x0 - 171);
   PickColour(7);
   PaintFilledBox(sizeX, (int16_t)(y0 + 40), (int16_t)(sizeX + 61), (int16_t)(y0 + 50));
   if (!found) return;

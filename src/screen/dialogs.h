@@ -21,7 +21,7 @@ int16_t PullDownMenu(int x, int y, ...);
 uint16_t EditNumberField(int16_t x, int16_t y, int16_t* value, int16_t min, int16_t max);
 // Asks for a number between min and max; -32,767 after Esc.
 int16_t AskNumber(int16_t x, int16_t y, int16_t min, int16_t max, int16_t initial);
-// The left edge of the box of the name chooser that runs (or ran last), for its preview callback.
+// The left edge of the box of the name chooser that runs, for its preview callback; -1 when none runs.
 int16_t NameChooserLeft();
 // Chooses a name from a sorted list with an optional preview; name is emptied after Esc.
 void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t count, char** names,

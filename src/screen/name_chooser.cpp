@@ -32,7 +32,7 @@ void TakeEntry(char* name, const char* entry, int limit) {
 
 }  // namespace
 
-static int16_t ChooserLeft = 0;
+static int16_t ChooserLeft = -1;
 
 int16_t NameChooserLeft() { return ChooserLeft; }
 
@@ -127,9 +127,11 @@ void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t cou
     } else if (count > 0 && ch == 9) {
       TakeEntry(name, names[i], longest);
     } else if (exact && ch == 13) {
+      ChooserLeft = -1;
       return;
     } else if (ch == 27) {
       name[0] = 0;
+      ChooserLeft = -1;
       return;
     } else {
       ErrorTone();
