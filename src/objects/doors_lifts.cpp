@@ -94,20 +94,20 @@ void DressWalls(SelectionChain walls, int16_t flags, const char* texture) {
 
 }  // namespace
 
-void TurnSectorIntoDoor(int16_t door) {
+bool TurnSectorIntoDoor(int16_t door) {
   RequireObjects({ObjectKind::Sector});
-  if (door < 0 || door >= SectorCount) return;
+  if (door < 0 || door >= SectorCount) return false;
   SectorSides sides = FindSides(door);
   if (sides.doorSides < 2) {
     ErrorTone();
     ShowNotice(-1, -1, "The door must be connected to two other Sectors.", nullptr);
     sides.Free();
-    return;
+    return false;
   }
   if (sides.doorSides > 2 && !expert &&
       !AskYesNo(-1, -1, "The door will have more than two sides.", "Do you still want to create it?")) {
     sides.Free();
-    return;
+    return false;
   }
   TurnFrontSidesInward(&sides);
   for (SelectionChain e = sides.b; e; e = e->next) {
@@ -128,17 +128,18 @@ void TurnSectorIntoDoor(int16_t door) {
   LevelSectors[door].ceilingHeight = LevelSectors[door].floorHeight;
   LevelModified = true;
   sides.Free();
+  return true;
 }
 
-void TurnSectorIntoLift(int16_t lift) {
+bool TurnSectorIntoLift(int16_t lift) {
   RequireObjects({ObjectKind::Sector});
-  if (lift < 0 || lift >= SectorCount) return;
+  if (lift < 0 || lift >= SectorCount) return false;
   SectorSides sides = FindSides(lift);
   if (sides.neighbours == nullptr) {
     ErrorTone();
     ShowNotice(-1, -1, "The lift must be connected to at least one other Sector.", nullptr);
     sides.Free();
-    return;
+    return false;
   }
   TurnFrontSidesInward(&sides);
   int16_t tag = FirstFreeTag();
@@ -191,6 +192,7 @@ void TurnSectorIntoLift(int16_t lift) {
   DressWalls(sides.w, 1, walltexture);
   LevelModified = true;
   sides.Free();
+  return true;
 }
 
 // The sector's floor or ceiling height field.
