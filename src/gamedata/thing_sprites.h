@@ -1,5 +1,6 @@
-// The sprites the 3D view draws things with: the four letters of the
-// sprite of each thing type, and which types hang from the ceiling.
+// The sprites the 3D view draws things with, as the current game's
+// definition gives them: the four letters of each thing type's sprite, and
+// which types hang from the ceiling.
 #pragma once
 #include <cstdint>
 
