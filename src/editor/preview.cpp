@@ -223,7 +223,6 @@ void ShowPreviewKeys() {
       "U, D           - Upper, lower unpegged",
       "A              - Align X offsets from here",
       "Ctrl+Z, Ctrl+Y - Undo, redo",
-      "F7             - Play the level from here",
       "Esc            - Back to the map"};
   constexpr int count = sizeof lines / sizeof lines[0];
   int16_t height = (int16_t)(60 + 10 * count);
