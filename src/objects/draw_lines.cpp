@@ -226,6 +226,59 @@ int16_t JoinLineToLevel(int16_t from, int16_t x, int16_t y) {
   return current;
 }
 
+bool PointTouchesLevel(int16_t x, int16_t y, int16_t* vertex, int16_t* lineDef) {
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  *vertex = VertexAt(x, y);
+  *lineDef = *vertex >= 0 ? -1 : LineDefThrough(x, y);
+  return *vertex >= 0 || *lineDef >= 0;
+}
+
+bool PointsJoinedByLines(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  int16_t v0, l0, v1, l1;
+  if (!PointTouchesLevel(x0, y0, &v0, &l0) || !PointTouchesLevel(x1, y1, &v1, &l1)) return false;
+  if (l0 >= 0 && l0 == l1) return true;
+  // Which vertexes are reached from the first point's vertex (or the ends of its linedef).
+  std::vector<uint8_t> reached(VertexCount, 0);
+  std::vector<int16_t> todo;
+  auto reach = [&](int16_t v) {
+    if (v >= 0 && v < VertexCount && !reached[v]) {
+      reached[v] = 1;
+      todo.push_back(v);
+    }
+  };
+  if (v0 >= 0) {
+    reach(v0);
+  } else {
+    reach(LevelLineDefs[l0].startVertex);
+    reach(LevelLineDefs[l0].endVertex);
+  }
+  // The linedefs at each vertex, then a walk over them from the reached vertexes.
+  std::vector<int> first(VertexCount + 1, 0), others;
+  for (int16_t n = 0; n < LineDefCount; n++) {
+    int16_t a = LevelLineDefs[n].startVertex, b = LevelLineDefs[n].endVertex;
+    if (a < 0 || a >= VertexCount || b < 0 || b >= VertexCount) continue;
+    first[a + 1]++;
+    first[b + 1]++;
+  }
+  for (int v = 0; v < VertexCount; v++) first[v + 1] += first[v];
+  others.resize(first[VertexCount]);
+  std::vector<int> filled(first.begin(), first.end() - 1);
+  for (int16_t n = 0; n < LineDefCount; n++) {
+    int16_t a = LevelLineDefs[n].startVertex, b = LevelLineDefs[n].endVertex;
+    if (a < 0 || a >= VertexCount || b < 0 || b >= VertexCount) continue;
+    others[filled[a]++] = b;
+    others[filled[b]++] = a;
+  }
+  while (!todo.empty()) {
+    int16_t v = todo.back();
+    todo.pop_back();
+    for (int i = first[v]; i < first[v + 1]; i++) reach((int16_t)others[i]);
+  }
+  if (v1 >= 0) return reached[v1] != 0;
+  int16_t a = LevelLineDefs[l1].startVertex, b = LevelLineDefs[l1].endVertex;
+  return (a >= 0 && a < VertexCount && reached[a]) || (b >= 0 && b < VertexCount && reached[b]);
+}
+
 void DrawPath(const int16_t* xs, const int16_t* ys, int16_t count, int16_t* lineDefs, int16_t* sectors) {
   BeginDrawnLines();
   *lineDefs = 0;

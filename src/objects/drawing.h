@@ -29,6 +29,11 @@ int16_t MakeSectorsOfDrawnLines();
 // The sector at map point (x, y) as the level was before the drawn lines came (they are left out),
 // found by a ray to the east; -1 outside every sector.
 int16_t SectorBeforeDrawing(double x, double y);
+// Whether the map point lies on the level's lines: on a vertex (given in vertex, else -1) or
+// within a map unit of a linedef (given in lineDef, else -1).
+bool PointTouchesLevel(int16_t x, int16_t y, int16_t* vertex, int16_t* lineDef);
+// Whether two points that touch the level's lines are joined by a chain of linedefs.
+bool PointsJoinedByLines(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // Draws a path through count points (a last point equal to the first closes it): the lines, the
 // split linedefs and the sectors. Gives the numbers of new linedefs and new sectors.
 void DrawPath(const int16_t* xs, const int16_t* ys, int16_t count, int16_t* lineDefs, int16_t* sectors);
