@@ -10,7 +10,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "objects/selection.h"
 #include "base/memory.h"
 #include "base/options.h"
@@ -25,6 +25,7 @@ static void RequireReferenceArrays() {
 
 // Asks whether the collected objects are to be changed (yes at once for experts); a no forgets them.
 static bool RepairAgreed(SelectionChain* list, const char* line1, const char* line2) {
+  ReportedFaults++;
   if (expert || AskYesNo(-1, -1, line1, line2)) return true;
   ClearSelection(list);
   return false;

@@ -7,7 +7,7 @@
 #include "editor/level_checks.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "base/options.h"
 #include "base/log.h"
 #include "platform/bytes.h"
@@ -94,9 +94,14 @@ static bool ReportMissingWallTextures(int16_t l) {
     name[8] = '\0';
     snprintf(line1, sizeof line1, f.format, l, sd);
     snprintf(line2, sizeof line2, "Do you want to set the texture to \"%s\" and continue?", name);
-    if (ReportVerificationFailure(line1, line2, false)) {
+    RepairAnswer answer = AskVerificationRepair(line1, line2);
+    if (answer == RepairAnswer::Show) {
       JumpToObject(ObjectKind::LineDef, l);
       return true;
+    }
+    if (answer == RepairAnswer::Skip) {
+      ShowCheckingObjects();
+      continue;
     }
     RequireObjects({ObjectKind::SideDef});
     SideDef& side = LevelSideDefs[sd];

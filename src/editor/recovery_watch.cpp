@@ -152,7 +152,6 @@ void EndOnSignal(int) {
   FreeLevel();
 }
 
-[[maybe_unused]] const bool FatalLineRegistered = (CallForFatalMessageLine(LineForFatalMessage), true);
 
 }  // namespace
 
@@ -191,7 +190,8 @@ void BeginRecoveryWatch(int16_t episode, int16_t mission) {
     const char* line2 = levelChanged  ? "The level in the WADs has changed since.  Restore them? (Y/N)"
                         : mainChanged ? "The main WAD has changed since.  Restore them? (Y/N)"
                                       : "Restore them? (Y/N)";
-    if (AskYesNo(-1, -1, line1, line2)) {
+    uint8_t answer = AskQuestion(-1, -1, line1, line2, "Press Y to restore them, or any other key to discard them") & 0xFF;
+    if (answer == 'Y' || answer == 'y') {
       RecoveryLoad loaded = LoadRecoveryCopy(CopyName, &found);
       if (loaded == RecoveryLoad::Loaded) {
         // The nodes of a level that changed in the WADs are those of another level.
@@ -251,3 +251,5 @@ void EndRecoveryWatch() {
   CopyLock = -1;
   StopWatchingEndingSignals();
 }
+
+void ConnectRecoveryToFatalErrors() { CallForFatalMessageLine(LineForFatalMessage); }

@@ -27,7 +27,7 @@ constexpr uint16_t Version = 1;
 constexpr int HeaderSize = 64;
 constexpr uint16_t FlagModified = 1, FlagGeometry = 2, FlagRenumbered = 4;
 // The largest copy: the header, the names and 32,767 records of each kind.
-constexpr int64_t MaxCopySize = HeaderSize + 65535 + 32767LL * (10 + 14 + 30 + 4 + 26) + 8;
+constexpr int64_t MaxCopySize = HeaderSize + 65535 + 32767LL * LevelRecordBytesTogether + 8;
 
 // An FNV-1a style checksum taken eight bytes (little-endian) at a time, then byte by byte.
 // Chained over pieces it gives the same value only when each piece but the last is a multiple of
@@ -136,11 +136,9 @@ uint64_t Get64(const uint8_t* p) {
   return v;
 }
 
-constexpr int RecordSizes[5] = {10, 14, 30, 4, 26};
-
 // What the header of a whole copy tells, its checksum and sizes checked.
 struct CopyLayout {
-  int16_t counts[5] = {};
+  int16_t counts[LevelArrayCount] = {};
   long records = 0;  // where the THINGS records start; the others follow
   int16_t bounds[4] = {};
 };
@@ -159,10 +157,10 @@ bool CheckCopy(FILE* f, CopyLayout* layout, RecoveryFacts* facts) {
   if (memcmp(h, Magic, 8) != 0 || GetLE16(h + 8) != Version) return false;
   const size_t namesLength = (uint16_t)GetLE16(h + 62);
   int64_t expected = HeaderSize + (int64_t)namesLength + 8;
-  for (int k = 0; k < 5; k++) {
+  for (int k = 0; k < LevelArrayCount; k++) {
     layout->counts[k] = GetLE16(h + 44 + 2 * k);
     if (layout->counts[k] < 0) return false;
-    expected += (int64_t)layout->counts[k] * RecordSizes[k];
+    expected += (int64_t)layout->counts[k] * LevelArrays[k].recordSize;
   }
   if (expected != size) return false;
   // The checksum of everything before the last eight bytes, in pieces of whole words.
@@ -179,12 +177,12 @@ bool CheckCopy(FILE* f, CopyLayout* layout, RecoveryFacts* facts) {
   if (!ReadExactly(f, tail, 8) || Get64(tail) != hash) return false;
   layout->records = HeaderSize + (long)namesLength;
   // Every linedef's vertexes must be among the copy's vertexes.
-  if (fseek(f, layout->records + 10L * layout->counts[0], SEEK_SET) != 0) return false;
+  if (fseek(f, layout->records + (long)sizeof(Thing) * layout->counts[0], SEEK_SET) != 0) return false;
   for (int16_t l = 0; l < layout->counts[1];) {
     int16_t n = (int16_t)(layout->counts[1] - l < 2048 ? layout->counts[1] - l : 2048);
-    if (!ReadExactly(f, piece, (size_t)n * 14)) return false;
+    if (!ReadExactly(f, piece, (size_t)n * sizeof(LineDef))) return false;
     for (int16_t i = 0; i < n; i++) {
-      int16_t start = GetLE16(piece + 14 * i), end = GetLE16(piece + 14 * i + 2);
+      int16_t start = GetLE16(piece + sizeof(LineDef) * i), end = GetLE16(piece + sizeof(LineDef) * i + 2);
       if (start < 0 || end < 0 || start >= layout->counts[3] || end >= layout->counts[3]) return false;
     }
     l = (int16_t)(l + n);
@@ -284,11 +282,11 @@ bool WriteRecoveryCopy(const char* path, RecoveryFacts* facts) {
   size_t namesLength = strnlen(facts->sources, sizeof facts->sources - 1);
   PutHeader(w->Room(HeaderSize), *facts, (uint16_t)namesLength);
   w->Put(facts->sources, namesLength);
-  bool good = PutRecords<Thing>(w, ObjectKind::Thing, 0, 10, EncodeThing) &&
-              PutRecords<LineDef>(w, ObjectKind::LineDef, 1, 14, EncodeLineDef) &&
-              PutRecords<SideDef>(w, ObjectKind::SideDef, 2, 30, EncodeSideDef) &&
-              PutRecords<Vertex>(w, ObjectKind::Vertex, 3, 4, EncodeVertex) &&
-              PutRecords<Sector>(w, ObjectKind::Sector, 4, 26, EncodeSector);
+  bool good = PutRecords<Thing>(w, ObjectKind::Thing, 0, sizeof(Thing), EncodeThing) &&
+              PutRecords<LineDef>(w, ObjectKind::LineDef, 1, sizeof(LineDef), EncodeLineDef) &&
+              PutRecords<SideDef>(w, ObjectKind::SideDef, 2, sizeof(SideDef), EncodeSideDef) &&
+              PutRecords<Vertex>(w, ObjectKind::Vertex, 3, sizeof(Vertex), EncodeVertex) &&
+              PutRecords<Sector>(w, ObjectKind::Sector, 4, sizeof(Sector), EncodeSector);
   w->Flush(true);
   uint64_t hash = w->hash;
   uint8_t tail[8];
@@ -323,15 +321,15 @@ RecoveryLoad LoadRecoveryCopy(const char* path, RecoveryFacts* facts) {
   RequireObjects({});
   bool good = true;
   const int16_t* n = layout.counts;
-  Thing* things = DecodeArray<Thing>(f, n[0], 10, DecodeThing, &good);
-  LineDef* lineDefs = (good && (n[0] == 0 || things)) ? DecodeArray<LineDef>(f, n[1], 14, DecodeLineDef, &good) : nullptr;
-  SideDef* sideDefs = (good && (n[1] == 0 || lineDefs)) ? DecodeArray<SideDef>(f, n[2], 30, DecodeSideDef, &good) : nullptr;
-  Vertex* vertexes = (good && (n[2] == 0 || sideDefs)) ? DecodeArray<Vertex>(f, n[3], 4, DecodeVertex, &good) : nullptr;
-  Sector* sectors = (good && (n[3] == 0 || vertexes)) ? DecodeArray<Sector>(f, n[4], 26, DecodeSector, &good) : nullptr;
+  Thing* things = DecodeArray<Thing>(f, n[0], sizeof(Thing), DecodeThing, &good);
+  LineDef* lineDefs = (good && (n[0] == 0 || things)) ? DecodeArray<LineDef>(f, n[1], sizeof(LineDef), DecodeLineDef, &good) : nullptr;
+  SideDef* sideDefs = (good && (n[1] == 0 || lineDefs)) ? DecodeArray<SideDef>(f, n[2], sizeof(SideDef), DecodeSideDef, &good) : nullptr;
+  Vertex* vertexes = (good && (n[2] == 0 || sideDefs)) ? DecodeArray<Vertex>(f, n[3], sizeof(Vertex), DecodeVertex, &good) : nullptr;
+  Sector* sectors = (good && (n[3] == 0 || vertexes)) ? DecodeArray<Sector>(f, n[4], sizeof(Sector), DecodeSector, &good) : nullptr;
   fclose(f);
-  void* made[5] = {things, lineDefs, sideDefs, vertexes, sectors};
+  void* made[LevelArrayCount] = {things, lineDefs, sideDefs, vertexes, sectors};
   bool all = good;
-  for (int k = 0; k < 5; k++) all = all && (n[k] == 0 || made[k] != nullptr);
+  for (int k = 0; k < LevelArrayCount; k++) all = all && (n[k] == 0 || made[k] != nullptr);
   if (!all) {
     for (void* array : made) ReleaseHugeBlock(array);
     return good ? RecoveryLoad::NoMemory : RecoveryLoad::NoCopy;
@@ -361,16 +359,14 @@ uint64_t LevelStateFingerprint() {
   h = Hash(h, flags, sizeof flags);
   const int16_t bounds[4] = {LevelMinX, LevelMaxX, LevelMinY, LevelMaxY};
   h = Hash(h, bounds, sizeof bounds);
-  const ObjectKind kinds[5] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                               ObjectKind::Sector};
-  for (int k = 0; k < 5; k++) {
+  for (int k = 0; k < LevelArrayCount; k++) {
     const int16_t count = *LevelArrayCountPlace(k);
     const void* array = *LevelArrayPlace(k);
     h = Hash(h, &count, sizeof count);
     // An array on disk is what it was when it was written out: its writing stands for it.
-    const uint64_t written = array == nullptr ? SwapWritingOf(kinds[k]) : 0;
+    const uint64_t written = array == nullptr ? SwapWritingOf(LevelArrays[k].kind) : 0;
     h = Hash(h, &written, sizeof written);
-    if (array != nullptr && count > 0) h = Hash(h, array, (size_t)count * RecordSizes[k]);
+    if (array != nullptr && count > 0) h = Hash(h, array, (size_t)count * LevelArrays[k].recordSize);
   }
   return h;
 }

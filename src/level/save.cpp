@@ -260,6 +260,20 @@ void GiveUpSave(SaveDirectory* dir, int16_t savedVertexCount, bool wasModified) 
 }  // namespace
 
 bool SaveLevel(const char* name, const WadFile* previous) {
+  // Vertexes renumbered on loading make the old SEGS and VERTEXES useless with the new LINEDEFS.
+  const bool geometryChanged = GeometryModified || LevelVertexesRenumbered;
+  // A changed geometry is rebuilt unless the user says N; any other key than Y or N cancels.
+  bool rebuild = geometryChanged;
+  if (geometryChanged && !expert) {
+    uint8_t answer = AskQuestion(-1, -1, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
+                                 "WARNING: You won't be able to use your level if you don't do this...",
+                                 "Press Y to rebuild, N to save without, or any other key to cancel") &
+                     0xFF;
+    if (answer == 'N' || answer == 'n')
+      rebuild = false;
+    else if (answer != 'Y' && answer != 'y')
+      return false;
+  }
   ShowBusyNotice(-1, -1, "Saving data to \"%s\"...", name);
   WriteLog(": Saving data to \"%s\"...\n", name);
   const int16_t savedVertexCount = VertexCount;
@@ -292,17 +306,13 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   MasterEntry* existing = NextExisting(LevelEntry);
 
   RequireObjects({ObjectKind::Thing});
-  AddDirEntry(&dir, "THINGS", WriteRecords(out, LevelThings, ThingCount, 10, EncodeThing));
+  AddDirEntry(&dir, "THINGS", WriteRecords(out, LevelThings, ThingCount, sizeof(Thing), EncodeThing));
   existing = NextExisting(existing);
 
   RecomputeBounds();
 
-  // Vertexes renumbered on loading make the old SEGS and VERTEXES useless with the new LINEDEFS.
-  const bool geometryChanged = GeometryModified || LevelVertexesRenumbered;
   bool rebuilt = false;
-  if (geometryChanged &&
-      (expert || AskYesNo(-1, -1, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
-                          "WARNING: You won't be able to use your level if you don't do this..."))) {
+  if (rebuild) {
     if (!RebuildNodes()) {
       const bool stopped = NodeBuilderStopped, memoryShort = NodeBuilderShortOfMemory;
       GiveUpSave(&dir, savedVertexCount, wasModified);
@@ -318,16 +328,16 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   }
 
   RequireObjects({ObjectKind::LineDef});
-  AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, 14, EncodeLineDef));
+  AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef));
   existing = NextExisting(existing);
 
   RequireObjects({ObjectKind::SideDef});
-  AddDirEntry(&dir, "SIDEDEFS", WriteRecords(out, LevelSideDefs, SideDefCount, 30, EncodeSideDef));
+  AddDirEntry(&dir, "SIDEDEFS", WriteRecords(out, LevelSideDefs, SideDefCount, sizeof(SideDef), EncodeSideDef));
   existing = NextExisting(existing);
 
   if (geometryChanged) {
     RequireObjects({ObjectKind::Vertex});
-    AddDirEntry(&dir, "VERTEXES", WriteRecords(out, LevelVertexes, VertexCount, 4, EncodeVertex));
+    AddDirEntry(&dir, "VERTEXES", WriteRecords(out, LevelVertexes, VertexCount, sizeof(Vertex), EncodeVertex));
   } else {
     AddDirEntry(&dir, "VERTEXES", CopyExisting(out, existing));
   }
@@ -349,7 +359,7 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   }
 
   RequireObjects({ObjectKind::Sector});
-  AddDirEntry(&dir, "SECTORS", WriteRecords(out, LevelSectors, SectorCount, 26, EncodeSector));
+  AddDirEntry(&dir, "SECTORS", WriteRecords(out, LevelSectors, SectorCount, sizeof(Sector), EncodeSector));
   existing = NextExisting(existing);
 
   if (rebuilt) {

@@ -37,3 +37,5 @@ const char* SwapFileOf(ObjectKind kind);
 uint64_t SwapWritingOf(ObjectKind kind);
 // The slot text of a kind's array: "..." when it is not on disk, else its file name ("" for unswapped kinds).
 const char* SwapSlotOf(ObjectKind kind);
+// Makes a failing allocation send the level arrays to disk (EvictAllArraysExcept).
+void ConnectSwapping();

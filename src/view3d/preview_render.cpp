@@ -17,13 +17,14 @@
 // across, and a screen row 1.2 times the height of a screen column's width.
 // The light follows the game's tables: 16 light levels, 48 steps of wall
 // scale and 128 steps of flat distance, giving one of 32 maps of COLORMAP.
-#include "editor/preview_render.h"
+#include "view3d/preview_render.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "base/memory.h"
+#include "gamedata/game_definition.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "pictures/flats.h"
@@ -336,14 +337,8 @@ void ReadLevel() {
   ReleaseHugeBlock(sectorNames);
 }
 
-// The sky texture of the episode, as the game picks it.
-const char* SkyName(int16_t episode) {
-  switch (episode) {
-    case 2: return "SKY2";
-    case 3: case 5: return "SKY3";
-    default: return "SKY1";
-  }
-}
+// The sky texture of the episode, as the game's definition gives it.
+const char* SkyName(int16_t episode) { return GameSkyTexture(episode); }
 
 // The texture's row for a screen row at texture row row0 with step per row, wrapped into the
 // texture's height, in 16.16 fixed point; the step wrapped too.
