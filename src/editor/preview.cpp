@@ -373,9 +373,14 @@ void RunPreview() {
       } else if (x != PointerX || y != PointerY) {
         PointerX = x;
         PointerY = y;
-        // Only the target can change: it is looked for in the frame drawn.
+        // Only the target can change: it is looked for in the frame drawn, and a key that
+        // comes before the next frame acts on it.
         ViewTarget now = PreviewTargetAt(PointerX, PointerY);
-        changed = !SameTarget(now, Target);
+        if (!SameTarget(now, Target)) {
+          Target = now;
+          SetPreviewHighlight(Target);
+          changed = true;
+        }
       }
     }
     if (KeyIsWaiting()) {
