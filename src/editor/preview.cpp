@@ -383,6 +383,11 @@ void RunPreview() {
         }
       }
     }
+    int16_t clicks = MousePresent ? ReadMouseWheel() : (int16_t)0;
+    if (clicks != 0) {
+      if (TurnPreviewWheel(clicks, ReadShiftFlags(), Target) == PreviewEditResult::Changed) AfterEdit();
+      changed = true;
+    }
     if (KeyIsWaiting()) {
       uint16_t key = WaitForKey();
       uint16_t shift = ReadShiftFlags();

@@ -101,6 +101,8 @@ TEST_F(PreviewEditing, TheKeysChangeTheTarget) {
        [] { EXPECT_EQ(Name(LevelSideDefs[6].lowerTexture), "WALL"); }},
       {"= raises the floor by 8, Shift by 1", AtFloor + "key =\nkey =\nkey Shift+=\n",
        [] { EXPECT_EQ(LevelSectors[0].floorHeight, 17); }},
+      {"the wheel raises by 8 a click, with Shift by 1", AtFloor + "wheel up 2\nmouse 320 400 none shift\nwheel down\n",
+       [] { EXPECT_EQ(LevelSectors[0].floorHeight, 15); }},
       {"- lowers the floor", AtFloor + "key -\nkey Shift+-\n", [] { EXPECT_EQ(LevelSectors[0].floorHeight, -9); }},
       {"on a lower wall, the floor it rises to", AtLower + "key =\n",
        [] {
@@ -131,23 +133,25 @@ TEST_F(PreviewEditing, TheKeysChangeTheTarget) {
   }
 }
 
-// Three raises of the floor are three steps: Ctrl+Z in the view takes them back one by one,
+// Three raises of the floor (with = or the wheel) are three steps: Ctrl+Z in the view takes them back one by one,
 // Ctrl+Y makes the last one taken back again; with everything taken back the level is as
 // loaded, and Esc leaves without a question.
 TEST_F(PreviewEditing, CtrlZAndCtrlYInsideTheView) {
+  const std::string keys = "key =\nkey =\nkey =\n", wheel = "wheel up 3\n";
   struct Case {
-    std::string keys;
+    std::string raise, keys;
     int floor;
   } cases[] = {
-      {"", 24},
-      {"key Ctrl+Z\n", 16},
-      {"key Ctrl+Z\nkey Ctrl+Z\n", 8},
-      {"key Ctrl+Z\nkey Ctrl+Z\nkey Ctrl+Z\n", 0},
-      {"key Ctrl+Z\nkey Ctrl+Z\nkey Ctrl+Y\n", 16},
+      {keys, "", 24},
+      {keys, "key Ctrl+Z\n", 16},
+      {keys, "key Ctrl+Z\nkey Ctrl+Z\n", 8},
+      {keys, "key Ctrl+Z\nkey Ctrl+Z\nkey Ctrl+Z\n", 0},
+      {keys, "key Ctrl+Z\nkey Ctrl+Z\nkey Ctrl+Y\n", 16},
+      {wheel, "key Ctrl+Z\n", 16},  // a click of the wheel is a step too
   };
   for (const Case& c : cases) {
     Run(CutRoom(32, "STEP", "GRATE", 0),
-        "key W\n" + AtFloor + "key =\nkey =\nkey =\n" + c.keys + "key Esc\nwait 3\nkey Esc\n" +
+        "key W\n" + AtFloor + c.raise + c.keys + "key Esc\nwait 3\nkey Esc\n" +
             (c.floor != 0 ? "key y\n" : ""));
     EXPECT_EQ(LevelSectors[0].floorHeight, c.floor) << c.keys;
     EXPECT_EQ(LevelModified, c.floor != 0) << c.keys;
