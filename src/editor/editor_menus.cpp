@@ -105,7 +105,7 @@ static int32_t HelpMenu() {
   return MenuValue(PullDownMenu(ScreenRight, 19,                              //
                                 "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
                                 infoBar, 'I', 'I', 3,                         //
-                                "  About QUARV...        ", KeyAbout, 'A', 3,       //
+                                "  About QUARV... Shift+F1", KeyAbout, 'A', 3,  //
                                 (const char*)nullptr));
 }
 

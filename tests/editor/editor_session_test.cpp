@@ -468,6 +468,13 @@ TEST(EditorTitle, NamesTheLevelItsFileAndUnsavedChanges) {
     ShowEditorTitle();
     EXPECT_STREQ(DisplayTitle(), c.title);
   }
+  // A level made with C: no file holds it yet, whatever file held the level it replaces.
+  LevelEntry = &marker;
+  LevelIsNew = true;
+  LevelModified = true;
+  ShowEditorTitle();
+  EXPECT_STREQ(DisplayTitle(), "QUARV - E2M3* (new level)");
+  LevelIsNew = false;
   LevelEntry = savedEntry;
   LevelModified = false;
   DisplaySetTitle("QUARV");
