@@ -5,6 +5,7 @@
 #include <cstring>
 #include "base/options.h"
 #include "base/tones.h"
+#include "gamedata/game_definition.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/surgery.h"
@@ -119,10 +120,10 @@ bool TurnSectorIntoDoor(int16_t door) {
       if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, outer.normalTexture);
       SetNameField(outer.normalTexture, "-");
     }
-    if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, "DOORSTON");
+    if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, GameDefaultText(GameDefault::DoorTexture));
     SetNameField(LevelSideDefs[ld.secondSideDef].normalTexture, "-");
   }
-  DressWalls(sides.w, 17, "METL2");
+  DressWalls(sides.w, 17, GameDefaultText(GameDefault::DoorTrack));
   RequireObjects({ObjectKind::Sector});
   LevelSectors[door].ceilingHeight = LevelSectors[door].floorHeight;
   LevelModified = true;
@@ -167,13 +168,13 @@ bool TurnSectorIntoLift(int16_t lift) {
       if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, outer.normalTexture);
       SetNameField(outer.normalTexture, "-");
     }
-    if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, "METL2");
+    if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, GameDefaultText(GameDefault::LiftTexture));
     SetNameField(inner.normalTexture, "-");
     // A side whose outer sector is missing counts as one towards the lowest floor.
     int16_t s = SectorOf(ld.firstSideDef);
     const Sector& liftSector = LevelSectors[lift];
     if (s >= 0 && LevelSectors[s].floorHeight > lowest) {
-      if (IsDash(inner.lowerTexture)) SetNameField(inner.lowerTexture, "METL2");
+      if (IsDash(inner.lowerTexture)) SetNameField(inner.lowerTexture, GameDefaultText(GameDefault::LiftTexture));
     } else {
       SetNameField(inner.lowerTexture, "-");
     }
