@@ -13,6 +13,7 @@
 #include "level/swap.h"
 #include "platform/heap.h"
 #include "base/options.h"
+#include "shell/startup.h"
 #include "wad/wadfile.h"
 
 static jmp_buf* GuardJump = nullptr;
@@ -54,6 +55,7 @@ const std::string& FuzzDir() {
     setenv("QUARV_DISPLAY", "headless", 1);
     setenv("QUARV_MOUSE", "none", 1);
     quiet = quieter = 1;
+    ConnectLayers();
     ResetSwapSlots();
     StartFds = OpenFds();
   }
