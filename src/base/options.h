@@ -46,6 +46,8 @@ extern int16_t floorheight, ceilheight, select0, reminder1;
 extern char* engine;      // the game engine F7 starts; empty: the one for the main WAD's game
 extern char* engineargs;  // more arguments for it, separated by blanks
 extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 or less: no undo
+extern int16_t copythings;  // a copy of geometry takes the things standing in its sectors along
+extern int16_t keeptags;    // pasted objects keep their tags instead of getting free ones
 
 // Applies every line of the configuration file to the settings.
 void ReadConfigFile(const char* fileName);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include "base/memory.h"
+#include "base/options.h"
 #include "level/level_records.h"
 #include "level/swap.h"
+#include "objects/edit_objects.h"
 #include "objects/lookup.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
@@ -89,9 +91,21 @@ void MarkBoundedSectors(const int16_t* lineMark, int16_t* sectorMark) {
   for (int16_t s = 0; s < SectorCount; s++) sectorMark[s] = sectorMark[s] == 1 ? 1 : 0;
 }
 
+bool IsNoTexture(const char field[8]) { return field[0] == '-' && field[1] == 0; }
+
 void EmptyCopy(ObjectCopy* copy) { memset(copy, 0, sizeof *copy); }
 
 }  // namespace
+
+void GiveWallTexture(SideDef* s) {
+  if (!IsNoTexture(s->normalTexture)) return;
+  if (!IsNoTexture(s->upperTexture))
+    memcpy(s->normalTexture, s->upperTexture, 8);
+  else if (!IsNoTexture(s->lowerTexture))
+    memcpy(s->normalTexture, s->lowerTexture, 8);
+  else
+    SetNameField(s->normalTexture, walltexture);
+}
 
 void FreeObjectCopy(ObjectCopy* copy) {
   ReleaseHugeBlock(copy->things);
@@ -401,11 +415,7 @@ void RemoveCopiedObjects(ObjectKind mode, SelectionChain selection, bool withThi
     }
     if (l.secondSideDef < 0 && (l.flags & 4)) {
       l.flags = (int16_t)((l.flags & ~4) | 1);
-      if (ValidSideDef(l.firstSideDef)) {
-        SideDef& s = LevelSideDefs[l.firstSideDef];
-        if (s.normalTexture[0] == '-' && s.normalTexture[1] == 0)
-          memcpy(s.normalTexture, s.upperTexture[0] != '-' ? s.upperTexture : s.lowerTexture, 8);
-      }
+      if (ValidSideDef(l.firstSideDef)) GiveWallTexture(&LevelSideDefs[l.firstSideDef]);
     }
     lineMark[i] = 0;
     LevelModified = true;

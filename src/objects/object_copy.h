@@ -48,6 +48,9 @@ enum class CopyFileResult { Read, Missing, Damaged };
 // records is out of range.
 CopyFileResult ReadObjectCopy(const char* path, ObjectCopy* copy);
 
+// Gives the sidedef of a linedef that has become one-sided a middle texture when it has none: its
+// upper texture, else its lower one, else the default wall texture.
+void GiveWallTexture(SideDef* s);
 // Removes what CopyObjects copies from the same selection: the things, the copied sectors with
 // their sidedefs, the copied linedefs (in Sectors mode a linedef that also bounds a sector left
 // in place stays as its wall, one-sided) and the vertexes no linedef uses any more.

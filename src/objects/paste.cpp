@@ -7,24 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 #include "base/memory.h"
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
 #include "objects/surgery.h"
 #include "platform/bytes.h"
+#include "base/options.h"
 
 namespace {
 
 constexpr int32_t MostRecords = 32767;
 // How near a vertex must be to a linedef to split it (as after a move).
 constexpr int16_t SplitReach = 3;
-
-// Where the line from (a0, b0) to (a1, b1) meets b = b, as the lookups compute it.
-int16_t CrossingAt(int16_t a0, int16_t b0, int16_t a1, int16_t b1, int16_t b) {
-  int16_t da = (int16_t)(a1 - a0), db = (int16_t)(b - b0), dd = (int16_t)(b1 - b0);
-  return (int16_t)(a0 + (int32_t)da * db / dd);
-}
 
 bool InBox(int16_t x, int16_t y, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   return x >= x0 && x <= x1 && y >= y0 && y <= y1;
@@ -332,11 +328,7 @@ void AppendRecords(const Plan& p) {
     }
     if (twoSided && l.secondSideDef < 0 && l.firstSideDef >= 0) {
       l.flags = (int16_t)((l.flags & ~4) | 1);
-      SideDef& s = LevelSideDefs[l.firstSideDef];
-      if (IsNoTexture(s.normalTexture)) {
-        const char* wall = !IsNoTexture(s.upperTexture) ? s.upperTexture : s.lowerTexture;
-        memcpy(s.normalTexture, wall, 8);
-      }
+      GiveWallTexture(&LevelSideDefs[l.firstSideDef]);
     }
     LevelLineDefs[LineDefCount++] = l;
   }
