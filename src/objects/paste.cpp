@@ -346,9 +346,23 @@ void AppendRecords(const Plan& p) {
 // Marks of the linedefs while the splits and joins run (one byte a linedef).
 constexpr uint8_t Pasted = 1, Kept = 2;
 
+// Splits linedef i at vertex v; the new piece carries the linedef's mark and its sidedefs the
+// marks of the sidedefs they copy.
+void SplitMarked(int16_t i, int16_t v, uint8_t* lineMarks, uint8_t* sideOuter) {
+  int16_t before = LineDefCount;
+  if (!SplitLineDefAt(i, v) || LineDefCount == before) return;
+  int16_t piece = (int16_t)(LineDefCount - 1);
+  lineMarks[piece] = lineMarks[i];
+  RequireObjects({ObjectKind::LineDef});
+  const LineDef &from = LevelLineDefs[i], &to = LevelLineDefs[piece];
+  if (from.firstSideDef >= 0 && to.firstSideDef >= 0) sideOuter[to.firstSideDef] = sideOuter[from.firstSideDef];
+  if (from.secondSideDef >= 0 && to.secondSideDef >= 0) sideOuter[to.secondSideDef] = sideOuter[from.secondSideDef];
+}
+
 // Splits existing linedefs at the new vertexes on them, and pasted linedefs at existing vertexes
 // on them; the new pieces carry the marks of the linedef they come from.
-void MakeSplits(const Plan& p, uint8_t* lineMarks, const int16_t* sortedVertexes, int32_t nearCount) {
+void MakeSplits(const Plan& p, uint8_t* lineMarks, uint8_t* sideOuter, const int16_t* sortedVertexes,
+                int32_t nearCount) {
   for (int16_t v = p.oldVertexes; v < VertexCount; v++) {
     for (int16_t i = 0; i < LineDefCount; i++) {
       if (lineMarks[i] & Pasted) continue;
@@ -363,8 +377,7 @@ void MakeSplits(const Plan& p, uint8_t* lineMarks, const int16_t* sortedVertexes
       if (!LineDefTouchesBox(i, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach), Clamp16(vx + SplitReach),
                              Clamp16(vy + SplitReach)))
         continue;
-      int16_t before = LineDefCount;
-      if (SplitLineDefAt(i, v) && LineDefCount > before) lineMarks[LineDefCount - 1] = lineMarks[i];
+      SplitMarked(i, v, lineMarks, sideOuter);
     }
   }
   for (int32_t k = 0; k < nearCount; k++) {
@@ -378,15 +391,22 @@ void MakeSplits(const Plan& p, uint8_t* lineMarks, const int16_t* sortedVertexes
       if (!LineDefTouchesBox(i, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach), Clamp16(vx + SplitReach),
                              Clamp16(vy + SplitReach)))
         continue;
-      int16_t before = LineDefCount;
-      if (SplitLineDefAt(i, e) && LineDefCount > before) lineMarks[LineDefCount - 1] = lineMarks[i];
+      SplitMarked(i, e, lineMarks, sideOuter);
     }
   }
 }
 
-// Joins every pasted linedef that lies on an existing one with free sides for it; the pasted one
-// goes, the existing one is kept with the mark Kept.
-void MakeJoins(uint8_t* lineMarks, const uint8_t* vertexOnOld) {
+// Takes sidedef n out of the marks of the sidedefs, as its removal takes it out of the array.
+void DropSideMark(uint8_t* sideOuter, int16_t n) {
+  memmove(sideOuter + n, sideOuter + n + 1, (size_t)(SideDefCount - n));
+}
+
+// Joins every pasted linedef that lies on an existing one: the existing one takes the pasted
+// sidedefs on its free sides, and a pasted open side (one that faced a sector left out of the
+// copy) gives way to the side the existing one has there. A pasted side that meets a side of the
+// existing one, and is not open, leaves both linedefs as they are. The pasted one goes; the
+// existing one is kept with the mark Kept.
+void MakeJoins(uint8_t* lineMarks, uint8_t* sideOuter, const uint8_t* vertexOnOld) {
   for (int16_t i = (int16_t)(LineDefCount - 1); i >= 0; i--) {
     if (!(lineMarks[i] & Pasted)) continue;
     RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
@@ -401,19 +421,31 @@ void MakeJoins(uint8_t* lineMarks, const uint8_t* vertexOnOld) {
       if (!same && !reversed) continue;
       int16_t* toFirst = reversed ? &el.secondSideDef : &el.firstSideDef;
       int16_t* toSecond = reversed ? &el.firstSideDef : &el.secondSideDef;
-      if ((pl.firstSideDef >= 0 && *toFirst >= 0) || (pl.secondSideDef >= 0 && *toSecond >= 0)) continue;
-      if (pl.firstSideDef >= 0) *toFirst = pl.firstSideDef;
-      if (pl.secondSideDef >= 0) *toSecond = pl.secondSideDef;
-      LevelLineDefs[i].firstSideDef = -1;
-      LevelLineDefs[i].secondSideDef = -1;
+      auto blocked = [&](int16_t side, const int16_t* to) { return side >= 0 && *to >= 0 && !sideOuter[side]; };
+      if (blocked(pl.firstSideDef, toFirst) || blocked(pl.secondSideDef, toSecond)) continue;
+      if (pl.firstSideDef >= 0 && *toFirst < 0) {
+        *toFirst = pl.firstSideDef;
+        LevelLineDefs[i].firstSideDef = -1;
+      }
+      if (pl.secondSideDef >= 0 && *toSecond < 0) {
+        *toSecond = pl.secondSideDef;
+        LevelLineDefs[i].secondSideDef = -1;
+      }
       if (el.firstSideDef >= 0 && el.secondSideDef >= 0) {
         if (!(el.flags & 4)) el.flags = 4;
         if (el.firstSideDef < SideDefCount) OpenSideDef(&LevelSideDefs[el.firstSideDef]);
         if (el.secondSideDef < SideDefCount) OpenSideDef(&LevelSideDefs[el.secondSideDef]);
       }
       lineMarks[j] |= Kept;
+      // The open sides that gave way go with the pasted linedef.
+      int16_t first = LevelLineDefs[i].firstSideDef, second = LevelLineDefs[i].secondSideDef;
       RemoveObject(ObjectKind::LineDef, i);
       memmove(lineMarks + i, lineMarks + i + 1, (size_t)(LineDefCount - i));
+      if (first >= 0) {
+        DropSideMark(sideOuter, first);
+        if (second > first) second--;
+      }
+      if (second >= 0) DropSideMark(sideOuter, second);
       break;
     }
   }
@@ -451,14 +483,17 @@ PasteRefusal PasteObjects(const ObjectCopy* copy, int16_t x, int16_t y, int16_t 
     int32_t lineRoom = (int32_t)LineDefCount + copy->lineDefCount + p.splits + 1;
     uint8_t* lineMarks = (uint8_t*)AllocHugeBlock((size_t)lineRoom);
     uint8_t* vertexOnOld = (uint8_t*)AllocHugeBlock((size_t)VertexCount + p.newVertexes + 1);
+    uint8_t* sideOuter = (uint8_t*)AllocHugeBlock((size_t)SideDefCount + p.newSides + 2 * (size_t)p.splits + 1);
     AppendRecords(p);
     for (int16_t i = p.oldLines; i < LineDefCount; i++) lineMarks[i] = Pasted;
-    if (p.splits > 0) MakeSplits(p, lineMarks, sortedVertexes, p.nearCount);
+    for (int16_t k = 0; k < copy->sideDefCount; k++)
+      if (p.sideNumber[k] >= 0 && copy->sideDefs[k].sector == OutsideSector) sideOuter[p.sideNumber[k]] = 1;
+    if (p.splits > 0) MakeSplits(p, lineMarks, sideOuter, sortedVertexes, p.nearCount);
     // The vertexes a pasted linedef must end on both to lie on an existing one.
     for (int16_t v = 0; v < p.oldVertexes; v++) vertexOnOld[v] = 1;
     for (int16_t v = 0; v < copy->vertexCount; v++)
       if (p.vertexShared[v]) vertexOnOld[p.vertexNumber[v]] = 1;
-    MakeJoins(lineMarks, vertexOnOld);
+    MakeJoins(lineMarks, sideOuter, vertexOnOld);
     if (pasted != nullptr) {
       if (kind == ObjectKind::Thing)
         for (int16_t i = p.oldThings; i < ThingCount; i++) SelectObject(pasted, i);
@@ -475,6 +510,7 @@ PasteRefusal PasteObjects(const ObjectCopy* copy, int16_t x, int16_t y, int16_t 
     }
     ReleaseHugeBlock(lineMarks);
     ReleaseHugeBlock(vertexOnOld);
+    ReleaseHugeBlock(sideOuter);
   }
   ReleaseHugeBlock(sortedVertexes);
   ReleaseHugeBlock(p.vertexNumber);

@@ -21,10 +21,11 @@ enum class PasteRefusal {
 // the grid stays on it). A pasted vertex on an existing vertex becomes that vertex; a pasted
 // vertex on an existing linedef (within 3 units), or an existing vertex on a pasted linedef,
 // splits that linedef; then a pasted linedef between the same two vertexes as an existing one is
-// joined to it, when the existing one has the sides free that the pasted one brings (a linedef
-// that becomes two-sided that way takes flags 4 and its middle textures move to the empty upper
-// and lower ones). A sidedef that faced a sector left out of the copy faces the sector it lands
-// in; landing outside every sector it is dropped. Unless keepTags, every tag of the copy (linedef
+// joined to it: the existing one takes the pasted sidedefs on its free sides, and where it has a
+// side already a pasted open side gives way (any other pasted side there leaves both linedefs
+// apart). A linedef that becomes two-sided that way takes flags 4 and its middle textures move to
+// the empty upper and lower ones. A sidedef that faced a sector left out of the copy (an open
+// side) faces the sector it lands in; landing outside every sector it is dropped. Unless keepTags, every tag of the copy (linedef
 // sector tags and sector linedef tags alike) is renumbered to an unused one, the same tag to the
 // same new one. The pasted objects of the kind are put into *pasted (cleared first) when it is
 // given. A refusal changes nothing.
