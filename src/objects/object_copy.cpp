@@ -97,14 +97,20 @@ void EmptyCopy(ObjectCopy* copy) { memset(copy, 0, sizeof *copy); }
 
 }  // namespace
 
-void GiveWallTexture(SideDef* s) {
+void GiveWallTexture(SideDef* s, const SideDef* gone) {
   if (!IsNoTexture(s->normalTexture)) return;
-  if (!IsNoTexture(s->upperTexture))
-    memcpy(s->normalTexture, s->upperTexture, 8);
-  else if (!IsNoTexture(s->lowerTexture))
-    memcpy(s->normalTexture, s->lowerTexture, 8);
-  else
-    SetNameField(s->normalTexture, walltexture);
+  const char* candidates[5] = {s->upperTexture, s->lowerTexture, nullptr, nullptr, nullptr};
+  if (gone != nullptr) {
+    candidates[2] = gone->normalTexture;
+    candidates[3] = gone->upperTexture;
+    candidates[4] = gone->lowerTexture;
+  }
+  for (const char* c : candidates)
+    if (c != nullptr && !IsNoTexture(c) && c[0] != 0) {
+      memcpy(s->normalTexture, c, 8);
+      return;
+    }
+  SetNameField(s->normalTexture, walltexture);
 }
 
 void FreeObjectCopy(ObjectCopy* copy) {

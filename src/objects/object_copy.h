@@ -49,8 +49,9 @@ enum class CopyFileResult { Read, Missing, Damaged };
 CopyFileResult ReadObjectCopy(const char* path, ObjectCopy* copy);
 
 // Gives the sidedef of a linedef that has become one-sided a middle texture when it has none: its
-// upper texture, else its lower one, else the default wall texture.
-void GiveWallTexture(SideDef* s);
+// upper texture, else its lower one, else a texture of the sidedef that went (gone, when given:
+// middle, upper, lower), else the default wall texture.
+void GiveWallTexture(SideDef* s, const SideDef* gone = nullptr);
 // Removes what CopyObjects copies from the same selection: the things, the copied sectors with
 // their sidedefs, the copied linedefs (in Sectors mode a linedef that also bounds a sector left
 // in place stays as its wall, one-sided) and the vertexes no linedef uses any more.

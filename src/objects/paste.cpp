@@ -312,6 +312,10 @@ void AppendRecords(const Plan& p) {
   for (int16_t i = 0; i < c->lineDefCount; i++) {
     LineDef l = c->lineDefs[i];
     bool twoSided = l.firstSideDef >= 0 && l.secondSideDef >= 0;
+    // The side that may be dropped, for the textures the wall left behind takes.
+    const SideDef* gone = nullptr;
+    if (l.firstSideDef >= 0 && p.sideNumber[l.firstSideDef] < 0) gone = &c->sideDefs[l.firstSideDef];
+    if (l.secondSideDef >= 0 && p.sideNumber[l.secondSideDef] < 0) gone = &c->sideDefs[l.secondSideDef];
     l.startVertex = p.vertexNumber[l.startVertex];
     l.endVertex = p.vertexNumber[l.endVertex];
     l.firstSideDef = l.firstSideDef >= 0 ? p.sideNumber[l.firstSideDef] : -1;
@@ -328,7 +332,7 @@ void AppendRecords(const Plan& p) {
     }
     if (twoSided && l.secondSideDef < 0 && l.firstSideDef >= 0) {
       l.flags = (int16_t)((l.flags & ~4) | 1);
-      GiveWallTexture(&LevelSideDefs[l.firstSideDef]);
+      GiveWallTexture(&LevelSideDefs[l.firstSideDef], gone);
     }
     LevelLineDefs[LineDefCount++] = l;
   }
