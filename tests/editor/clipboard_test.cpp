@@ -10,6 +10,7 @@
 #include "commands_support.h"
 #include "editor/clipboard_commands.h"
 #include "editor/editor.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
 #include "level/level.h"
@@ -129,6 +130,22 @@ TEST_F(Clipboard, EmptyOrDamagedClipboardChangesNothing) {
   EXPECT_EQ(Beeps(), 3);
   EXPECT_FALSE(CanUndo());
   EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+}
+
+// The Edit menu's entries stand for the keys: T cuts, Y copies, S pastes, in every mode.
+TEST_F(Clipboard, EditMenuEntriesGiveTheKeys) {
+  struct Case {
+    ObjectKind mode;
+    const char* hotKey;
+    uint16_t key;
+  } cases[] = {{ObjectKind::Vertex, "t", KeyCut},  {ObjectKind::Vertex, "y", KeyCopy},
+               {ObjectKind::Thing, "s", KeyPaste}, {ObjectKind::Sector, "t", KeyCut},
+               {ObjectKind::LineDef, "y", KeyCopy}};
+  for (const Case& c : cases) {
+    Use(TwoSquares(), std::string("key ") + c.hotKey + "\n");
+    ActiveMode = c.mode;
+    EXPECT_EQ(OpenMenuOfAltKey(0x1200), c.key) << c.hotKey << " " << (int)c.mode;
+  }
 }
 
 }  // namespace
