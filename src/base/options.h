@@ -48,7 +48,10 @@ extern char* engineargs;  // more arguments for it, separated by blanks
 extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 or less: no undo
 extern int16_t copythings;  // a copy of geometry takes the things standing in its sectors along
 extern int16_t keeptags;    // pasted objects keep their tags instead of getting free ones
+extern char* game;  // the game definition to use; empty: the one the main WAD's entries choose
 
+// Whether the configuration file or the command line gave the setting (a setting's address) a value.
+bool SettingGivenByUser(const void* setting);
 // Applies every line of the configuration file to the settings.
 void ReadConfigFile(const char* fileName);
 // Applies the command-line arguments (program name excluded) to the settings.

@@ -215,12 +215,20 @@ TEST_F(SaveTest, VertexesRenumberedOnLoadingAreRebuilt) {
 }
 
 // The rebuild question: N keeps the old node entries (and the geometry marked as changed);
-// Y rebuilds them.
+// Y rebuilds them; any other key cancels the save, before anything is written.
 TEST_F(SaveTest, TheRebuildQuestionDecides) {
   FixtureLevel level = WithNodeEntries(TwoRoomsLevel());
   Load(level);
   LevelVertexes[5].x = 520;
   GeometryModified = LevelModified = true;
+  for (const char* key : {"Esc", "Enter", "x"}) {
+    bool ok = true;
+    Save(std::string("key ") + key + "\n", &ok);
+    EXPECT_FALSE(ok) << key;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"TEST.WAD"})) << key;
+    EXPECT_TRUE(GeometryModified) << key;
+    EXPECT_TRUE(LevelModified) << key;
+  }
   Save("key N\n");
   std::vector<SavedEntry> entries = ReadSavedWad(Target());
   ASSERT_EQ(entries.size(), 11u);
