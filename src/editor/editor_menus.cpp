@@ -49,7 +49,7 @@ static int32_t EditMenu() {
   // Undo and redo are greyed when there is nothing to undo or redo; chosen, they beep.
   const char* undo = "Undo           Ctrl+Z";
   const char* redo = "Redo           Ctrl+Y";
-  // The clipboard, which other levels and other editors share.
+  // The clipboard, which other levels and other editors share, after undo and redo.
   const char* cut = "Cut            Ctrl+X";
   const char* copy = "Copy           Ctrl+C";
   const char* paste = "Paste          Ctrl+V";
@@ -60,22 +60,22 @@ static int32_t EditMenu() {
                                   "Copy object(s)      O", 'O', 'C', 1,              //
                                   "Add object        Ins", KeyIns, 'A', 1,           //
                                   "Delete object(s)  Del", KeyDel, 'D', 1,           //
+                                  undo, KeyUndo, 'U', undoPosition,                  //
+                                  redo, KeyRedo, 'R', redoPosition,                  //
                                   cut, KeyCut, 'T', 3,                               //
                                   copy, KeyCopy, 'Y', 4,                             //
                                   paste, KeyPaste, 'S', 3,                           //
-                                  undo, KeyUndo, 'U', undoPosition,                  //
-                                  redo, KeyRedo, 'R', redoPosition,                  //
                                   (const char*)nullptr));
   return MenuValue(PullDownMenu(66, 19,                                   //
                                 "Copy object(s)      O", 'O', 'C', 1,     //
                                 "Add object        Ins", KeyIns, 'A', 1,  //
                                 "Delete object(s)  Del", KeyDel, 'D', 1,  //
-                                cut, KeyCut, 'T', 3,                      //
-                                copy, KeyCopy, 'Y', 4,                    //
-                                paste, KeyPaste, 'S', 3,                  //
                                 "Preferences        F5", KeyF5, 'P', 1,   //
                                 undo, KeyUndo, 'U', undoPosition,         //
                                 redo, KeyRedo, 'R', redoPosition,         //
+                                cut, KeyCut, 'T', 3,                      //
+                                copy, KeyCopy, 'Y', 4,                    //
+                                paste, KeyPaste, 'S', 3,                  //
                                 (const char*)nullptr));
 }
 

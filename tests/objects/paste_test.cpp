@@ -297,7 +297,7 @@ TEST_F(Paste, ARoomAgainstACorridorSharesVertexesAndLinedefs) {
 }
 
 // A platform's open sides face the sector it lands in, with their own textures; outside every
-// sector they go and the platform becomes a room of its own.
+// sector they go and the platform becomes a room of its own, walled with what the open sides showed.
 TEST_F(Paste, APlatformsOpenSidesFaceTheSectorItLandsIn) {
   FixtureLevel level = PlatformRooms();
   Copy(level, ObjectKind::Sector, {1});
@@ -328,7 +328,8 @@ TEST_F(Paste, APlatformsOpenSidesFaceTheSectorItLandsIn) {
     EXPECT_EQ(ld.secondSideDef, -1);
     EXPECT_EQ(ld.flags, 1);
     EXPECT_EQ(l.sideDefs[ld.firstSideDef].sector, 3);
-    EXPECT_EQ(Name8(l.sideDefs[ld.firstSideDef].normalTexture), walltexture);
+    // The wall takes the step's texture of the side that went.
+    EXPECT_EQ(Name8(l.sideDefs[ld.firstSideDef].normalTexture), "STEP1");
   }
 }
 
