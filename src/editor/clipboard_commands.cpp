@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/mapview.h"
 #include "editor/undo.h"
+#include "gamedata/line_sector_names.h"
 #include "level/level.h"
 #include "objects/object_copy.h"
 #include "objects/paste.h"
@@ -38,16 +39,26 @@ SelectionChain SelectionOrCurrent(SelectionChain* single) {
   return *single;
 }
 
-// How many objects of each kind a copy holds, as a line of a notice or the info bar.
+// How many objects of each kind a copy holds, as a line of a notice or the info bar: "1 Sector,
+// 4 LineDefs, 4 Vertices"; kinds it has none of are left out (Things alone, or geometry).
 void DescribeCopy(const ObjectCopy* copy, char* out, size_t size) {
-  if (copy->vertexCount == 0)
-    snprintf(out, size, "%d Things", copy->thingCount);
-  else if (copy->thingCount == 0)
-    snprintf(out, size, "%d Sectors, %d LineDefs, %d Vertices", copy->sectorCount, copy->lineDefCount,
-             copy->vertexCount);
-  else
-    snprintf(out, size, "%d Sectors, %d LineDefs, %d Vertices, %d Things", copy->sectorCount,
-             copy->lineDefCount, copy->vertexCount, copy->thingCount);
+  struct Part {
+    int16_t count;
+    ObjectKind kind;
+  } parts[] = {{copy->sectorCount, ObjectKind::Sector},
+               {copy->lineDefCount, ObjectKind::LineDef},
+               {copy->vertexCount, ObjectKind::Vertex},
+               {copy->thingCount, ObjectKind::Thing}};
+  size_t used = 0;
+  out[0] = 0;
+  for (const Part& p : parts) {
+    bool geometry = p.kind != ObjectKind::Thing;
+    if (geometry ? copy->vertexCount == 0 : p.count == 0) continue;
+    const char* name = p.count == 1 ? ObjectKindName(p.kind) : PluralKindName(p.kind);
+    int n = snprintf(out + used, size - used, "%s%d %s", used > 0 ? ", " : "", p.count, name);
+    if (n < 0 || (size_t)n >= size - used) return;
+    used += (size_t)n;
+  }
 }
 
 // Copies the selection of the mode into copy; false (after the error tone) when nothing is selected

@@ -76,7 +76,7 @@ TEST_F(Clipboard, CopiedSectorPastedAtThePointerIsOneUndoStep) {
   EXPECT_EQ(CurrentObject, 2);
   // The box 256..512 by 0..256 is centred on the pointer.
   EXPECT_EQ(pasted.vertexes.back().x, 512 - 384 + 2000);
-  EXPECT_EQ(std::string(UndoStepName()), "Paste 1 Sectors, 4 LineDefs, 4 Vertices");
+  EXPECT_EQ(std::string(UndoStepName()), "Paste 1 Sector, 4 LineDefs, 4 Vertices");
   EXPECT_EQ(Beeps(), 0);
   ASSERT_TRUE(UndoStep());
   EXPECT_EQ(Bytes(CurrentLevel()), before);

@@ -49,7 +49,7 @@ TEST(Startup, LongHelpAndVersionAnswerAndEnd) {
   std::string usageText = usage.out.substr(usage.out.find("Usage:\n"));
   EXPECT_EQ(r.out.rfind(usageText, 0), 0u) << r.out;
   for (const char* text : {"   -engine ", "   -engineargs ", "QUARV_DISPLAY=headless", "QUARV_SCRIPT=FILE",
-                           "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR", "XDG_STATE_HOME", "Configuration file: QUARV.INI"})
+                           "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR", "XDG_STATE_HOME", "XDG_DATA_HOME", "Configuration file: QUARV.INI"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   // The manual and the news found beside the program (built in a folder of the sources).
   EXPECT_NE(r.out.find("The user's manual is " QUARV_SOURCE_DIR "/QUARV.TXT;\nwhat is new in this version is in "
