@@ -200,7 +200,9 @@ TEST_F(ClipboardRuns, ASectorOfE1M1PastedIntoE1M2) {
       EXPECT_EQ(tag, 0) << k;
     } else {
       EXPECT_EQ(oldTags.count(tag), 0u) << k;
-      if (tagMap.count(oldTag)) EXPECT_EQ(tagMap[oldTag], tag) << k;
+      if (tagMap.count(oldTag)) {
+        EXPECT_EQ(tagMap[oldTag], tag) << k;
+      }
       tagMap[oldTag] = tag;
     }
     int from = sides[k];
@@ -211,7 +213,9 @@ TEST_F(ClipboardRuns, ASectorOfE1M1PastedIntoE1M2) {
     // A side whose neighbour was not copied is now a wall: it has a middle texture.
     std::string middle = Name(e1m1.sideDefs, from, 20), now = Name(saved.sideDefs, side, 20);
     bool wasTwoSided = F(e1m1.lineDefs, 14, o, 12) >= 0, oneSidedNow = F(saved.lineDefs, 14, p, 12) < 0;
-    if (!wasTwoSided || !oneSidedNow) EXPECT_EQ(now, middle) << k;
+    if (!wasTwoSided || !oneSidedNow) {
+      EXPECT_EQ(now, middle) << k;
+    }
     EXPECT_NE(now, "-") << k;
   }
   std::set<int> newTags;
