@@ -5,6 +5,7 @@
 #include "base/fatal.h"
 #include "base/options.h"
 #include "gamedata/game_definition.h"
+#include "screen/graphics.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -47,6 +48,8 @@ void ChooseGame() {
     chosen = DetectGameDefinition(MainWadHolds);
   }
   SetCurrentGame(chosen);
+  ForgetMeantColours();
+  for (const GameMeantColour& c : chosen->colours) SetMeantColour(c.index, c.rgb[0], c.rgb[1], c.rgb[2]);
   DefaultText(&walltexture, GameDefault::WallTexture);
   DefaultText(&lowertexture, GameDefault::LowerTexture);
   DefaultText(&uppertexture, GameDefault::UpperTexture);

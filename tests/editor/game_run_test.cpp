@@ -3,6 +3,8 @@
 // defaults a new room and stairs get, played in the game's engine.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -26,8 +28,10 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 // Whether the snapshot shows the text somewhere in one colour, in the 8x8 font: every pixel of
-// its glyphs in that colour and every other pixel of their cells in another.
-bool SnapshotShows(const std::string& png, const std::string& text) {
+// its glyphs in that colour and every other pixel of their cells in another. The colours of the
+// text and of the pixel left of it go into *text and *ground (0xRRGGBB) when asked for.
+bool SnapshotShows(const std::string& png, const std::string& text, int* textColour = nullptr,
+                   int* ground = nullptr) {
   std::vector<uint8_t> rgb;
   int w = 0, h = 0;
   if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
@@ -50,7 +54,11 @@ bool SnapshotShows(const std::string& png, const std::string& text) {
             if (set ? p != colour : (colour >= 0 && p == colour)) match = false;
           }
       }
-      if (match && colour >= 0) return true;
+      if (match && colour >= 0) {
+        if (textColour != nullptr) *textColour = colour;
+        if (ground != nullptr) *ground = pixel(x > 0 ? x - 1 : x, y);
+        return true;
+      }
     }
   return false;
 }
@@ -82,6 +90,51 @@ TEST(GameRun, TheMainWadOrTheSettingChoosesTheThingNames) {
     for (const char* text : c.shown) EXPECT_TRUE(SnapshotShows(r.dir + "/monsters.png", text)) << c.what << ": " << text;
     for (const char* text : c.notShown)
       EXPECT_FALSE(SnapshotShows(r.dir + "/monsters.png", text)) << c.what << ": " << text;
+  }
+}
+
+// The contrast of two colours (0xRRGGBB) as the ratio of their relative luminances, each plus
+// 0.05 (from 1, alike, to 21, black on white).
+double Contrast(int a, int b) {
+  auto luminance = [](int rgb) {
+    double l = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; i++) {
+      double c = ((rgb >> (16 - 8 * i)) & 255) / 255.0;
+      c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      l += weight[i] * c;
+    }
+    return l;
+  };
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highlighted entry of a menu against its panel, on Freedoom's palette: Doom's definition
+// means a strong blue by the highlight's index, which Doom's palette draws as a grey close to
+// the panel's; the plain entries are black on the panel.
+TEST(GameRun, TheHighlightedMenuEntryIsLegibleOnFreedoomsPalette) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  struct Case {
+    std::vector<std::string> args;
+    const char* highlighted;
+    const char* plain;
+    double atLeast, below;
+  } cases[] = {
+      {{}, "Former Human", "Imp", 4.5, 99},
+      {{"-game", "heretic"}, "Gargoyle", "Golem", 1, 1.5},
+  };
+  for (const Case& c : cases) {
+    EditorRun r = editortest::RunEditorScript("contrast", MonsterMenuScript, "E 1 1\nQ\n", {}, c.args);
+    int text = 0, ground = 0, plain = 0, plainGround = 0;
+    ASSERT_TRUE(SnapshotShows(r.dir + "/monsters.png", c.highlighted, &text, &ground)) << c.highlighted;
+    ASSERT_TRUE(SnapshotShows(r.dir + "/monsters.png", c.plain, &plain, &plainGround)) << c.plain;
+    EXPECT_EQ(ground, plainGround);
+    double highlight = Contrast(text, ground), normal = Contrast(plain, plainGround);
+    printf("%s: highlighted entry %06x on %06x, contrast %.2f; plain %06x, contrast %.2f\n", c.highlighted, text,
+           ground, highlight, plain, normal);
+    EXPECT_GE(highlight, c.atLeast) << c.highlighted;
+    EXPECT_LT(highlight, c.below) << c.highlighted;
   }
 }
 
