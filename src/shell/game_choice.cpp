@@ -5,6 +5,7 @@
 #include "base/fatal.h"
 #include "base/options.h"
 #include "gamedata/game_definition.h"
+#include "wad/level_names.h"
 #include "screen/graphics.h"
 #include "wad/wadfile.h"
 
@@ -48,6 +49,7 @@ void ChooseGame() {
     chosen = DetectGameDefinition(MainWadHolds);
   }
   SetCurrentGame(chosen);
+  SetLevelsNamedByMap(chosen->naming == LevelNaming::MapNumber);
   ForgetMeantColours();
   for (const GameMeantColour& c : chosen->colours) SetMeantColour(c.index, c.rgb[0], c.rgb[1], c.rgb[2]);
   DefaultText(&walltexture, GameDefault::WallTexture);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include "demo_lump.h"
 #include "editor_support.h"
 #include "fixture_wad.h"
@@ -78,14 +79,16 @@ TEST(GameRun, TheMainWadOrTheSettingChoosesTheThingNames) {
     const char* what;
     std::vector<std::string> args;
     std::vector<const char*> shown, notShown;
+    const char* shell = "E 1 1\nQ\n";  // a game that numbers its maps takes one number
   } cases[] = {
       {"the main WAD", {}, {"Select Monster", "Former Human", "Cacodemon"}, {"Select Enemy", "Gargoyle"}},
       {"-game heretic", {"-game", "heretic"}, {"Select Enemy", "Gargoyle", "Golem"}, {"Former Human"}},
-      {"-game doom2", {"-game", "doom2"}, {"Select Monster", "Arch-Vile", "Heavy Weapon Dude"}, {"Gargoyle"}},
+      {"Freedoom Phase 2", {"-w", QUARV_FREEDOOM2_WAD}, {"Select Monster", "Arch-Vile", "Heavy Weapon Dude"},
+       {"Gargoyle"}, "E 1\nQ\n"},
       {"a user's own", {"-config", configDir + "/QUARV.INI"}, {"Zombieman", "Cacodemon"}, {"Former Human"}},
   };
   for (const Case& c : cases) {
-    EditorRun r = editortest::RunEditorScript("game-names", MonsterMenuScript, "E 1 1\nQ\n", {}, c.args);
+    EditorRun r = editortest::RunEditorScript("game-names", MonsterMenuScript, c.shell, {}, c.args);
     EXPECT_EQ(r.run.status, 0) << c.what << "\n" << r.run.out;
     for (const char* text : c.shown) EXPECT_TRUE(SnapshotShows(r.dir + "/monsters.png", text)) << c.what << ": " << text;
     for (const char* text : c.notShown)
@@ -203,6 +206,65 @@ TEST(GameRun, ARoomAndStairsWithDoomsDefaultsPlayInChocolateDoom) {
   EXPECT_EQ(plays[0].status, 255) << plays[0].output;
   EXPECT_NE(plays[0].output.find(line), std::string::npos) << plays[0].output;
   EXPECT_FALSE(plays[0].savegame.empty());
+}
+
+// Freedoom Phase 2 numbers its maps: "E 1" edits MAP01, which saves as MAP01.WAD holding MAP01
+// and plays as MAP01; F3 saves it as MAP02; an E with a number beyond the game's maps is refused.
+TEST(GameRun, FreedoomTwosMapsAreNumbered) {
+  if (access(QUARV_FREEDOOM2_WAD, R_OK) != 0) GTEST_SKIP() << "no Freedoom Phase 2";
+  // N makes thing 0 current; Enter, 3 and 8 toggle its deaf bit: a change to save.
+  const std::string change = "key n\nkey Enter\nkey 3\nkey 8\n";
+  struct Case {
+    const char* what;
+    std::string shell, script;
+    const char* file;
+    const char* marker;
+    const char* reply;  // of the shell, when the level is refused
+  } cases[] = {
+      {"E 1", "E 1\nQ\n", change + "key F2\nkey Enter\nkey q\n", "MAP01.WAD", "MAP01", nullptr},
+      {"F3 as MAP02", "E 1\nQ\n", change + "key F3\nkey Enter\ntype MAP02\nkey Enter\nkey q\n", "MAP01.WAD",
+       "MAP02", nullptr},
+      {"E 33", "E 33\nQ\n", "", nullptr, nullptr, "[Invalid map number (33).]"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("doom2-maps");
+    WriteFile(dir + "/script.txt", c.script);
+    ProgramRun run = RunQuarv(dir, {"-w", QUARV_FREEDOOM2_WAD}, c.shell,
+                              {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
+    EXPECT_EQ(run.status, 0) << c.what << "\n" << run.out;
+    if (c.reply != nullptr) {
+      EXPECT_NE(run.out.find(c.reply), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out.find("input script ended"), std::string::npos) << c.what << "\n" << run.out;
+    SavedLevel saved = editortest::ReadSavedLevel(dir + "/" + c.file, c.marker);
+    ASSERT_TRUE(saved.found) << c.what << "\n" << run.out;
+    EXPECT_EQ(saved.entryNames[0], c.marker);
+    SavedLevel original = editortest::ReadSavedLevel(QUARV_FREEDOOM2_WAD, "MAP01");
+    EXPECT_EQ(SavedLevel::Field(saved.things, 10, 0, 8) ^ SavedLevel::Field(original.things, 10, 0, 8), 8) << c.what;
+    EXPECT_EQ(saved.lineDefs, original.lineDefs) << c.what;
+    std::string engine = EngineProgram();
+    if (engine.empty()) continue;
+    int map = atoi(c.marker + 3);
+    EnginePlay play;
+    play.name = c.marker;
+    play.dir = dir;
+    play.wad = dir + "/" + c.file;
+    play.demo = dir + "/WALK.LMP";
+    std::vector<TicCommand> tics(35, TicCommand{0, 0, 0, 0});
+    tics.push_back(SaveGameTic(0));
+    WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, map), tics));
+    play.iwad = QUARV_FREEDOOM2_WAD;
+    std::vector<EnginePlay> plays = {play};
+    PlayAll(engine, plays);
+    EXPECT_EQ(plays[0].status, 255) << plays[0].output;
+    EXPECT_NE(plays[0].output.find("timed " + std::to_string(tics.size()) + " gametics in "), std::string::npos)
+        << plays[0].output;
+    // The game saved on the last tic names the map it was saved on (after the description and
+    // the version: skill, episode, map).
+    ASSERT_GT(plays[0].savegame.size(), 64u) << plays[0].output;
+    EXPECT_EQ(plays[0].savegame[42], map) << c.what;
+  }
 }
 
 }  // namespace
