@@ -29,12 +29,14 @@ void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel) {
       // Its first save must build its own nodes, not copy those of the level it replaces.
       StartGeometryModified = true;
     }
+    LevelIsNew = newLevel;
     BeginRecoveryWatch(episode, mission);
     char level[16];
     LevelNameOf(episode, mission, level);
     WriteLog(": Editing %s...\n", level);
     RunEditor(episode, mission);
     WriteLog(": Finished editing %s...\n", level);
+    LevelIsNew = false;
     EndRecoveryWatch();
     CloseGraphics();
     FreeLevel();
