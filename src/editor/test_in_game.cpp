@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/options.h"
 #include "gamedata/game_definition.h"
+#include "wad/level_names.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -140,8 +141,8 @@ void PlayInGame(const StartPlace* place) {
   }
   args.push_back(copy[0] != 0 ? std::string(copy) : RealName(saved));
   args.push_back("-warp");
-  // A level named MAPxx (episode 0) is warped to by its map number alone.
-  if (EditorEpisode != 0) args.push_back(std::to_string(EditorEpisode));
+  // A level named MAPxx is warped to by its map number alone.
+  if (!LevelsNamedByMap()) args.push_back(std::to_string(EditorEpisode));
   args.push_back(std::to_string(EditorMission));
   AddWords(args, engineargs);
   ReleaseBlock(saved);
