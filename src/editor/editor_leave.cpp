@@ -17,6 +17,7 @@ static bool SaveUnderChosenName(char** savedName = nullptr) {
   char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
   if (name == nullptr) return false;
   bool saved = SaveLevel(name, previous);
+  if (saved) LevelIsNew = false;
   if (saved && savedName != nullptr) *savedName = name;
   else ReleaseBlock(name);
   return saved;
@@ -93,7 +94,7 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      SaveLevel(name, previous);
+      if (SaveLevel(name, previous)) LevelIsNew = false;
       ReleaseBlock(name);
     }
   }

@@ -291,6 +291,7 @@ void RunEditor(int16_t episode, int16_t mission) {
     ScrollAtEdges();
   }
   ClearSelection(&EditorSelection);
+  SetMarkArea(0, 32767);
   EndUndoHistory();
   if (MousePresent) HideMouse();
 }

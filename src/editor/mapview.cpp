@@ -12,6 +12,7 @@
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "objects/highlight.h"
 #include "level/references.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
@@ -227,6 +228,8 @@ void ShowInfoBarMessage(const char* message) {
 bool InfoBarHasNote() { return InfoBarNote[0] != 0; }
 
 void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {
+  // The marks drawn on the map stay off the menu bar and the info bar.
+  SetMarkArea(17, infobar ? (int16_t)(ScreenBottom - 12) : ScreenBottom);
   PaintMapDrawing(mode, grid, gridShown);
   PaintMenuBar();
   if (infobar) PaintInfoBar(mode, grid);

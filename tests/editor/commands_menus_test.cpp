@@ -34,14 +34,14 @@ TEST_F(EditorCommands, TheHelpMenuEndsAtTheRightEdge) {
     infobar = info;
     Use(TwoRooms(), "key Esc\n");
     EXPECT_EQ(OpenMenuOfAltKey(0x2300), 0);
-    // 24 characters wide: 8 * 24 + 19 pixels, pushed back from x = 639.
-    int x = 639 - (8 * 24 + 19);
+    // 25 characters wide (the About entry with its key): 8 * 25 + 19 pixels, pushed back from x = 639.
+    int x = 639 - (8 * 25 + 19);
     EXPECT_TRUE(PixelIs(639, 30, 8));
     EXPECT_TRUE(PixelIs(x, 30, 15));
     EXPECT_TRUE(PixelIs(x + 5, 19 + 10 * 3 + 12 - 2, 7));
     EXPECT_TRUE(PixelIs(x + 5, 19 + 10 * 3 + 12, 8));
     EXPECT_EQ(TextShownAt(x + 10, 37, "\xFB ", 0), info == 1) << info;
-    EXPECT_TRUE(TextShownAt(x + 10 + 24, 47, "bout QUARV...", 0));
+    EXPECT_TRUE(TextShownAt(x + 10 + 24, 47, "bout QUARV... Shift+F1", 0));
     EXPECT_TRUE(TextShownAt(x + 10 + 16, 47, "A", 92));
   }
   infobar = saved;
@@ -52,9 +52,9 @@ TEST_F(EditorCommands, TheEditMenuHasNoPreferencesInVertexMode) {
     ObjectKind mode;
     int entries;
   } cases[] = {{ObjectKind::Thing, 4}, {ObjectKind::Vertex, 3}, {ObjectKind::LineDef, 4}, {ObjectKind::Sector, 4}};
-  // Undo and Redo follow the entries of the mode.
+  // Undo and Redo, then Cut, Copy and Paste follow the entries of the mode.
   for (Case c : cases) {
-    c.entries += 2;
+    c.entries += 5;
     Use(TwoRooms(), "key Esc\n");
     ActiveMode = c.mode;
     OpenMenuOfAltKey(0x1200);
