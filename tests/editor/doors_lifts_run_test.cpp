@@ -315,15 +315,6 @@ struct PlayerPosition {
   int x = 0, y = 0, z = 0;  // map units
 };
 
-// The fixture with Freedoom's STARTAN3 on every wall that has GRSTNPB: with Doom's door and lift
-// textures it plays over Freedoom alone.
-FixtureLevel WithDoomWalls(FixtureLevel level) {
-  for (SideDef& sd : level.sideDefs)
-    for (char* name : {sd.upperTexture, sd.lowerTexture, sd.normalTexture})
-      if (strncmp(name, "GRSTNPB", 8) == 0) memcpy(name, "STARTAN3", 8);
-  return level;
-}
-
 // Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
 // plays the demo on the saved level; where the player ended. With doomWalls the fixture has
 // Freedoom's own textures (WithDoomWalls) and is played without any added: the builders'
