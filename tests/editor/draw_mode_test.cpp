@@ -237,6 +237,27 @@ TEST_F(DrawMode, ClosingOnTheFirstPointFinishesTheDrawingAsOneNamedStep) {
   EXPECT_EQ(SectorCount, sectors);
 }
 
+TEST_F(DrawMode, AShapeClosesOnTheLinesItBeganOnOnlyOnceItHasLeftThem) {
+  int16_t sectors = SectorCount, lines = LineDefCount;
+  // Along the start room's west wall: nothing is closed, the drawing goes on.
+  Place(-192, 200);
+  Place(-192, 400);
+  EXPECT_EQ(DrawingPointCount(), 2);
+  EXPECT_EQ(LineDefCount, lines);
+  Key(KeyBackspace);
+  // Away from the wall and back onto it: the part of the room between closes.
+  Place(-160, 200);
+  Place(-160, 400);
+  EXPECT_EQ(DrawingPointCount(), 3);
+  Place(-192, 400);
+  EXPECT_EQ(DrawingPointCount(), 0);
+  EXPECT_EQ(SectorCount, sectors + 1);
+  int n = LineBetween(-160, 200, -160, 400);
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(LevelLineDefs[n].flags & 4, 4) << "two-sided";
+  EXPECT_EQ(dialogtest::BeepCount(), 0);
+}
+
 // The event loop: the wheel zooms about the pointer through the scales of + and -, and the map
 // follows the pointer while the middle button or the space bar is held.
 TEST_F(DrawMode, TheWheelZoomsAboutThePointerAndTheMapFollowsAHeldButtonOrSpaceBar) {
