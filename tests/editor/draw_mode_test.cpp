@@ -258,6 +258,18 @@ TEST_F(DrawMode, AShapeClosesOnTheLinesItBeganOnOnlyOnceItHasLeftThem) {
   EXPECT_EQ(dialogtest::BeepCount(), 0);
 }
 
+TEST_F(DrawMode, F1ShowsTheKeysOfTheDrawingMode) {
+  dialogtest::StopHeadless();
+  dialogtest::StartHeadless("key Esc\n", true);
+  Place(-448, 192);
+  EXPECT_TRUE(Key(KeyF1));
+  EXPECT_TRUE(dialogtest::TextShownAt(275, 82, "- Drawing -", 11));
+  EXPECT_TRUE(dialogtest::TextShownAt(147, 165, "Left  - Place a point (Shift: no snapping)", 0));
+  EXPECT_TRUE(dialogtest::TextShownAt(147, 390, "Press any key to return to the editor...", 14));
+  EXPECT_EQ(DrawingPointCount(), 1) << "the drawing goes on after the help";
+  EXPECT_TRUE(DrawingMode);
+}
+
 // The event loop: the wheel zooms about the pointer through the scales of + and -, and the map
 // follows the pointer while the middle button or the space bar is held.
 TEST_F(DrawMode, TheWheelZoomsAboutThePointerAndTheMapFollowsAHeldButtonOrSpaceBar) {
