@@ -87,7 +87,7 @@ const KeyCommand KeyCommands[] = {
     {"draw-point", KeyPlace::Drawing, "M", "Place a point"},
     {"draw-finish", KeyPlace::Drawing, "Enter", "Finish the lines"},
     {"draw-back", KeyPlace::Drawing, "Backspace", "Take back the last point"},
-    {"draw-drop", KeyPlace::Drawing, "Esc", "Drop the drawing, or leave"},
+    {"draw-drop", KeyPlace::Drawing, "Esc", "Drop drawing, or leave"},
     {"draw-leave", KeyPlace::Drawing, "A", "Leave the drawing mode"},
     {"draw-help", KeyPlace::Drawing, "F1", "The drawing keys"},
     // The 3D view.
@@ -118,7 +118,7 @@ const KeyCommand KeyCommands[] = {
     {"3d-offsets-zero", KeyPlace::View3D, "O", "Texture offsets to 0"},
     {"3d-upper-unpegged", KeyPlace::View3D, "U", "Upper unpegged"},
     {"3d-lower-unpegged", KeyPlace::View3D, "D", "Lower unpegged"},
-    {"3d-align", KeyPlace::View3D, "A", "Align X offsets from here"},
+    {"3d-align", KeyPlace::View3D, "A", "Align X offsets onward"},
     {"3d-undo", KeyPlace::View3D, "Ctrl+Z", "Undo"},
     {"3d-redo", KeyPlace::View3D, "Ctrl+Y Ctrl+Shift+Z", "Redo"},
 };
@@ -143,15 +143,16 @@ bool ReadKeyList(const char* text, uint32_t chords[MaxKeysOfCommand], int* count
   *count = 0;
   const char* p = text;
   for (;;) {
-    while (*p == ' ' || *p == '\t' || *p == ',') p++;
+    while (*p == ' ' || *p == '\t') p++;
     if (!*p) return true;
     char name[64];
     size_t n = 0;
-    // A comma is a key of its own at the start of a name and after a "+".
+    // A comma ends a name, except as its first character or after a "+" (the comma key).
     while (*p && *p != ' ' && *p != '\t' && (*p != ',' || n == 0 || name[n - 1] == '+')) {
       if (n + 1 < sizeof name) name[n++] = *p;
       p++;
     }
+    if (*p == ',') p++;
     name[n] = '\0';
     if (strcasecmp(name, "none") == 0) continue;
     uint16_t code, flags;
