@@ -119,6 +119,7 @@ const KeyCommand KeyCommands[] = {
     {"3d-upper-unpegged", KeyPlace::View3D, "U", "Upper unpegged"},
     {"3d-lower-unpegged", KeyPlace::View3D, "D", "Lower unpegged"},
     {"3d-align", KeyPlace::View3D, "A", "Align X offsets onward"},
+    {"3d-play", KeyPlace::View3D, "F7", "Play the level from here"},
     {"3d-undo", KeyPlace::View3D, "Ctrl+Z", "Undo"},
     {"3d-redo", KeyPlace::View3D, "Ctrl+Y Ctrl+Shift+Z", "Redo"},
 };
