@@ -247,12 +247,14 @@ bool FindBoundCommand(KeyPlace place, uint16_t* code, uint16_t* flags) {
   if (!Ready) SetDefaults();
   uint32_t chord = ChordOfKey(*code, *flags);
   int c = CommandOfChord(place, chord);
-  uint16_t shift = 0;
   if (c < 0 && (chord & ChordShift)) {
-    c = CommandOfChord(place, chord & ~ChordShift);
-    shift = (uint16_t)(*flags & (ShiftLeft | ShiftRight));
+    chord &= ~ChordShift;
+    c = CommandOfChord(place, chord);
   }
   if (c < 0) return false;
+  // Shift held reaches a command whose key was matched without it (a character typed with Shift,
+  // such as "+", counts as typed without).
+  uint16_t shift = (chord & ChordShift) ? 0 : (uint16_t)(*flags & (ShiftLeft | ShiftRight));
   *code = DefaultCode[c];
   *flags = (uint16_t)(DefaultFlags[c] | shift | (*flags & ShiftScrollLock));
   return true;

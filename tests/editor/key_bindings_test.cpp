@@ -100,6 +100,8 @@ TEST_F(KeyBindings, ShiftReachesTheCommandOfTheKeyUnlessBoundItself) {
       {KeyPlace::View3D, "Shift+Up", KeyUp, true},  // running
       {KeyPlace::View3D, "Ctrl+Shift+Left", KeyLeft, true},
       {KeyPlace::View3D, "Shift+L", KeyCodeOfCharacter('L', ShiftLeft), true},
+      {KeyPlace::View3D, "Shift+=", KeyCodeOfCharacter('=', 0), true},  // "+" typed: by 1, as before
+      {KeyPlace::View3D, "=", KeyCodeOfCharacter('=', 0), false},
       {KeyPlace::Drawing, "Backspace", KeyBackspace, false},
       {KeyPlace::Drawing, "F2", KeyF2, false},  // the map editor's
   };
