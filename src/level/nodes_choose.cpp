@@ -612,9 +612,49 @@ typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))
   return (highX < lowY) - (lowX > highY);
 }
 
+// The sum of the lanes.
+[[gnu::always_inline]] static inline int32_t LaneSum(SegLanes v) {
+  v += __builtin_shuffle(v, SegLanes{4, 5, 6, 7, 0, 1, 2, 3});
+  v += __builtin_shuffle(v, SegLanes{2, 3, 0, 1, 6, 7, 4, 5});
+  v += __builtin_shuffle(v, SegLanes{1, 0, 3, 2, 5, 4, 7, 6});
+  return v[0];
+}
+
+// Bit j set for each lane j that holds -1 (a comparison that held).
+[[gnu::always_inline]] static inline uint32_t LaneBits(SegLanes holds) {
+  return (uint32_t)LaneSum(holds & SegLanes{1, 2, 4, 8, 16, 32, 64, 128});
+}
+
 // The least cost of the best so far.
 static inline int32_t BestCost(const std::atomic<int64_t>* best) {
   return (int32_t)(best->load(std::memory_order_relaxed) >> 16);
+}
+
+// Whether a seg from (bx, by) along (bdx, bdy) whose ends lie strictly on opposite sides of
+// the line from (ax, ay) along (adx, ady), with side values p and q, is split there, decided
+// without the crossing point where that is sure: 0 when the point lies within 6 units of an end
+// of either on both axes, 1 when it lies 8 units or more from every end on some axis, else -1
+// (CrossingOfLines must tell). The point truncated to whole units, as CrossingOfLines gives
+// it, moves by less than a unit. For no difference passing 32,767 units.
+[[gnu::always_inline]] static inline int32_t SplitDecided(int64_t p, int64_t q, int32_t bx, int32_t by, int32_t bdx,
+                                                          int32_t bdy, int32_t ax, int32_t ay, int32_t adx,
+                                                          int32_t ady) {
+  // Along each seg the point lies at a fraction of its length: the side value of an end over
+  // the difference of the side values of its two ends, which is the same for both (|det|).
+  const int64_t det = p > q ? p - q : q - p;
+  const int64_t r1 = (int64_t)bdy * (ax - bx) - (int64_t)bdx * (ay - by);
+  const int64_t r2 = r1 + (int64_t)bdy * adx - (int64_t)bdx * ady;
+  const int64_t ends[4] = {p < 0 ? -p : p, q < 0 ? -q : q, r1 < 0 ? -r1 : r1, r2 < 0 ? -r2 : r2};
+  const int64_t wx[2] = {bdx < 0 ? -bdx : bdx, adx < 0 ? -adx : adx};
+  const int64_t wy[2] = {bdy < 0 ? -bdy : bdy, ady < 0 ? -ady : ady};
+  bool allFar = true;
+  for (int32_t i = 0; i < 4; i++) {
+    // The distances from the end on each axis, times det.
+    const int64_t ux = ends[i] * wx[i / 2], uy = ends[i] * wy[i / 2];
+    if (ux <= 6 * det && uy <= 6 * det) return 0;
+    allFar = allFar && (ux >= 8 * det || uy >= 8 * det);
+  }
+  return allFar ? 1 : -1;
 }
 
 // CandidateCost over the tree of boxes, for a list that spans at most 32,767 units on each
@@ -635,14 +675,27 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   int32_t* crossing = work + 2 * NearOpenRoom;
   int32_t openCount = 1;
   open[0] = 0;
+  // Until the crossings are tested the cost is the larger side plus the diagonal's split: it is
+  // sure to exceed the best once a side passes this.
+  int32_t sideLimit = BestCost(bestPlace) - factor * splits;
   for (int32_t level = BoxTop; level > 0; level--) {
     // The boxes below the open ones: placed on a side, or open in their turn.
     const int32_t childAt = BoxLevelAt[level - 1], childCount = BoxLevelCount[level - 1];
     const int32_t shift = NearGroupBits * level;  // a box of the level below holds 8^level segs
     int32_t openedCount = 0;
+    const int32_t segsEach = 1 << shift;
     for (int32_t i = 0; i < openCount; i++) {
       const int32_t first = open[i] * NearGroup;
       SegLanes sides = SidesOfBoxes(childAt + first, x0, y0, dx, dy);
+      if ((first + NearGroup) << shift <= n) {
+        // Eight full boxes.
+        right -= segsEach * LaneSum(sides > 0);
+        left -= segsEach * LaneSum(sides < 0);
+        for (uint32_t neither = LaneBits(sides == 0); neither != 0; neither &= neither - 1)
+          opened[openedCount++] = first + __builtin_ctz(neither);
+        if (right > sideLimit || left > sideLimit) return -1;
+        continue;
+      }
       const int32_t last = std::min(first + NearGroup, childCount);
       for (int32_t c = first; c < last; c++) {
         const int32_t side = sides[c - first];
@@ -656,6 +709,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
     std::swap(open, opened);
     openCount = openedCount;
     if (SureToCostMore(right, left, splits, sideTotal, factor, BestCost(bestPlace))) return -1;
+    sideLimit = BestCost(bestPlace) - factor * splits;
   }
   // The segs of the open groups, each by its start's side; those whose ends lie strictly on
   // opposite sides are noted.
@@ -682,11 +736,9 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
       // Comparisons give -1 in the lanes where they hold.
       SegLanes onRight = SegGoesRight(p, q, lcd == code);
       SegLanes c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
-      for (int32_t j = 0; j < NearGroup; j++) {
-        rs -= onRight[j];
-        crossing[crossCount] = from + j;
-        crossCount -= c[j];
-      }
+      rs = -LaneSum(onRight);
+      for (uint32_t crosses = LaneBits(c); crosses != 0; crosses &= crosses - 1)
+        crossing[crossCount++] = from + __builtin_ctz(crosses);
     } else {
       for (int32_t k = from; k < from + count; k++) {
         int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
@@ -698,18 +750,24 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
     }
     right += rs;
     left += count - rs;
+    if (right > sideLimit || left > sideLimit) return -1;
   }
   int32_t best = BestCost(bestPlace);
   if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
   // A crossing seg that is split adds a piece to the other side.
   for (int32_t i = 0; i < crossCount; i++) {
     const int32_t k = crossing[i];
-    int16_t cx, cy;
-    if (!CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
-                         (int16_t)ex[k], (int16_t)ey[k], &cx, &cy))
-      continue;
+    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
+    if (split < 0) {
+      int16_t cx, cy;
+      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
+                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
+    }
+    if (!split) continue;
     splits++;
-    if (dy * (sx[k] - x0) - dx * (sy[k] - y0) > 0)
+    if (p > 0)
       left++;
     else
       right++;
