@@ -336,7 +336,7 @@ static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int 
 // 2 and 3 not moving along it, by its direction code), sorted ascending.
 
 // Lists shorter than this are counted seg by seg only.
-constexpr int32_t SortedCountMinimum = 128;
+constexpr int32_t SortedCountMinimum = 64;
 
 static uint32_t PackKey(int32_t coordinate, int32_t klass) { return (uint32_t)((coordinate + 32768) << 2) | (uint32_t)klass; }
 
@@ -778,6 +778,90 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   return (right > left ? right : left) + factor * splits;
 }
 
+// The cost of candidate a parallel to an axis, whose segs right of it by the side rule
+// (counting a crossing seg by its start) are known: only the segs that cross its line are
+// looked at, found through the boxes whose insides the line passes through; as
+// CandidateCostNear otherwise.
+__attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostAxis(
+    int32_t a, int32_t n, int32_t startsRight, const std::atomic<int64_t>* bestPlace, int32_t factor, int32_t* work,
+    int32_t* rightOut, int32_t* leftOut) {
+  const int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
+  const int32_t xe = ScratchEndX[a], ye = ScratchEndY[a];
+  const int32_t dx = xe - x0, dy = ye - y0;
+  const bool vertical = dx == 0;
+  // The coordinate of the line across it, and the boxes and segs along that axis.
+  const int32_t at = vertical ? x0 : y0;
+  const int32_t* boxLow = vertical ? TreeMinX : TreeMinY;
+  const int32_t* boxHigh = vertical ? TreeMaxX : TreeMaxY;
+  const int32_t* starts = vertical ? NearStartX : NearStartY;
+  const int32_t* ends = vertical ? NearEndX : NearEndY;
+  int32_t splits = 0, right = startsRight, left = n - startsRight;
+  int32_t best = BestCost(bestPlace);
+  if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+  int32_t* open = work;
+  int32_t* opened = work + NearOpenRoom;
+  int32_t* crossing = work + 2 * NearOpenRoom;
+  int32_t openCount = 1;
+  open[0] = 0;
+  for (int32_t level = BoxTop; level > 0; level--) {
+    const int32_t childAt = BoxLevelAt[level - 1], childCount = BoxLevelCount[level - 1];
+    int32_t openedCount = 0;
+    for (int32_t i = 0; i < openCount; i++) {
+      const int32_t first = open[i] * NearGroup;
+      SegLanes low, high;
+      memcpy(&low, &boxLow[childAt + first], sizeof low);
+      memcpy(&high, &boxHigh[childAt + first], sizeof high);
+      uint32_t across = LaneBits((low < at) & (high > at));
+      if (first + NearGroup > childCount) across &= (1u << (childCount - first)) - 1;
+      for (; across != 0; across &= across - 1) opened[openedCount++] = first + __builtin_ctz(across);
+    }
+    std::swap(open, opened);
+    openCount = openedCount;
+  }
+  int32_t crossCount = 0;
+  for (int32_t i = 0; i < openCount; i++) {
+    const int32_t from = open[i] * NearGroup;
+    if (from + NearGroup <= n) {
+      SegLanes s, e;
+      memcpy(&s, &starts[from], sizeof s);
+      memcpy(&e, &ends[from], sizeof e);
+      for (uint32_t across = LaneBits(((s < at) & (e > at)) | ((s > at) & (e < at))); across != 0; across &= across - 1)
+        crossing[crossCount++] = from + __builtin_ctz(across);
+    } else {
+      for (int32_t k = from; k < n; k++) {
+        crossing[crossCount] = k;
+        crossCount += (starts[k] < at && ends[k] > at) || (starts[k] > at && ends[k] < at);
+      }
+    }
+  }
+  const int32_t* sx = NearStartX;
+  const int32_t* sy = NearStartY;
+  const int32_t* ex = NearEndX;
+  const int32_t* ey = NearEndY;
+  best = BestCost(bestPlace);
+  for (int32_t i = 0; i < crossCount; i++) {
+    const int32_t k = crossing[i];
+    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
+    if (split < 0) {
+      int16_t cx, cy;
+      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
+                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
+    }
+    if (!split) continue;
+    splits++;
+    if (p > 0)
+      left++;
+    else
+      right++;
+    if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+  }
+  *rightOut = right;
+  *leftOut = left;
+  return (right > left ? right : left) + factor * splits;
+}
+
 // Lists at least this long have their candidates examined on several threads.
 constexpr int32_t ParallelMinimum = 1024;
 // Candidates a thread takes at a time.
@@ -807,9 +891,11 @@ static void ExamineCandidate(BlockwiseChoice* c, int32_t a, int32_t worker) {
   const int32_t best = BestCost(&c->best);
   if (c->sorted && AxisRight[a] >= 0 && std::max(AxisRight[a], n - AxisRight[a]) > best) return;
   int32_t right, left;
-  int32_t cost = c->near ? CandidateCostNear(a, n, &c->best, c->factor, NearWork + (size_t)worker * NearWorkStride,
-                                             &right, &left)
-                         : CandidateCost(a, n, best, c->factor, &right, &left);
+  int32_t* work = NearWork + (size_t)worker * NearWorkStride;
+  int32_t cost = c->sorted && AxisRight[a] >= 0
+                     ? CandidateCostAxis(a, n, AxisRight[a], &c->best, c->factor, work, &right, &left)
+                 : c->near ? CandidateCostNear(a, n, &c->best, c->factor, work, &right, &left)
+                           : CandidateCost(a, n, best, c->factor, &right, &left);
   if (cost < 0 || right == 0 || left == 0 || cost >= 32767) return;
   int64_t mine = (int64_t)cost << 16 | a;
   int64_t seen = c->best.load(std::memory_order_relaxed);
