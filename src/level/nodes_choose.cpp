@@ -431,7 +431,9 @@ static void SortStarts(int32_t n) {
 constexpr int32_t NearGroup = 8;
 constexpr int32_t NearGroupBits = 3;
 // Lists shorter than this are counted seg by seg.
-constexpr int32_t NearMinimum = 16;
+constexpr int32_t NearMinimum = 8;
+// Lists shorter than this keep their own order in the groups.
+constexpr int32_t NearSortMinimum = 64;
 // Levels of boxes at most (8^8 groups are more segs than a list can hold).
 constexpr int32_t BoxLevelLimit = 8;
 static int32_t* NearStartX;
@@ -543,22 +545,31 @@ static int32_t PadBoxLevel(int32_t at, int32_t count) {
 
 // Fills the near-order arrays and the tree of boxes for the n segs of the scratch arrays.
 static void MakeNearGroups(int32_t n) {
-  for (int32_t k = 0; k < n; k++) {
-    uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
-    uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
-    NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
-  }
-  if (n >= RadixSortMinimum)
-    RadixSort(NearKeys, NearTemp, n, 32, 8, 4);  // by the code: the seg numbers below it are in order already
-  else
-    std::sort(NearKeys, NearKeys + n);
-  for (int32_t i = 0; i < n; i++) {
-    int32_t k = (int32_t)(NearKeys[i] & 0xFFFFFFFFu);
-    NearStartX[i] = ScratchStartX[k];
-    NearStartY[i] = ScratchStartY[k];
-    NearEndX[i] = ScratchEndX[k];
-    NearEndY[i] = ScratchEndY[k];
-    NearCode[i] = ScratchCode[k];
+  if (n < NearSortMinimum) {
+    // Few boxes: the list order will do.
+    memcpy(NearStartX, ScratchStartX, (size_t)n * sizeof(int32_t));
+    memcpy(NearStartY, ScratchStartY, (size_t)n * sizeof(int32_t));
+    memcpy(NearEndX, ScratchEndX, (size_t)n * sizeof(int32_t));
+    memcpy(NearEndY, ScratchEndY, (size_t)n * sizeof(int32_t));
+    memcpy(NearCode, ScratchCode, (size_t)n * sizeof(int32_t));
+  } else {
+    for (int32_t k = 0; k < n; k++) {
+      uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
+      uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
+      NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
+    }
+    if (n >= RadixSortMinimum)
+      RadixSort(NearKeys, NearTemp, n, 32, 8, 4);  // by the code: the seg numbers below it are in order already
+    else
+      std::sort(NearKeys, NearKeys + n);
+    for (int32_t i = 0; i < n; i++) {
+      int32_t k = (int32_t)(NearKeys[i] & 0xFFFFFFFFu);
+      NearStartX[i] = ScratchStartX[k];
+      NearStartY[i] = ScratchStartY[k];
+      NearEndX[i] = ScratchEndX[k];
+      NearEndY[i] = ScratchEndY[k];
+      NearCode[i] = ScratchCode[k];
+    }
   }
   int32_t count = (n + NearGroup - 1) / NearGroup;
   for (int32_t g = 0; g < count; g++) BoundNearSegs(g, g * NearGroup, std::min(n, (g + 1) * NearGroup));
@@ -916,6 +927,8 @@ static void ExamineCandidates(void* data, int32_t worker) {
 // Candidates examined first, before all the others in list order: those whose lines pass
 // nearest the middle of the list's segs, likely to cut it evenly.
 constexpr int32_t FirstCandidates = 8;
+// Lists shorter than this have no candidates examined before the others.
+constexpr int32_t MiddleMinimum = 256;
 
 // Examines the FirstCandidates lines that pass nearest the mean of the middles of the n segs.
 static void ExamineMiddleCandidates(BlockwiseChoice* c) {
@@ -985,7 +998,7 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
     }
     if (seed >= 0) ExamineCandidate(&c, seed, 0);
   }
-  if (c.near) ExamineMiddleCandidates(&c);
+  if (c.near && n >= MiddleMinimum) ExamineMiddleCandidates(&c);
   RunOnWorkers(n >= ParallelMinimum ? WorkerCount() : 1, ExamineCandidates, &c);
   int64_t best = c.best.load();
   return best != NoChoice ? ScratchSegs[best & 0xFFFF] : nullptr;
