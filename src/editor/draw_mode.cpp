@@ -2,6 +2,7 @@
 // the pointer, joined to the level when the drawing is finished.
 #include "editor/draw_mode.h"
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include "editor/editor_state.h"
 #include "editor/undo.h"
@@ -12,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "screen/dialog_support.h"
 #include "screen/graphics.h"
+#include "base/options.h"
 #include "base/tones.h"
 
 bool DrawingMode = false;
@@ -94,6 +96,21 @@ void FindSnap(bool free) {
   }
 }
 
+// Whether some line of the drawing leaves the level's lines (a quarter, the middle or three
+// quarters of its way lie on none of them): a drawing that only runs along existing linedefs
+// closes nothing.
+bool DrawingLeavesTheLines() {
+  for (int16_t i = 0; i + 1 < PointCount; i++) {
+    for (int quarter = 1; quarter <= 3; quarter++) {
+      int32_t dx = PointX[i + 1] - PointX[i], dy = PointY[i + 1] - PointY[i];
+      int16_t x = (int16_t)(PointX[i] + dx * quarter / 4), y = (int16_t)(PointY[i] + dy * quarter / 4);
+      int16_t vertex, line;
+      if (!PointTouchesLevel(x, y, &vertex, &line)) return true;
+    }
+  }
+  return false;
+}
+
 void DropDrawing() {
   PointCount = 0;
   FirstTouchesLevel = false;
@@ -135,7 +152,7 @@ void PlacePoint(uint16_t shift) {
   PointY[PointCount] = SnapY;
   PointCount++;
   RedrawMap = true;
-  if (closes || (PointCount >= 2 && FirstTouchesLevel && touches &&
+  if (closes || (PointCount >= 2 && FirstTouchesLevel && touches && DrawingLeavesTheLines() &&
                  PointsJoinedByLines(PointX[0], PointY[0], SnapX, SnapY)))
     FinishDrawing();
 }
@@ -260,6 +277,25 @@ void PaintDrawing() {
     PaintLine((int16_t)(sx - 3), (int16_t)sy, (int16_t)(sx + 3), (int16_t)sy);
     PaintLine((int16_t)sx, (int16_t)(sy - 3), (int16_t)sx, (int16_t)(sy + 3));
   }
+}
+
+void PaintDrawingPanel() {
+  int16_t top = (int16_t)(ScreenBottom - 60 - (infobar ? 13 : 0));
+  PaintRaisedPanel(0, top, 300, (int16_t)(top + 60));
+  PickColour(14);
+  PaintText(5, (int16_t)(top + 5), "Drawing (%d point%s)", PointCount, PointCount == 1 ? "" : "s");
+  PickColour(0);
+  char target[40];
+  switch (SnapKind) {
+    case Snap::Vertex: snprintf(target, sizeof target, "Vertex #%d", SnapObject); break;
+    case Snap::Line: snprintf(target, sizeof target, "LineDef #%d", SnapObject); break;
+    case Snap::OwnPoint: snprintf(target, sizeof target, SnapObject == 0 ? "the first point" : "point %d", SnapObject + 1); break;
+    case Snap::Grid: snprintf(target, sizeof target, "the grid"); break;
+    default: snprintf(target, sizeof target, "nothing"); break;
+  }
+  PaintText(5, (int16_t)(top + 20), "Next point:  (%d, %d)", SnapX, SnapY);
+  PaintText(-1, -1, "Snapped to:  %s", target);
+  PaintText(-1, -1, "Left: place  Right: end  F1: help");
 }
 
 void ShowDrawingHelp() {

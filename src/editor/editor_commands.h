@@ -10,6 +10,9 @@ constexpr int32_t NotImplementedKey = -1;
 // (Ctrl+P) and About (Shift+F1).
 constexpr uint16_t KeyRepeatFind = 0x5700, KeyPrint = 0x1910, KeyAbout = 0x5400;
 
+// What a key bound to no command becomes: a key no command has.
+constexpr uint16_t UnboundKey = 0xFF00;
+
 // The upper-case character of a key for the commands (0 outside 32..126).
 char CommandCharacter(uint16_t key);
 // The wheel's zoom: one step in (or out) keeping the map point under the pointer in place; false
@@ -49,6 +52,10 @@ void SaveAsCommand();
 char* SaveForTestInGame();
 // F7 and File > Test in game: saves as F2 does, then plays the level in the game engine.
 void TestInGameCommand();
+// F7 in the 3D view: as F7, but the game gets a temporary copy of the saved level whose player 1
+// start stands at (x, y) facing angle (degrees, to the nearest eighth of a turn); the saved
+// file keeps its own start.
+void TestInGameFromPoint(int16_t x, int16_t y, int16_t angle);
 
 // Changes the editing mode for Tab, Shift+Tab, T, V, L and S, converting the selection.
 void ChangeMode(uint16_t key, char ch);

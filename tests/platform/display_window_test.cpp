@@ -263,6 +263,38 @@ TEST_F(WindowTest, HoldingScrollLockTogglesItOnce) {
   KeyboardSetScrollLock(false);
 }
 
+TEST_F(WindowTest, TheWheelCountsClicksAndTheSpaceBarHeldTypesOneSpace) {
+  DetectMouse();
+  ASSERT_EQ(MousePresent, 1);
+  ShowMouse();
+  ASSERT_EQ(Shell("xdotool mousemove --window " + window + " 201 101 click 4 click 4 click 4 click 5"), 0);
+  int clicks = 0;
+  uint32_t until = SDL_GetTicks() + 5000;
+  int16_t x, y, b;
+  while (clicks != 2 && SDL_GetTicks() < until) {
+    ReadMouse(&x, &y, &b);
+    clicks += ReadMouseWheel();
+  }
+  EXPECT_EQ(clicks, 2) << "three clicks away from the user, one toward";
+  HideMouse();
+  // Held down, the space bar repeats: one space is typed, and it counts as held until let go.
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  e.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&e);
+  e.key.repeat = 1;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);
+  EXPECT_EQ(Keys(3, 500), std::vector<uint16_t>{KeySpace});
+  EXPECT_TRUE(KeyboardSpaceHeld());
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  SDL_PushEvent(&e);
+  EXPECT_FALSE(KeyIsWaiting());
+  EXPECT_FALSE(KeyboardSpaceHeld());
+}
+
 // Closing the last window sends its close event and then a quit: that is one Esc, so that
 // the question Esc brings up is not answered by the second one. A quit alone is Esc too.
 TEST_F(WindowTest, ClosingTheWindowIsOneEsc) {
@@ -416,6 +448,24 @@ TEST_F(WindowTest, TheSpriteViewerNamesItselfInTheTitle) {
   // (The sanitizers' report may come between.)
   EXPECT_NE(out.find("\nGoodbye...\n"), std::string::npos) << out;
   EXPECT_NE(out.find("ENDED"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// A desktop of 1280x1024 holds the 640x480 screen twice: the window opens at 2x.
+class WindowOnASmallerDesktop : public WindowTest {
+ protected:
+  static void SetUpTestSuite() { StartSuiteDisplay("1280x1024x24"); }
+};
+
+TEST_F(WindowOnASmallerDesktop, OpensAtTheLargestWholeScaleThatFits) {
+  EXPECT_EQ(SdlWindowScale(), 2);
+  std::string geometry;
+  Shell("xdotool getwindowgeometry --shell " + window, &geometry);
+  EXPECT_NE(geometry.find("WIDTH=1280"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=960"), std::string::npos) << geometry;
 }
 
 }  // namespace
