@@ -11,6 +11,7 @@
 #include "fixture_wad.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "platform/failure.h"
 #include "platform/heap.h"
 #include "base/options.h"
 #include "wad/wadfile.h"
@@ -35,6 +36,11 @@ extern "C" [[noreturn]] void __wrap__Z14AbortWithErrorPKcz(const char* format, .
   longjmp(*GuardJump, 1);
 }
 
+// The platform layer's own failures (an input script used up, a snapshot that
+// cannot be written) reach the fatal-error routine from inside its own file,
+// past the wrapper: they are sent to it here instead.
+static void FailInGuard(const char* message) { __wrap__Z14AbortWithErrorPKcz("%s", message); }
+
 static std::set<int> OpenFds() {
   std::set<int> fds;
   if (DIR* d = opendir("/proc/self/fd")) {
@@ -45,16 +51,29 @@ static std::set<int> OpenFds() {
   return fds;
 }
 
+// The private directory and whatever the targets left in it go when the process ends.
+static void RemoveFuzzDir() {
+  const std::string& dir = FuzzDir();
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') remove((dir + "/" + e->d_name).c_str());
+    closedir(d);
+  }
+  rmdir(dir.c_str());
+}
+
 const std::string& FuzzDir() {
   static std::string dir;
   if (dir.empty()) {
     char tmpl[] = "/tmp/quarv-fuzz-XXXXXX";
     dir = mkdtemp(tmpl);
+    atexit(RemoveFuzzDir);
     setenv("TMP", dir.c_str(), 1);
     setenv("QUARV_DISPLAY", "headless", 1);
     setenv("QUARV_MOUSE", "none", 1);
     quiet = quieter = 1;
     ResetSwapSlots();
+    SetPlatformFailureRoutine(FailInGuard);
     StartFds = OpenFds();
   }
   return dir;
