@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include "screen/graphics.h"
 #include "fixture_wad.h"
@@ -52,14 +53,12 @@ static std::set<int> OpenFds() {
 }
 
 // The private directory and whatever the targets left in it go when the process ends.
-static void RemoveFuzzDir() {
-  const std::string& dir = FuzzDir();
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') remove((dir + "/" + e->d_name).c_str());
-    closedir(d);
-  }
-  rmdir(dir.c_str());
+static void RemoveFuzzDir() { std::filesystem::remove_all(FuzzDir()); }
+
+void RemoveFuzzFilesBut(const char* kept) {
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator(FuzzDir(), error))
+    if (e.path().filename() != kept) std::filesystem::remove_all(e.path(), error);
 }
 
 const std::string& FuzzDir() {
