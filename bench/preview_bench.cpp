@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 #include "base/options.h"
-#include "editor/preview_render.h"
+#include "view3d/preview_render.h"
 #include "fixture_wad.h"
 #include "freedoom_fixtures.h"
 #include "level/level.h"

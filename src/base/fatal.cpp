@@ -87,4 +87,4 @@ void AbortWithError(const char* format, ...) {
 // The platform layer's own unrecoverable errors end the program here.
 static void FailFromPlatform(const char* message) { AbortWithError("%s", message); }
 
-[[maybe_unused]] static const bool PlatformFailuresHandled = (SetPlatformFailureRoutine(FailFromPlatform), true);
+void ConnectPlatformFailures() { SetPlatformFailureRoutine(FailFromPlatform); }

@@ -16,3 +16,5 @@ void CallAfterFatalMessage(void (*call)());
 // line end), or null for none. These calls run after the framed message, before the calls made
 // after it.
 void CallForFatalMessageLine(const char* (*call)());
+// Makes the platform layer's own unrecoverable errors end the program through AbortWithError.
+void ConnectPlatformFailures();

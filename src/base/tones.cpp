@@ -1,6 +1,6 @@
 #include "base/tones.h"
 #include "base/options.h"
-#include "platform/tones.h"
+#include "platform/speaker.h"
 
 void ErrorTone() {
   if (!quieter) PlaySpeakerTone(640, 100);

@@ -9,7 +9,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "base/memory.h"
 #include "base/log.h"
 

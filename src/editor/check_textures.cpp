@@ -7,7 +7,7 @@
 #include "editor/level_checks.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "base/options.h"
 #include "base/log.h"
 #include "platform/bytes.h"

@@ -10,7 +10,7 @@
 #include "level/swap.h"
 #include "objects/edit_objects.h"
 #include "objects/lookup.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "objects/surgery.h"
 #include "platform/keyboard.h"
 #include "base/memory.h"

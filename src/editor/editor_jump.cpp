@@ -7,7 +7,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
-#include "objects/references.h"
+#include "level/references.h"
 
 // The object of the kind found in the box of 4 pixels around the pointer.
 static int16_t ObjectUnderPointer(ObjectKind kind) {

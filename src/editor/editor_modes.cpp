@@ -5,7 +5,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "platform/keyboard.h"
 #include "base/memory.h"
 #include "base/options.h"

@@ -10,7 +10,7 @@
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "base/options.h"

@@ -12,7 +12,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "platform/keyboard.h"
 #include "base/options.h"
 #include "base/tones.h"

@@ -12,7 +12,7 @@
 #include "base/tones.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "editor/preview_render.h"
+#include "view3d/preview_render.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"

@@ -117,7 +117,6 @@ void EndOnSignal(int) {
   FreeLevel();
 }
 
-[[maybe_unused]] const bool FatalLineRegistered = (CallForFatalMessageLine(LineForFatalMessage), true);
 
 }  // namespace
 
@@ -198,3 +197,5 @@ void EndRecoveryWatch() {
   Watching = false;
   StopWatchingEndingSignals();
 }
+
+void ConnectRecoveryToFatalErrors() { CallForFatalMessageLine(LineForFatalMessage); }

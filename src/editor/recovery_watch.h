@@ -17,3 +17,5 @@ void EndRecoveryWatch();
 // The name of the recovery copy of level ExMy of the main WAD open now into out; false when
 // there is no state directory.
 bool RecoveryCopyName(int16_t episode, int16_t mission, char* out, int outSize);
+// Makes a fatal error bring the recovery copy up to date and end its message with a line naming it.
+void ConnectRecoveryToFatalErrors();

@@ -1,19 +1,12 @@
-// Undo and redo. The history keeps a copy of the five level arrays, their
-// counts and the map bounds as they were after the last step; the editor's
-// loop ends a step after every command it ran (and after a drag when it is
-// released), and when the level then differs from the copy the difference
-// becomes one step. No edit needs to know about it. Every state of the level
-// in the history has a number, so that the change flags can be given back:
-// the level is unmodified exactly in the state last loaded or saved, and its
-// geometry is unmodified when no step that changed vertexes, linedefs or
-// sidedefs lies between it and the state the nodes on disk were built for.
-// The history lives within the undomemory setting and counts against the
-// heap: the oldest steps go first, and when memory runs short it gives way
-// before the level arrays are swapped out.
+// Undo and redo in the editor: the history itself (level/undo_history) needs
+// nothing from an edit; the editor's loop ends a step after every command it
+// ran (and after a drag when it is released), names the steps and shows in
+// the info bar what the history did.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include "level/objectkind.h"
+#include "level/undo_history.h"
 #include "objects/selection.h"
 
 // Starts the history for the level as it is now (the editor has just started on it).
@@ -28,29 +21,9 @@ void NameUndoStep(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void NameUndoStepFor(const char* verb, ObjectKind kind, SelectionChain selection, int16_t object);
 // The name of a kind for several objects ("Things", "Vertices").
 const char* PluralKindName(ObjectKind kind);
-// Ends a step: a level that differs from the state after the last step records the difference.
-// A save since the last step is noted here too.
+// Ends a step: a level that differs from the state after the last step records the difference,
+// under the name given or one made from what changed. A save since the last step is noted here too.
 void EndUndoStep();
-// Takes back the last step; false, changing nothing, when there is none.
-bool UndoStep();
-// Makes the step taken back last again; false when there is none.
-bool RedoStep();
-// Whether there is a step to undo / to redo.
-bool CanUndo();
-bool CanRedo();
-// The name of the step an undo / a redo would act on ("" when none).
-const char* UndoStepName();
-const char* RedoStepName();
-// The steps that can be undone and redone, and the bytes the history holds against its budget.
-int UndoStepsBehind();
-int UndoStepsAhead();
-size_t UndoHistoryBytes();
-// The budget of the history in bytes (the undomemory setting in megabytes).
-size_t UndoBudgetBytes();
-// Replaces the budget of the setting by a number of bytes; 0 goes back to the setting (tests).
-void SetUndoBudgetBytes(size_t bytes);
-// Whether the history is kept at all now (it is given up when memory runs short).
-bool UndoHistoryKept();
 
 // The text the info bar shows instead of its first line after an undo or redo ("" when none).
 const char* UndoInfoText();

@@ -12,7 +12,7 @@
 #include "screen/mouse.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/lookup.h"
+#include "level/geometry.h"
 #include "platform/bytes.h"
 #include "base/memory.h"
 

@@ -54,4 +54,3 @@ void FreeFlatNames() {
   FlatCount = 0;
 }
 
-[[maybe_unused]] static const bool FlatNamesFreedOnFatalError = (CallAfterFatalMessage(FreeFlatNames), true);

@@ -12,6 +12,17 @@ int16_t LevelMinX = 0, LevelMaxX = 0, LevelMinY = 0, LevelMaxY = 0;
 bool LevelModified = false, GeometryModified = false;
 bool LevelVertexesRenumbered = false;
 
+int LevelArrayOfKind(ObjectKind kind) {
+  for (int n = 0; n < LevelArrayCount; n++)
+    if (LevelArrays[n].kind == kind) return n;
+  return -1;
+}
+
+uint32_t LevelArrayBytes(int n) {
+  int16_t count = *LevelArrayCountPlace(n);
+  return count > 0 ? (uint32_t)count * LevelArrays[n].recordSize : 0;
+}
+
 void** LevelArrayPlace(int n) {
   switch (n) {
     case 0: return (void**)&LevelThings;

@@ -53,10 +53,30 @@ extern SideDef* LevelSideDefs;
 extern Vertex* LevelVertexes;
 extern Sector* LevelSectors;
 extern int16_t ThingCount, LineDefCount, SideDefCount, VertexCount, SectorCount;
-// The place of record array n's address and of its count, n from 0 to 4 in file order: things,
-// linedefs, sidedefs, vertexes, sectors (for code that treats the five arrays alike).
+// The five record arrays, n from 0 to 4 in file order: things, linedefs, sidedefs, vertexes,
+// sectors. Swapping, undo, the recovery copies and the saver treat them alike through this
+// table: each array's kind, record size and entry name.
+constexpr int LevelArrayCount = 5;
+struct LevelArrayKind {
+  ObjectKind kind;
+  uint32_t recordSize;
+  const char* entryName;
+};
+inline constexpr LevelArrayKind LevelArrays[LevelArrayCount] = {
+    {ObjectKind::Thing, sizeof(Thing), "THINGS"},       {ObjectKind::LineDef, sizeof(LineDef), "LINEDEFS"},
+    {ObjectKind::SideDef, sizeof(SideDef), "SIDEDEFS"}, {ObjectKind::Vertex, sizeof(Vertex), "VERTEXES"},
+    {ObjectKind::Sector, sizeof(Sector), "SECTORS"},
+};
+// The bytes of one record of each of the five arrays together.
+inline constexpr uint32_t LevelRecordBytesTogether =
+    sizeof(Thing) + sizeof(LineDef) + sizeof(SideDef) + sizeof(Vertex) + sizeof(Sector);
+// The array number of a kind, or -1 for the kinds that are not kept in a record array.
+int LevelArrayOfKind(ObjectKind kind);
+// The place of record array n's address and of its count.
 void** LevelArrayPlace(int n);
 int16_t* LevelArrayCountPlace(int n);
+// The bytes record array n holds now (its count times its record size, 0 when empty).
+uint32_t LevelArrayBytes(int n);
 extern int16_t LevelMinX, LevelMaxX, LevelMinY, LevelMaxY;
 extern bool LevelModified, GeometryModified;
 // Set by LoadLevel when dropping unused vertexes changed the number of a used one; the level's
@@ -81,5 +101,7 @@ void FreeWallTextureNames();
 void LoadFlatNames();
 // Frees the flat name list.
 void FreeFlatNames();
+// Makes a fatal error free the level (and delete its swap files) and the name lists after its message.
+void ConnectLevelToFatalErrors();
 // The sort comparison of two entries of a name array (strcmp of the names).
 int CompareNames(const void* a, const void* b);

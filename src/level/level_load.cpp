@@ -213,5 +213,8 @@ void FreeLevel() {
   RequireObjects({});
 }
 
-// A fatal error frees the level (and deletes its swap files).
-[[maybe_unused]] static const bool LevelFreedOnFatalError = (CallAfterFatalMessage(FreeLevel), true);
+void ConnectLevelToFatalErrors() {
+  CallAfterFatalMessage(FreeLevel);
+  CallAfterFatalMessage(FreeWallTextureNames);
+  CallAfterFatalMessage(FreeFlatNames);
+}

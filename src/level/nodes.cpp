@@ -1,10 +1,11 @@
 // The seg lists, the partition of a list at its node line and the
 // sub-sectors.
 #include "level/nodes.h"
+#include "level/nodes_side.h"
 #include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/edit_objects.h"
+#include "level/geometry.h"
 #include "base/memory.h"
 #include "base/fatal.h"
 #include "platform/clock.h"
@@ -144,11 +145,6 @@ static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list) {
   Pending[PendingCount++] = PendingList{nodePlace, childPlace, list};
 }
 
-// Whether a seg from (xs, ys) to (xe, ye) runs the way (dx, dy) does.
-static bool RunsSameWay(int16_t xs, int16_t ys, int16_t xe, int16_t ye, int16_t dx, int16_t dy) {
-  return ((int16_t)(xe - xs) > 0) == (dx > 0) && ((int16_t)(ye - ys) > 0) == (dy > 0);
-}
-
 // Partitions the list at the line of seg a into the node's two lists, splitting
 // the segs that cross it.
 static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right, Segment** left) {
@@ -164,7 +160,7 @@ static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right
     int16_t xe = LevelVertexes[s->endVertex].x, ye = LevelVertexes[s->endVertex].y;
     int32_t p1 = (int32_t)(int16_t)(xs - x) * dy, p2 = (int32_t)(int16_t)(ys - y) * dx;
     int32_t q1 = (int32_t)(int16_t)(xe - x) * dy, q2 = (int32_t)(int16_t)(ye - y) * dx;
-    bool goesRight = p1 > p2 || (p1 == p2 && q1 > q2) || (p1 == p2 && q1 == q2 && RunsSameWay(xs, ys, xe, ye, dx, dy));
+    bool goesRight = SegGoesRight((int64_t)p1 - p2, (int64_t)q1 - q2, RunsSameWay(xs, ys, xe, ye, dx, dy));
     if (goesRight)
       AppendSeg(s, right, &rightTail);
     else
@@ -176,7 +172,8 @@ static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right
         NodeBuilderOverflow = true;
         continue;
       }
-      AddObject(ObjectKind::Vertex, -2, px, py);
+      LevelModified = true;
+      AppendVertex(px, py);
       int16_t v = (int16_t)(VertexCount - 1);
       Segment* piece = NewSegment();
       piece->startVertex = v;

@@ -33,6 +33,7 @@
 #include <cstring>
 #include "level/level.h"
 #include "level/nodes.h"
+#include "level/nodes_side.h"
 #include "base/memory.h"
 #include "base/options.h"
 #include "base/fatal.h"
@@ -109,14 +110,8 @@ static Segment* ChooseStepwise(Segment* list, const Segment* excluded) {
         splits++;
         right++;
         left++;
-      } else if (p1 > p2 || (p1 == p2 && q1 > q2)) {
+      } else if (SegGoesRight((int64_t)p1 - p2, (int64_t)q1 - q2, RunsSameWay(bs.x, bs.y, be.x, be.y, dx, dy))) {
         right++;
-      } else if (p1 == p2 && q1 == q2) {
-        int16_t bdx = (int16_t)(be.x - bs.x), bdy = (int16_t)(be.y - bs.y);
-        if ((bdx > 0) == (dx > 0) && (bdy > 0) == (dy > 0))
-          right++;
-        else
-          left++;
       } else {
         left++;
       }
@@ -208,7 +203,7 @@ static bool SureToCostMore(int32_t right, int32_t left, int32_t splits, int32_t 
 // Counts the seg k against candidate a: its side, and a split when its ends lie strictly on
 // opposite sides of a's line and the crossing point is far enough from every end.
 static void CountOneSeg(int32_t a, int32_t k, int64_t p, int64_t q, int32_t* right, int32_t* left, int32_t* splits) {
-  bool onRight = p > 0 || (p == 0 && (q > 0 || (q == 0 && ScratchCode[k] == ScratchCode[a])));
+  bool onRight = SegGoesRight(p, q, ScratchCode[k] == ScratchCode[a]);
   if (onRight)
     (*right)++;
   else
@@ -261,7 +256,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCost(i
         int32_t k = from + j;
         int32_t p = dy * (int16_t)(sx[k] - x0) - dx * (int16_t)(sy[k] - y0);
         int32_t q = dy * (int16_t)(ex[k] - x0) - dx * (int16_t)(ey[k] - y0);
-        int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
+        int32_t onRight = SegGoesRight(p, q, cd[k] == code);
         int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
         crosses[j] = c;
         rs += onRight;
@@ -623,7 +618,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
         SegLanes p = dy * (lx - x0) - dx * (ly - y0);
         SegLanes q = dy * (lex - x0) - dx * (ley - y0);
         // Comparisons give -1 in the lanes where they hold.
-        SegLanes onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (lcd == code))));
+        SegLanes onRight = SegGoesRight(p, q, lcd == code);
         SegLanes c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
         for (int32_t j = 0; j < NearGroup; j++) {
           crosses[j] = c[j];
@@ -635,7 +630,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
           int32_t k = from + j;
           int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
           int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
-          int32_t onRight = (p > 0) | ((p == 0) & ((q > 0) | ((q == 0) & (cd[k] == code))));
+          int32_t onRight = SegGoesRight(p, q, cd[k] == code);
           int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
           crosses[j] = c;
           rs += onRight;

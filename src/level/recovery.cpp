@@ -27,7 +27,7 @@ constexpr uint16_t Version = 1;
 constexpr int HeaderSize = 64;
 constexpr uint16_t FlagModified = 1, FlagGeometry = 2, FlagRenumbered = 4;
 // The largest copy: the header, the names and 32,767 records of each kind.
-constexpr int64_t MaxCopySize = HeaderSize + 65535 + 32767LL * (10 + 14 + 30 + 4 + 26) + 8;
+constexpr int64_t MaxCopySize = HeaderSize + 65535 + 32767LL * LevelRecordBytesTogether + 8;
 
 // An FNV-1a style checksum taken eight bytes (little-endian) at a time, then byte by byte.
 // Chained over pieces it gives the same value only when each piece but the last is a multiple of
@@ -120,14 +120,12 @@ uint64_t Get64(const uint8_t* p) {
 struct CopyImage {
   uint8_t* bytes = nullptr;
   int64_t size = 0;
-  int16_t counts[5] = {};
+  int16_t counts[LevelArrayCount] = {};
   const uint8_t* records = nullptr;  // the THINGS records; the others follow
   ~CopyImage() {
     if (bytes != nullptr) ReleaseHugeBlock(bytes);
   }
 };
-
-constexpr int RecordSizes[5] = {10, 14, 30, 4, 26};
 
 bool ReadImage(const char* path, CopyImage* image, RecoveryFacts* facts) {
   FILE* f = OpenFile(path, "rb");
@@ -146,17 +144,17 @@ bool ReadImage(const char* path, CopyImage* image, RecoveryFacts* facts) {
   if (!good || memcmp(h, Magic, 8) != 0 || GetLE16(h + 8) != Version) return false;
   if (Get64(h + size - 8) != Hash(HashStart, h, (size_t)size - 8)) return false;
   int64_t expected = HeaderSize + (uint16_t)GetLE16(h + 62) + 8;
-  for (int k = 0; k < 5; k++) {
+  for (int k = 0; k < LevelArrayCount; k++) {
     image->counts[k] = GetLE16(h + 44 + 2 * k);
     if (image->counts[k] < 0) return false;
-    expected += (int64_t)image->counts[k] * RecordSizes[k];
+    expected += (int64_t)image->counts[k] * LevelArrays[k].recordSize;
   }
   if (expected != size) return false;
   image->records = h + HeaderSize + (uint16_t)GetLE16(h + 62);
   // Every linedef's vertexes must be among the copy's vertexes.
-  const uint8_t* lines = image->records + image->counts[0] * 10;
+  const uint8_t* lines = image->records + image->counts[0] * sizeof(Thing);
   for (int16_t l = 0; l < image->counts[1]; l++) {
-    int16_t start = GetLE16(lines + 14 * l), end = GetLE16(lines + 14 * l + 2);
+    int16_t start = GetLE16(lines + sizeof(LineDef) * l), end = GetLE16(lines + sizeof(LineDef) * l + 2);
     if (start < 0 || end < 0 || start >= image->counts[3] || end >= image->counts[3]) return false;
   }
   uint16_t flags = GetLE16(h + 10);
@@ -242,11 +240,11 @@ bool WriteRecoveryCopy(const char* path, RecoveryFacts* facts) {
   size_t namesLength = strnlen(facts->sources, sizeof facts->sources - 1);
   PutHeader(w->Room(HeaderSize), *facts, (uint16_t)namesLength);
   w->Put(facts->sources, namesLength);
-  PutRecords(w, ObjectKind::Thing, LevelThings, ThingCount, 10, EncodeThing);
-  PutRecords(w, ObjectKind::LineDef, LevelLineDefs, LineDefCount, 14, EncodeLineDef);
-  PutRecords(w, ObjectKind::SideDef, LevelSideDefs, SideDefCount, 30, EncodeSideDef);
-  PutRecords(w, ObjectKind::Vertex, LevelVertexes, VertexCount, 4, EncodeVertex);
-  PutRecords(w, ObjectKind::Sector, LevelSectors, SectorCount, 26, EncodeSector);
+  PutRecords(w, ObjectKind::Thing, LevelThings, ThingCount, sizeof(Thing), EncodeThing);
+  PutRecords(w, ObjectKind::LineDef, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef);
+  PutRecords(w, ObjectKind::SideDef, LevelSideDefs, SideDefCount, sizeof(SideDef), EncodeSideDef);
+  PutRecords(w, ObjectKind::Vertex, LevelVertexes, VertexCount, sizeof(Vertex), EncodeVertex);
+  PutRecords(w, ObjectKind::Sector, LevelSectors, SectorCount, sizeof(Sector), EncodeSector);
   RequireObjects({});
   w->Flush(true);
   uint64_t hash = w->hash;
@@ -266,19 +264,19 @@ bool LoadRecoveryCopy(const char* path, RecoveryFacts* facts) {
   if (!ReadImage(path, &image, facts)) return false;
   FreeLevel();
   const uint8_t* p = image.records;
-  LevelThings = DecodeArray<Thing>(p, image.counts[0], 10, DecodeThing);
+  LevelThings = DecodeArray<Thing>(p, image.counts[0], sizeof(Thing), DecodeThing);
   ThingCount = image.counts[0];
-  p += 10 * image.counts[0];
-  LevelLineDefs = DecodeArray<LineDef>(p, image.counts[1], 14, DecodeLineDef);
+  p += LevelArrays[0].recordSize * image.counts[0];
+  LevelLineDefs = DecodeArray<LineDef>(p, image.counts[1], sizeof(LineDef), DecodeLineDef);
   LineDefCount = image.counts[1];
-  p += 14 * image.counts[1];
-  LevelSideDefs = DecodeArray<SideDef>(p, image.counts[2], 30, DecodeSideDef);
+  p += LevelArrays[1].recordSize * image.counts[1];
+  LevelSideDefs = DecodeArray<SideDef>(p, image.counts[2], sizeof(SideDef), DecodeSideDef);
   SideDefCount = image.counts[2];
-  p += 30 * image.counts[2];
-  LevelVertexes = DecodeArray<Vertex>(p, image.counts[3], 4, DecodeVertex);
+  p += LevelArrays[2].recordSize * image.counts[2];
+  LevelVertexes = DecodeArray<Vertex>(p, image.counts[3], sizeof(Vertex), DecodeVertex);
   VertexCount = image.counts[3];
-  p += 4 * image.counts[3];
-  LevelSectors = DecodeArray<Sector>(p, image.counts[4], 26, DecodeSector);
+  p += LevelArrays[3].recordSize * image.counts[3];
+  LevelSectors = DecodeArray<Sector>(p, image.counts[4], sizeof(Sector), DecodeSector);
   SectorCount = image.counts[4];
   const uint8_t* h = image.bytes;
   LevelMinX = GetLE16(h + 54);

@@ -266,7 +266,7 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   MasterEntry* existing = NextExisting(LevelEntry);
 
   RequireObjects({ObjectKind::Thing});
-  AddDirEntry(&dir, "THINGS", WriteRecords(out, LevelThings, ThingCount, 10, EncodeThing));
+  AddDirEntry(&dir, "THINGS", WriteRecords(out, LevelThings, ThingCount, sizeof(Thing), EncodeThing));
   existing = NextExisting(existing);
 
   RecomputeBounds();
@@ -295,16 +295,16 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   }
 
   RequireObjects({ObjectKind::LineDef});
-  AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, 14, EncodeLineDef));
+  AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef));
   existing = NextExisting(existing);
 
   RequireObjects({ObjectKind::SideDef});
-  AddDirEntry(&dir, "SIDEDEFS", WriteRecords(out, LevelSideDefs, SideDefCount, 30, EncodeSideDef));
+  AddDirEntry(&dir, "SIDEDEFS", WriteRecords(out, LevelSideDefs, SideDefCount, sizeof(SideDef), EncodeSideDef));
   existing = NextExisting(existing);
 
   if (geometryChanged) {
     RequireObjects({ObjectKind::Vertex});
-    AddDirEntry(&dir, "VERTEXES", WriteRecords(out, LevelVertexes, VertexCount, 4, EncodeVertex));
+    AddDirEntry(&dir, "VERTEXES", WriteRecords(out, LevelVertexes, VertexCount, sizeof(Vertex), EncodeVertex));
   } else {
     AddDirEntry(&dir, "VERTEXES", CopyExisting(out, existing));
   }
@@ -326,7 +326,7 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   }
 
   RequireObjects({ObjectKind::Sector});
-  AddDirEntry(&dir, "SECTORS", WriteRecords(out, LevelSectors, SectorCount, 26, EncodeSector));
+  AddDirEntry(&dir, "SECTORS", WriteRecords(out, LevelSectors, SectorCount, sizeof(Sector), EncodeSector));
   existing = NextExisting(existing);
 
   if (rebuilt) {

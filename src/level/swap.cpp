@@ -9,12 +9,8 @@
 
 namespace {
 
-// The five swapped arrays, in the order they are read back.
-constexpr int SwappedKinds = 5;
-constexpr ObjectKind SwapOrder[SwappedKinds] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef,
-                                                ObjectKind::Vertex, ObjectKind::Sector};
-constexpr int32_t RecordSizes[SwappedKinds] = {sizeof(Thing), sizeof(LineDef), sizeof(SideDef), sizeof(Vertex),
-                                               sizeof(Sector)};
+// The five swapped arrays, in the order they are read back (the level's array order).
+constexpr int SwappedKinds = LevelArrayCount;
 constexpr int32_t PieceSize = 32768;
 constexpr char EmptySlot[] = "...";
 
@@ -28,16 +24,7 @@ char BeingRead[SwappedKinds][128];
 int BeingReadCount = 0;
 
 // The slot index of a kind, or -1 for the kinds that are never swapped.
-int SlotIndex(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Thing: return 0;
-    case ObjectKind::LineDef: return 1;
-    case ObjectKind::SideDef: return 2;
-    case ObjectKind::Vertex: return 3;
-    case ObjectKind::Sector: return 4;
-    default: return -1;
-  }
-}
+int SlotIndex(ObjectKind kind) { return LevelArrayOfKind(kind); }
 
 void* ArrayOf(int i) { return *LevelArrayPlace(i); }
 
@@ -45,7 +32,7 @@ void SetArrayOf(int i, void* array) { *LevelArrayPlace(i) = array; }
 
 int16_t CountOf(int i) { return *LevelArrayCountPlace(i); }
 
-int32_t ByteSizeOf(int i) { return (int32_t)CountOf(i) * RecordSizes[i]; }
+int32_t ByteSizeOf(int i) { return (int32_t)LevelArrayBytes(i); }
 
 }  // namespace
 
@@ -150,5 +137,4 @@ const char* SwapSlotOf(ObjectKind kind) {
   return i < 0 ? "" : SwapSlot[i];
 }
 
-// A failing allocation sends the level to disk.
-[[maybe_unused]] static const bool MemoryShortHandled = (SetMemoryShortRoutine(EvictAllArraysExcept), true);
+void ConnectSwapping() { SetMemoryShortRoutine(EvictAllArraysExcept); }

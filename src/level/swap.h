@@ -27,3 +27,5 @@ void DiscardSwappedArray(ObjectKind kind);
 void DiscardSwapFilesBeingRead();
 // The slot text of a kind's array: "..." when it is not on disk, else its file name ("" for unswapped kinds).
 const char* SwapSlotOf(ObjectKind kind);
+// Makes a failing allocation send the level arrays to disk (EvictAllArraysExcept).
+void ConnectSwapping();

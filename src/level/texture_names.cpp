@@ -106,4 +106,3 @@ void FreeWallTextureNames() {
   WallTextureCount = 0;
 }
 
-[[maybe_unused]] static const bool TextureNamesFreedOnFatalError = (CallAfterFatalMessage(FreeWallTextureNames), true);

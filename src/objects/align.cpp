@@ -5,7 +5,7 @@
 #include "base/tones.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "pictures/wall_textures.h"
 #include "screen/dialog_support.h"
 #include "screen/dialogs.h"

@@ -1,9 +1,10 @@
 #include "objects/edit_objects.h"
 #include <cstring>
 #include "screen/graphics.h"
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "base/memory.h"
 #include "base/options.h"
 #include "base/tones.h"
@@ -111,8 +112,6 @@ void AddObject(ObjectKind kind, int16_t source, int16_t x, int16_t y) {
       break;
     }
     case ObjectKind::Vertex: {
-      RequireObjects({ObjectKind::Vertex});
-      ResizeLevelArray(LevelVertexes, VertexCount + 1);
       Vertex v = {x, y};
       if (source != -2) {
         v.x = (int16_t)(x & ~7);
@@ -123,8 +122,7 @@ void AddObject(ObjectKind kind, int16_t source, int16_t x, int16_t y) {
         if (v.y > LevelMaxY) LevelMaxY = v.y;
         GeometryModified = true;
       }
-      LevelVertexes[VertexCount] = v;
-      VertexCount++;
+      AppendVertex(v.x, v.y);
       break;
     }
     case ObjectKind::Sector: {

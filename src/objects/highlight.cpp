@@ -3,7 +3,7 @@
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 
 // The colour of tag partners; a highlight in this colour does not look for partners again.
 static const int16_t PartnerColour = 12;

@@ -1,19 +1,11 @@
 #include "objects/lookup.h"
 #include <cstdlib>
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/nodes.h"
 #include "level/swap.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "base/memory.h"
-
-// Where the line from (a0, b0) to (a1, b1) meets the line b = b: a0 + (a1 - a0) * (b - b0) / (b1 - b0),
-// with 16-bit differences and a 32-bit truncating quotient. The caller makes sure b0 != b1.
-static int16_t CrossingAt(int16_t a0, int16_t b0, int16_t a1, int16_t b1, int16_t b) {
-  int16_t da = (int16_t)(a1 - a0);
-  int16_t db = (int16_t)(b - b0);
-  int16_t dd = (int16_t)(b1 - b0);
-  return (int16_t)(a0 + (int32_t)da * db / dd);
-}
 
 // The midpoint of two coordinates, truncating toward zero (no overflow of the sum).
 static int16_t Middle(int16_t a, int16_t b) { return (int16_t)(((int32_t)a + b) / 2); }
@@ -46,35 +38,6 @@ int16_t HighestObjectNumber(ObjectKind kind) {
     case ObjectKind::Sector: return (int16_t)(SectorCount - 1);
     default: return -1;
   }
-}
-
-// LineDefTouchesBox without naming the arrays (LineDefs and Vertexes must be resident).
-static bool TouchesBox(int16_t lineDef, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  int16_t xs, ys, xe, ye;
-  if (!LineDefEnds(lineDef, &xs, &ys, &xe, &ye)) return false;
-  if (InBox(xs, ys, x0, y0, x1, y1) || InBox(xe, ye, x0, y0, x1, y1)) return true;
-  if ((ys > y0) != (ye > y0)) {
-    int16_t x = CrossingAt(xs, ys, xe, ye, y0);
-    if (x >= x0 && x <= x1) return true;
-  }
-  if ((ys > y1) != (ye > y1)) {
-    int16_t x = CrossingAt(xs, ys, xe, ye, y1);
-    if (x >= x0 && x <= x1) return true;
-  }
-  if ((xs > x0) != (xe > x0)) {
-    int16_t y = CrossingAt(ys, xs, ye, xe, x0);
-    if (y >= y0 && y <= y1) return true;
-  }
-  if ((xs > x1) != (xe > x1)) {
-    int16_t y = CrossingAt(ys, xs, ye, xe, x1);
-    if (y >= y0 && y <= y1) return true;
-  }
-  return false;
-}
-
-bool LineDefTouchesBox(int16_t lineDef, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
-  return TouchesBox(lineDef, x0, y0, x1, y1);
 }
 
 // The sector east of the point (tx, ty): the nearest linedef crossed by the ray going east decides.
@@ -114,7 +77,7 @@ int16_t FindObjectInBox(ObjectKind kind, int16_t x0, int16_t y0, int16_t x1, int
     case ObjectKind::LineDef:
       RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
       for (int16_t n = 0; n < LineDefCount; n++)
-        if (TouchesBox(n, x0, y0, x1, y1)) return n;
+        if (LineDefTouchesBoxInMemory(n, x0, y0, x1, y1)) return n;
       return -1;
     case ObjectKind::Sector:
       return SectorEastOf(Middle(x0, x1), Middle(y0, y1));

@@ -15,8 +15,6 @@ int16_t HighestObjectNumber(ObjectKind kind);
 int16_t FindObjectInBox(ObjectKind kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // A new list of the objects of the kind inside the box (corners in any order), highest number at the head.
 SelectionChain SelectionFromBox(ObjectKind kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
-// True when some point of the linedef lies inside the box x0 <= x1, y0 <= y1 (edges included).
-bool LineDefTouchesBox(int16_t lineDef, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // The sector on a side of the linedef (1 the first side, 0 the second), found by a ray, or -1.
 int16_t SectorFacingSide(int16_t lineDef, int16_t side);
 // The map point that stands for an object; left unchanged for kinds without a position.

@@ -3,6 +3,7 @@
 // then join the same two vertexes are merged into one.
 #include <cstdint>
 #include "screen/dialogs.h"
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"

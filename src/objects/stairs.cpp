@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include "base/options.h"
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"

@@ -7,7 +7,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
-#include "objects/references.h"
+#include "level/references.h"
 #include "base/memory.h"
 #include "base/tones.h"
 

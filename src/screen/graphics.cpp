@@ -376,4 +376,4 @@ static void CloseGraphicsForFatalError() {
   }
 }
 
-[[maybe_unused]] static const bool GraphicsClosedOnFatalError = (CallBeforeFatalMessage(CloseGraphicsForFatalError), true);
+void ConnectGraphicsToFatalErrors() { CallBeforeFatalMessage(CloseGraphicsForFatalError); }

@@ -81,3 +81,5 @@ int16_t AngleOfVector(int16_t dx, int16_t dy);
 int16_t LengthOfVector(int16_t dx, int16_t dy);
 // Rotates (x, y) about the origin by angle radians and scales its distance by factor.
 void TurnAndScalePoint(int16_t* x, int16_t* y, double angle, double factor);
+// Makes a fatal error close the graphics screen before its message is printed.
+void ConnectGraphicsToFatalErrors();

@@ -9,7 +9,7 @@
 #include "level/swap.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/tones.h"
+#include "platform/speaker.h"
 #include "shell/commands.h"
 #include "wad/wadfile.h"
 
@@ -102,6 +102,7 @@ static void UpperCase(char* text) {
 }
 
 int ProgramMain(int argc, char** argv) {
+  ConnectLayers();
   AnswerLongOptions(argc, argv);
   ShowBanner(stdout);
   ResetSwapSlots();

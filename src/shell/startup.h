@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdio>
 
+// Registers the calls by which the lower layers reach the higher ones (memory running short,
+// the fatal error's hooks), in one fixed order; the program entry and the test programs call it
+// once before anything else.
+void ConnectLayers();
 // The program entry: runs start-up, the command shell and shutdown; returns the exit status.
 int ProgramMain(int argc, char** argv);
 // Prints the one-line banner to the stream.

@@ -347,5 +347,4 @@ void CopyBlock(FILE* out, FILE* in, int32_t count) {
   }
 }
 
-// A fatal error closes every WAD file.
-[[maybe_unused]] static const bool WadsReleasedOnFatalError = (CallAfterFatalMessage(ReleaseAllWads), true);
+void ConnectWadsToFatalErrors() { CallAfterFatalMessage(ReleaseAllWads); }

@@ -73,3 +73,5 @@ void WriteBlock(FILE* out, const void* buffer, int32_t count);
 void CopyBlock(FILE* out, FILE* in, int32_t count);
 // An 8-byte entry name as a terminated text of at most 8 characters.
 void EntryNameText(const char name[8], char out[9]);
+// Makes a fatal error close every WAD file after its message.
+void ConnectWadsToFatalErrors();

@@ -21,6 +21,7 @@
 #include "level/save_support.h"
 #include "platform/bytes.h"
 #include "base/options.h"
+#include "level/geometry.h"
 #include "objects/lookup.h"
 #include "objects/stairs.h"
 #include "support/engine_play.h"

@@ -5,6 +5,7 @@
 #include <vector>
 #include "freedoom_fixtures.h"
 #include "level/blockmap.h"
+#include "level/geometry.h"
 #include "level/level.h"
 #include "support/fixture_levels.h"
 #include "support/memory_level.h"

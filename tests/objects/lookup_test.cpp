@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/nodes.h"
 #include "objects/lookup.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include "level/geometry.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"

@@ -1,19 +1,17 @@
 // The source folders form a stack: a file includes headers only from its own
-// folder and the folders below it. The one exception is the node builder and
-// the BLOCKMAP builder of level/, which use two object operations.
+// folder and the folders below it, without exception.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::vector<std::string> Stack = {"platform", "base",     "wad",     "screen", "level",
-                                        "gamedata", "pictures", "objects", "editor", "shell"};
+                                        "gamedata", "pictures", "objects", "view3d", "editor", "shell"};
 
 int Rank(const std::string& folder) {
   auto it = std::find(Stack.begin(), Stack.end(), folder);
@@ -22,8 +20,6 @@ int Rank(const std::string& folder) {
 
 TEST(Layers, EveryFolderIncludesOnlyFromItselfAndTheFoldersBelow) {
   namespace fs = std::filesystem;
-  const std::set<std::string> allowed = {"level/nodes.cpp -> objects/edit_objects.h",
-                                         "level/blockmap.cpp -> objects/lookup.h"};
   const std::regex include("^\\s*#\\s*include\\s*\"([a-z_0-9]+)/([a-z_0-9]+\\.h)\"");
   std::vector<std::string> wrong;
   int files = 0;
@@ -42,9 +38,7 @@ TEST(Layers, EveryFolderIncludesOnlyFromItselfAndTheFoldersBelow) {
       if (!std::regex_search(line, m, include)) continue;
       std::string name = folder + "/" + e.path().filename().string() + " -> " + m[1].str() + "/" + m[2].str();
       int to = Rank(m[1].str());
-      if (to < 0 || to > Rank(folder)) {
-        if (!allowed.count(name)) wrong.push_back(name);
-      }
+      if (to < 0 || to > Rank(folder)) wrong.push_back(name);
     }
   }
   EXPECT_GT(files, 100);

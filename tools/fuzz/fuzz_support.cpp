@@ -15,6 +15,7 @@
 #include "platform/failure.h"
 #include "platform/heap.h"
 #include "base/options.h"
+#include "shell/startup.h"
 #include "wad/wadfile.h"
 
 static jmp_buf* GuardJump = nullptr;
@@ -71,6 +72,7 @@ const std::string& FuzzDir() {
     setenv("QUARV_DISPLAY", "headless", 1);
     setenv("QUARV_MOUSE", "none", 1);
     quiet = quieter = 1;
+    ConnectLayers();
     ResetSwapSlots();
     SetPlatformFailureRoutine(FailInGuard);
     StartFds = OpenFds();

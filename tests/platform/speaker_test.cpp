@@ -1,7 +1,7 @@
 // The speaker's record of the tones asked for.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include "platform/tones.h"
+#include "platform/speaker.h"
 #include "support/program.h"
 
 namespace {

@@ -17,7 +17,7 @@
 // across, and a screen row 1.2 times the height of a screen column's width.
 // The light follows the game's tables: 16 light levels, 48 steps of wall
 // scale and 128 steps of flat distance, giving one of 32 maps of COLORMAP.
-#include "editor/preview_render.h"
+#include "view3d/preview_render.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "preview_support.h"
+#include "support/preview_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/tones.h"
+#include "platform/speaker.h"
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>

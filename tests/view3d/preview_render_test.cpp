@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/preview_render.h"
+#include "view3d/preview_render.h"
 #include "level/level.h"
-#include "preview_support.h"
+#include "support/preview_support.h"
 #include "support/memory_level.h"
 #include "support/program.h"
 #include "wad/wadfile.h"

@@ -1,0 +1,13 @@
+// The entry of the benchmark program: the layers are connected as the program
+// connects them, then the benchmarks run.
+#include <benchmark/benchmark.h>
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  ConnectLayers();
+  ::benchmark::Initialize(&argc, argv);
+  if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  return 0;
+}
