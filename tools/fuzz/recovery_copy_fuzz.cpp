@@ -1,7 +1,8 @@
 // Reading a recovery copy: the input written as the copy of E1M1 of the
 // fixture main WAD, its facts read and its level put in place of the loaded
 // one, then the recovered level saved with a full rebuild (as a user would
-// save it after taking the copy) and loaded again.
+// save it after taking the copy; levels of up to 600 linedefs) and loaded
+// again.
 // Most changed bytes would only break the copy's checksum, so the first input
 // byte asks the target to mend what a copy must hold: bit 0 makes the file as
 // long as its header's counts say (the counts first cut to small numbers),
@@ -78,6 +79,8 @@ void Body(void*) {
     abort();
   }
   if (!loaded) return;
+  // The save's node build of a large level would take most of the time of every input.
+  if (LineDefCount > 600) return;
   ScriptLoadText("key Enter\nkey Enter\nkey Enter\nkey Enter\n");
   OpenGraphics();
   DetectMouse();

@@ -18,7 +18,7 @@
 #include "editor/recovery_watch.h"
 #include "fuzz_support.h"
 #include "level/level.h"
-#include "editor/undo.h"
+#include "level/undo_history.h"
 #include "platform/script.h"
 #include "wad/wadfile.h"
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Cut short inside the editor: what it keeps between runs goes as leaving it would take it.
     LevelModified = false;
     EndRecoveryWatch();
-    EndUndoHistory();
+    EndLevelHistory();
   }
   RemoveFuzzFilesBut("MAIN.WAD");
   return 0;

@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "level/level.h"
 #include "level/swap.h"
-#include "editor/preview_render.h"
+#include "view3d/preview_render.h"
 #include "wad/wadfile.h"
 
 namespace {
