@@ -22,6 +22,7 @@ int16_t floorheight = 0, ceilheight = 128, select0 = 1, reminder1 = 1;
 char* engine = (char*)"";
 char* engineargs = (char*)"";
 int16_t undomemory = 64;
+char* game = (char*)"";
 
 OptionEntry OptionTable[] = {
     {"d", "debug", FlagOption, "Debug mode ON", "Debug mode OFF", &debug},
@@ -54,6 +55,7 @@ OptionEntry OptionTable[] = {
     {nullptr, "engine", TextOption, "Game engine", nullptr, &engine},
     {nullptr, "engineargs", TextOption, "Game engine arguments", nullptr, &engineargs},
     {nullptr, "undomemory", NumberOption, "Undo memory (MB)", nullptr, &undomemory},
+    {nullptr, "game", TextOption, "Game", nullptr, &game},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };
 
@@ -62,6 +64,20 @@ static constexpr int OptionRows = (int)(sizeof OptionTable / sizeof OptionTable[
 // Whether a text setting holds a copy this module made (the defaults and
 // values taken from the command line are not ours to free).
 static bool TextIsCopy[OptionRows];
+// Whether the configuration file or the command line gave the row a value.
+static bool GivenByUser[OptionRows];
+
+// The row of a setting, or -1.
+static int RowOfSetting(const void* setting) {
+  for (int row = 0; OptionTable[row].kind != EndOfOptions; row++)
+    if (OptionTable[row].setting == setting) return row;
+  return -1;
+}
+
+bool SettingGivenByUser(const void* setting) {
+  int row = RowOfSetting(setting);
+  return row >= 0 && GivenByUser[row];
+}
 
 static bool EqualIgnoringCase(const char* a, const char* b) {
   for (;; a++, b++) {
@@ -184,6 +200,7 @@ void ReadCommandLine(int argc, char** argv) {
     }
     if (OptionTable[row].kind == EndOfOptions) AbortWithError("invalid argument: \"%s\"", arg);
     const OptionEntry& o = OptionTable[row];
+    GivenByUser[row] = true;
     switch (o.kind) {
       case FlagOption:
         SetFlag(o, arg[0] == '-' ? 1 : 0);
@@ -210,6 +227,7 @@ void ReadCommandLine(int argc, char** argv) {
 // Applies the value of one configuration line to its row.
 static void ApplyConfigValue(int row, const char* name, char* value) {
   const OptionEntry& o = OptionTable[row];
+  GivenByUser[row] = true;
   switch (o.kind) {
     case FlagOption:
       if (EqualIgnoringCase(value, "yes") || EqualIgnoringCase(value, "true") || EqualIgnoringCase(value, "on") ||

@@ -46,7 +46,10 @@ extern int16_t floorheight, ceilheight, select0, reminder1;
 extern char* engine;      // the game engine F7 starts; empty: the one for the main WAD's game
 extern char* engineargs;  // more arguments for it, separated by blanks
 extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 or less: no undo
+extern char* game;  // the game definition to use; empty: the one the main WAD's entries choose
 
+// Whether the configuration file or the command line gave the setting (a setting's address) a value.
+bool SettingGivenByUser(const void* setting);
 // Applies every line of the configuration file to the settings.
 void ReadConfigFile(const char* fileName);
 // Applies the command-line arguments (program name excluded) to the settings.

@@ -25,6 +25,7 @@ static void RequireReferenceArrays() {
 
 // Asks whether the collected objects are to be changed (yes at once for experts); a no forgets them.
 static bool RepairAgreed(SelectionChain* list, const char* line1, const char* line2) {
+  ReportedFaults++;
   if (expert || AskYesNo(-1, -1, line1, line2)) return true;
   ClearSelection(list);
   return false;

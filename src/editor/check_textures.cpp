@@ -94,9 +94,14 @@ static bool ReportMissingWallTextures(int16_t l) {
     name[8] = '\0';
     snprintf(line1, sizeof line1, f.format, l, sd);
     snprintf(line2, sizeof line2, "Do you want to set the texture to \"%s\" and continue?", name);
-    if (ReportVerificationFailure(line1, line2, false)) {
+    RepairAnswer answer = AskVerificationRepair(line1, line2);
+    if (answer == RepairAnswer::Show) {
       JumpToObject(ObjectKind::LineDef, l);
       return true;
+    }
+    if (answer == RepairAnswer::Skip) {
+      ShowCheckingObjects();
+      continue;
     }
     RequireObjects({ObjectKind::SideDef});
     SideDef& side = LevelSideDefs[sd];

@@ -9,6 +9,7 @@
 #include "screen/dialog_support.h"
 #include "screen/dialogs.h"
 #include "editor/editor.h"
+#include "editor/mapview.h"
 #include "editor/undo.h"
 #include "screen/graphics.h"
 #include "level/level.h"
@@ -27,14 +28,24 @@ void OfferLevelChecks(int16_t x, int16_t y) {
                                  "Check for missing textures",       //
                                  "Check texture names",              //
                                  (const char*)nullptr);
+  ReportedFaults = 0;
+  CheckShowedObject = false;
   switch (choice) {
-    case 1: ShowLevelStatistics(-1, -1); break;
+    case 1: ShowLevelStatistics(-1, -1); return;
     case 2: VerifySectorsClosed(); break;
     case 3: VerifyCrossReferences(); break;
     case 4: VerifyMissingTextures(); break;
     case 5: VerifyTextureNames(); break;
-    default: break;
+    default: return;
   }
+  // A check that ran to its end says what it found.
+  if (CheckShowedObject) return;
+  char note[48];
+  if (ReportedFaults == 0)
+    snprintf(note, sizeof note, "No problems found");
+  else
+    snprintf(note, sizeof note, "%d problem%s found", ReportedFaults, ReportedFaults == 1 ? "" : "s");
+  ShowInfoBarMessage(note);
 }
 
 // One line of the statistics: dark grey when the array is not in memory.
@@ -73,7 +84,9 @@ void ShowCheckingObjects() {
   ShowPointer();
 }
 
-bool ReportVerificationFailure(const char* line1, const char* line2, bool fatal) {
+// The failure box; its last two lines (yellow) say what the keys do. The key pressed.
+static uint16_t RunFailureBox(const char* line1, const char* line2, bool fatal, const char* keys1,
+                              const char* keys2) {
   // A fatal box is at least as wide as its "HERETIC will crash..." line (47 characters).
   int characters = fatal ? 47 : 27;
   if ((int)strlen(line1) > characters) characters = (int)strlen(line1);
@@ -101,18 +114,40 @@ bool ReportVerificationFailure(const char* line1, const char* line2, bool fatal)
     WriteLog("\n");
   } else {
     PickColour(14);
-    PaintText((int16_t)(x + 10), (int16_t)(y + 48 - shift), "Press Esc to see the object,");
-    PaintText((int16_t)(x + 10), (int16_t)(y + 58 - shift), "or any other key to continue");
+    PaintText((int16_t)(x + 10), (int16_t)(y + 48 - shift), "%s", keys1);
+    PaintText((int16_t)(x + 10), (int16_t)(y + 58 - shift), "%s", keys2);
   }
   uint16_t key = WaitForKey();
-  bool escape = (key & 0xFF) == 27;
-  if (!escape) {
+  if ((key & 0xFF) != 27) {
     PaintRaisedPanel(x, y, (int16_t)(x + width), (int16_t)(y + height));
     PaintText((int16_t)(x + characters * 4 - 94), (int16_t)(y + 28), "Verifying other objects...");
   }
   ShowPointer();
+  return key;
+}
+
+bool ReportVerificationFailure(const char* line1, const char* line2, bool fatal) {
+  ReportedFaults++;
+  uint16_t key = RunFailureBox(line1, line2, fatal, "Press Esc to see the object,", "or any other key to continue");
+  bool escape = (key & 0xFF) == 27;
+  if (escape || fatal) CheckShowedObject = true;
   return escape;
 }
+
+RepairAnswer AskVerificationRepair(const char* line1, const char* line2) {
+  ReportedFaults++;
+  uint16_t key =
+      RunFailureBox(line1, line2, false, "Press Y to set it, Esc to see the object,", "or any other key to continue without it");
+  uint8_t ch = key & 0xFF;
+  if (ch == 27) {
+    CheckShowedObject = true;
+    return RepairAnswer::Show;
+  }
+  return ch == 'Y' || ch == 'y' ? RepairAnswer::Repair : RepairAnswer::Skip;
+}
+
+int ReportedFaults = 0;
+bool CheckShowedObject = false;
 
 bool ReportDamagedLineDef(int16_t l) {
   RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});

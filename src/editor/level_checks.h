@@ -1,7 +1,7 @@
 // The check menu and the level checks: statistics, closed sectors,
 // cross-references, missing textures and texture names, with the repairs
 // they offer. Each check stops at the first fault the user wants to see and
-// shows that object on the map.
+// shows that object on the map; one that ends says so in the info bar.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +13,15 @@ void ShowLevelStatistics(int16_t x, int16_t y);
 void ShowCheckingObjects();
 // Reports a fault with one or two lines (line2 may be null) and waits for a key; true when it was Esc.
 bool ReportVerificationFailure(const char* line1, const char* line2, bool fatal);
+// What the user answered to a fault that the check offers to repair.
+enum class RepairAnswer { Repair, Skip, Show };
+// Reports a fault whose second line asks whether to repair it: Y repairs and goes on, Esc shows the
+// object (the check stops), any other key goes on without the repair.
+RepairAnswer AskVerificationRepair(const char* line1, const char* line2);
+// The faults reported since the check began (failure boxes and repair questions).
+extern int ReportedFaults;
+// Whether the check stopped at a fault to show its object.
+extern bool CheckShowedObject;
 // Reports a reference of the linedef to a vertex, sidedef or sector that does not exist (a fatal
 // failure, after which the linedef is shown); true when there was one.
 bool ReportDamagedLineDef(int16_t lineDef);

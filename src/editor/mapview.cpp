@@ -5,6 +5,7 @@
 
 #include "screen/dialog_support.h"
 #include "screen/graphics.h"
+#include "editor/editor_state.h"
 #include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
@@ -147,7 +148,9 @@ void PaintMenuBar() {
   PaintText((int16_t)(ScreenRight - 45), 6, "_   ");
 }
 
-char InfoBarNote[48] = "";
+char InfoBarNote[120] = "";
+// Whether the note is a message that takes the place of the level's name too.
+bool NoteIsMessage = false;
 
 void PaintInfoBar(ObjectKind mode, int16_t grid) {
   PaintRaisedPanel(0, (int16_t)(ScreenBottom - 11), ScreenRight, ScreenBottom);
@@ -159,14 +162,17 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
   }
   PickColour(0);
   const char* modeName = EditModeName(mode);
+  const int16_t scaleX = (int16_t)(ScreenRight - 176);
   if (ViewScale < 1)
-    PaintText((int16_t)(ScreenRight - 176), y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
+    PaintText(scaleX, y, "Scale: 1/%d  Grid: %d", (int)(1.0f / ViewScale + 0.5f), grid);
   else
-    PaintText((int16_t)(ScreenRight - 176), y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
-  // After an undo or redo its text takes the place of the level's name and the free memory.
+    PaintText(scaleX, y, "Scale: %d/1  Grid: %d", (int)ViewScale, grid);
+  // After an undo or redo its text takes the place of the level's name and the free memory, and
+  // so does a message that tells how a command went.
   const char* undone = UndoInfoText();
+  if (!undone[0] && NoteIsMessage) undone = InfoBarNote;
   if (undone[0]) {
-    PaintText(5, y, "%.*s", (ScreenRight - 176 - 5) / 8 - 1, undone);
+    PaintText(5, y, "%.*s", (scaleX - 5) / 8 - 1, undone);
     return;
   }
   // "*": changes not saved; "#": the nodes are to be rebuilt (also after a save that declined
@@ -187,7 +193,12 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PickColour(12);
   else if (free < 50000)
     PickColour(192);
-  PaintText(x, y, "Free mem: %lu", (unsigned long)free);
+  char text[32];
+  snprintf(text, sizeof text, "Free mem: %lu", (unsigned long)free);
+  // A long figure moves left so that two blanks stay between it and the scale.
+  int16_t fits = (int16_t)(scaleX - 16 - 8 * (int)strlen(text));
+  if (x > fits) x = fits;
+  PaintText(x, y, "%s", text);
 }
 
 }  // namespace
@@ -200,7 +211,16 @@ void PaintMapDrawing(ObjectKind mode, int16_t grid, bool gridShown) {
   PaintThings(mode);
 }
 
-void SetInfoBarNote(const char* note) { snprintf(InfoBarNote, sizeof InfoBarNote, "%s", note ? note : ""); }
+void SetInfoBarNote(const char* note) {
+  snprintf(InfoBarNote, sizeof InfoBarNote, "%s", note ? note : "");
+  NoteIsMessage = false;
+}
+
+void ShowInfoBarMessage(const char* message) {
+  SetInfoBarNote(message);
+  NoteIsMessage = true;
+  RedrawMap = true;
+}
 
 bool InfoBarHasNote() { return InfoBarNote[0] != 0; }
 

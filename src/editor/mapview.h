@@ -11,7 +11,10 @@ void PaintMapDrawing(ObjectKind mode, int16_t grid, bool gridShown);
 // A short note the info bar shows in place of the free memory (how many objects a search found)
 // until it is set again; null or "" takes it away.
 void SetInfoBarNote(const char* note);
-// Whether the info bar has a note.
+// A message the info bar shows in place of the level's name and the free memory (how a command
+// went: "No problems found") until the next command; asks for a redraw.
+void ShowInfoBarMessage(const char* message);
+// Whether the info bar has a note or a message.
 bool InfoBarHasNote();
 // Shows the keyboard and mouse help box and waits for one key.
 void ShowKeyHelp(ObjectKind mode, int16_t grid);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "screen/dialogs.h"
 #include "editor/misc_menus.h"
+#include "editor/mapview.h"
 #include "editor/panels.h"
 #include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
@@ -121,10 +122,15 @@ static void SectorOperation(int16_t choice, SelectionChain* selection) {
     DistributeFloorHeights(*selection);
   else if (choice == 6)
     DistributeCeilingHeights(*selection);
-  else if (choice == 3)
-    TurnSectorIntoDoor((*selection)->number);
-  else if (choice == 4)
-    TurnSectorIntoLift((*selection)->number);
+  else if (choice == 3 || choice == 4) {
+    int16_t sector = (*selection)->number;
+    bool made = choice == 3 ? TurnSectorIntoDoor(sector) : TurnSectorIntoLift(sector);
+    if (made) {
+      char message[48];
+      snprintf(message, sizeof message, "Made a %s of Sector #%d", choice == 3 ? "door" : "lift", sector);
+      ShowInfoBarMessage(message);
+    }
+  }
 }
 
 void OfferMiscOperations(int16_t x, int16_t y, ObjectKind mode, SelectionChain* selection) {

@@ -39,5 +39,6 @@ bool CheckPlayerStarts() {
     second = "use this level for multi-player games.  Press Y to return to the editor.";
   }
   // Y goes back to the editor; any other key lets the save go on.
-  return !AskYesNo(-1, -1, line, second);
+  uint8_t answer = AskQuestion(-1, -1, line, second, "Press any other key to save the level anyway") & 0xFF;
+  return answer != 'Y' && answer != 'y';
 }

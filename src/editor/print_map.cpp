@@ -112,5 +112,12 @@ void PrintMapCommand() {
     ErrorTone();
     snprintf(line, sizeof line, "Error: cannot write the file \"%s\"", name);
     ShowNotice(-1, -1, line, "The map was not printed");
+    return;
   }
+  int width, height;
+  float scale;
+  int16_t centreX, centreY;
+  MapPictureSize(ActiveMode, &width, &height, &scale, &centreX, &centreY);
+  snprintf(line, sizeof line, "Printed %s (%dx%d)", name, width, height);
+  ShowInfoBarMessage(line);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "screen/dialogs.h"
+#include "gamedata/game_definition.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
@@ -44,45 +45,42 @@ void StoreName(char* field, const char* name) { SetNameField(field, name); }
 
 // ---- Things ----
 
-const int16_t PlayerTypes[] = {1, 2, 3, 4, 11, -1};
-const int16_t EnemyTypes[] = {66, 5, 68, 45, 69, 46, 64, 65, 90, 70, 15, 6, 92, 9, 7, -1};
-const int16_t WeaponTypes[] = {2005, 2001, 53, 2003, 2004, 2002, 54, 55, 19, 18, 10, 12, 8, 20, 21, 22, 23, 13, 16, -1};
-const int16_t BonusTypes[] = {85, 31, 86, 32, 36, 81, 82, 83, 75, 30, 79, 80, 73, 34, 33, 35, 84, -1};
-const int16_t DecorationTypes[] = {44, 28, 96, 39, 40, 37, 38, 47, 48, 49, 87, 29, -1};
-const int16_t LightTypes[] = {76, 50, 27, -1};
-const int16_t HangingTypes[] = {17, 24, 25, 26, 51, -1};
-const int16_t SpecialTypes[] = {2035, 41, 42, 14, 74, 52, 56, 43, -1};
-const int16_t SoundTypes[] = {1200, 1203, 1202, 1209, 1208, 1204, 1205, 1206, 1201, 1207, -1};
+// The type menus come from the current game's definition: a first menu of its lists and one
+// item to enter the number, then the chosen list.
 
-struct ThingClass {
-  const char* title;
-  int16_t row;
-  const int16_t* types;
+// The types of a menu list of the definition, ended by -1 as the pickers take them.
+struct TypeList {
+  int16_t types[31];
 };
-const ThingClass ThingClasses[] = {
-    {"Select Start Position Type", 68, PlayerTypes}, {"Select Enemy", 78, EnemyTypes},
-    {"Select Weapon", 88, WeaponTypes},              {"Select Bonus", 98, BonusTypes},
-    {"Select Decoration", 108, DecorationTypes},     {"Select Decoration", 118, LightTypes},
-    {"Select Decoration", 138, HangingTypes},        {"Special", 128, SpecialTypes},
-    {"Global Sound Fx", 128, SoundTypes},
-};
+
+TypeList ListOf(const GameTypeMenu& menu) {
+  TypeList list;
+  size_t n = menu.types.size() < 30 ? menu.types.size() : 30;
+  for (size_t i = 0; i < n; i++) list.types[i] = menu.types[i];
+  list.types[n] = -1;
+  return list;
+}
 
 // The new type from the class menu and its lists; -1 when nothing was chosen.
 int16_t ChooseThingType(int16_t x, int16_t y, int16_t firstType) {
-  int16_t choice = MenuOfStrings(int16_t(x + 42), int16_t(y + 34), "Select Class", "Player", "Enemy", "Weapon",
-                                 "Bonus", "Decoration", "Decoration (light sources)",
-                                 "Decoration (hanging bodies)", "Special", "Global Sound Fx",
-                                 "(Enter a decimal value)", nullptr);
+  const std::vector<GameTypeMenu>& menus = CurrentGame().thingMenus;
+  const char* texts[32];
+  int16_t count = 0;
+  for (const GameTypeMenu& m : menus)
+    if (count < 30) texts[count++] = m.item.c_str();
+  texts[count++] = "(Enter a decimal value)";
+  int16_t choice = RunMenu(int16_t(x + 42), int16_t(y + 34), "Select Class", count, nullptr, texts, nullptr);
   if (choice == 0) {
     ErrorTone();
     return -1;
   }
-  if (choice == 10) {
-    int16_t n = AskNumber(int16_t(x + 84), int16_t(y + 158), 0, 9999, firstType);
+  if (choice == count) {
+    int16_t n = AskNumber(int16_t(x + 84), int16_t(y + 68 + 10 * (count - 1)), 0, 9999, firstType);
     return n == Cancelled ? -1 : n;
   }
-  const ThingClass& c = ThingClasses[choice - 1];
-  return PickThingType(int16_t(x + 84), int16_t(y + c.row), c.title, c.types);
+  const GameTypeMenu& c = menus[choice - 1];
+  TypeList list = ListOf(c);
+  return PickThingType(int16_t(x + 84), int16_t(y + c.row), c.title.c_str(), list.types);
 }
 
 void EditThings(int16_t x, int16_t y, SelectionChain selection) {
@@ -208,26 +206,24 @@ void EditSideDefs(int16_t x, int16_t y, SelectionChain selection) {
 
 // ---- LineDefs ----
 
-const int16_t DoorTypes[] = {1, 26, 27, 28, 63, 29, 90, 4, 31, 32, 34, 33, 61, 103, 50, 86, 2, 46, 42, 75, 3, 76, 16, -1};
-const int16_t CeilingTypes[] = {43, 41, 72, 44, 40, -1};
-const int16_t RaiseTypes[] = {69, 18, 20, 22, 95, 47, 5, 14, 30, 93, 59, 66, 67, 15, 92, 58, 96, 64, 101, 91, 24, 65, 94, 56, -1};
-const int16_t LowerTypes[] = {45, 60, 102, 82, 83, 19, 38, 70, 71, 98, 36, 23, 84, 68, 37, 9, 21, -1};
-const int16_t LiftTypes[] = {62, 88, 10, 77, 6, 73, 74, 57, 87, 53, 89, 54, 7, 8, -1};
-const int16_t SpecialLineTypes[] = {48, 11, 52, 51, 97, 39, 81, 13, 79, 35, 80, 12, 104, 17, -1};
-
 // The new linedef type from the group menu and its lists; -1 when nothing was chosen.
 int16_t ChooseLineDefType(int16_t x, int16_t y, int16_t firstType) {
-  int16_t choice = MenuOfStrings(int16_t(x + 84), int16_t(y + 78), "Choose a LineDef type:", "Normal", "Doors...",
-                                 "Ceilings...", "Floors (raise)...", "Floors (lower)...",
-                                 "Lifts & Moving things...", "Special...", "(Enter a decimal value)", nullptr);
-  static const int16_t rows[] = {0, 122, 132, 142, 142, 152, 162};
-  static const int16_t* const lists[] = {nullptr,    DoorTypes, CeilingTypes,    RaiseTypes,
-                                         LowerTypes, LiftTypes, SpecialLineTypes};
+  const std::vector<GameTypeMenu>& menus = CurrentGame().lineDefMenus;
+  const char* texts[32];
+  int16_t count = 0;
+  texts[count++] = "Normal";
+  for (const GameTypeMenu& m : menus)
+    if (count < 30) texts[count++] = m.item.c_str();
+  texts[count++] = "(Enter a decimal value)";
+  int16_t choice = RunMenu(int16_t(x + 84), int16_t(y + 78), "Choose a LineDef type:", count, nullptr, texts, nullptr);
   if (choice == 1) return 0;
-  if (choice >= 2 && choice <= 7)
-    return PickLineDefType(int16_t(x + 126), int16_t(y + rows[choice - 1]), lists[choice - 1]);
-  if (choice == 8) {
-    int16_t n = AskNumber(int16_t(x + 126), int16_t(y + 172), 0, 255, firstType);
+  if (choice >= 2 && choice < count) {
+    const GameTypeMenu& m = menus[choice - 2];
+    TypeList list = ListOf(m);
+    return PickLineDefType(int16_t(x + 126), int16_t(y + m.row), list.types);
+  }
+  if (choice == count) {
+    int16_t n = AskNumber(int16_t(x + 126), int16_t(y + 112 + 10 * (count - 2)), 0, 255, firstType);
     return n == Cancelled ? -1 : n;
   }
   return -1;

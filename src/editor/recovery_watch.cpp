@@ -149,7 +149,8 @@ void BeginRecoveryWatch(int16_t episode, int16_t mission) {
     const char* line2 = levelChanged  ? "The level in the WADs has changed since.  Restore them? (Y/N)"
                         : mainChanged ? "The main WAD has changed since.  Restore them? (Y/N)"
                                       : "Restore them? (Y/N)";
-    if (AskYesNo(-1, -1, line1, line2)) {
+    uint8_t answer = AskQuestion(-1, -1, line1, line2, "Press Y to restore them, or any other key to discard them") & 0xFF;
+    if (answer == 'Y' || answer == 'y') {
       if (LoadRecoveryCopy(CopyName, &found)) {
         // The nodes of a level that changed in the WADs are those of another level.
         StartModified = true;

@@ -9,6 +9,7 @@
 #include "editor/editor_state.h"
 #include "base/memory.h"
 #include "base/options.h"
+#include "gamedata/game_definition.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -17,24 +18,6 @@
 #include "wad/wadfile.h"
 
 namespace {
-
-// Whether a WAD file's own directory holds an entry of the name.
-bool WadHolds(const WadFile* wad, const char* name) {
-  for (int32_t i = 0; i < wad->entryCount; i++) {
-    char text[9];
-    EntryNameText(wad->directory[i].name, text);
-    if (strcmp(text, name) == 0) return true;
-  }
-  return false;
-}
-
-// The engine for the main WAD: Doom's title picture and end screen mark a Doom-format game
-// (Freedoom among them); Heretic has neither.
-const char* DefaultEngine() {
-  const WadFile* main = OpenWadFiles;
-  if (main != nullptr && (WadHolds(main, "TITLEPIC") || WadHolds(main, "ENDOOM"))) return "chocolate-doom";
-  return "chocolate-heretic";
-}
 
 // The name of an open file as the file system has it (names typed at the prompt arrive in capitals).
 std::string RealName(const char* name) {
@@ -61,7 +44,7 @@ void TestInGameCommand() {
   RedrawMap = true;
   char* saved = SaveForTestInGame();
   if (saved == nullptr) return;
-  const char* wanted = engine != nullptr && engine[0] != '\0' ? engine : DefaultEngine();
+  const char* wanted = engine != nullptr && engine[0] != '\0' ? engine : CurrentGame().engine.c_str();
   char program[PATH_MAX];
   if (!FindProgram(wanted, program, sizeof program)) {
     char line[160];
@@ -75,7 +58,8 @@ void TestInGameCommand() {
     if (strcmp(wad->fileName, saved) != 0) args.push_back(RealName(wad->fileName));
   args.push_back(RealName(saved));
   args.push_back("-warp");
-  args.push_back(std::to_string(EditorEpisode));
+  // A level named MAPxx (episode 0) is warped to by its map number alone.
+  if (EditorEpisode != 0) args.push_back(std::to_string(EditorEpisode));
   args.push_back(std::to_string(EditorMission));
   AddWords(args, engineargs);
   ReleaseBlock(saved);

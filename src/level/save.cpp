@@ -328,6 +328,20 @@ void KeepBackup(const char* name, const char* backup, WadFile* previous) {
 }  // namespace
 
 bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
+  // Vertexes renumbered on loading make the old SEGS and VERTEXES useless with the new LINEDEFS.
+  const bool geometryChanged = GeometryModified || LevelVertexesRenumbered;
+  // A changed geometry is rebuilt unless the user says N; any other key than Y or N cancels.
+  bool rebuild = geometryChanged;
+  if (geometryChanged && !expert) {
+    uint8_t answer = AskQuestion(-1, -1, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
+                                 "WARNING: You won't be able to use your level if you don't do this...",
+                                 "Press Y to rebuild, N to save without, or any other key to cancel") &
+                     0xFF;
+    if (answer == 'N' || answer == 'n')
+      rebuild = false;
+    else if (answer != 'Y' && answer != 'y')
+      return false;
+  }
   ShowBusyNotice(-1, -1, "Saving data to \"%s\"...", name);
   WriteLog(": Saving data to \"%s\"...\n", name);
   const int16_t savedVertexCount = VertexCount;
@@ -365,12 +379,8 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
 
   RecomputeBounds();
 
-  // Vertexes renumbered on loading make the old SEGS and VERTEXES useless with the new LINEDEFS.
-  const bool geometryChanged = GeometryModified || LevelVertexesRenumbered;
   bool rebuilt = false;
-  if (geometryChanged &&
-      (expert || AskYesNo(-1, -1, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
-                          "WARNING: You won't be able to use your level if you don't do this..."))) {
+  if (rebuild) {
     if (!RebuildNodes()) {
       const bool stopped = NodeBuilderStopped;
       ResetNodeBuilder();

@@ -12,7 +12,8 @@ struct WadFile;
 // replaced only then. Returns false, with a notice and the level in memory
 // unchanged and still marked as modified, when the rebuilt level would need
 // more than 32,767 segs or vertexes; the same without the notice when the user
-// stops the node build with Esc.
+// stops the node build with Esc, or cancels the save at the question whether to rebuild a
+// changed geometry (Y rebuilds, N saves without rebuilding, any other key cancels).
 // With previous (the open patch WAD the file holds now), the new file holds that file's entries
 // in their order with the level's eleven put in place of its own (added at the end when it has
 // none). With backup, the file the name holds now is kept under that name (an older file of

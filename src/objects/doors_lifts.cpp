@@ -5,6 +5,7 @@
 #include <cstring>
 #include "base/options.h"
 #include "base/tones.h"
+#include "gamedata/game_definition.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/surgery.h"
@@ -93,20 +94,20 @@ void DressWalls(SelectionChain walls, int16_t flags, const char* texture) {
 
 }  // namespace
 
-void TurnSectorIntoDoor(int16_t door) {
+bool TurnSectorIntoDoor(int16_t door) {
   RequireObjects({ObjectKind::Sector});
-  if (door < 0 || door >= SectorCount) return;
+  if (door < 0 || door >= SectorCount) return false;
   SectorSides sides = FindSides(door);
   if (sides.doorSides < 2) {
     ErrorTone();
     ShowNotice(-1, -1, "The door must be connected to two other Sectors.", nullptr);
     sides.Free();
-    return;
+    return false;
   }
   if (sides.doorSides > 2 && !expert &&
       !AskYesNo(-1, -1, "The door will have more than two sides.", "Do you still want to create it?")) {
     sides.Free();
-    return;
+    return false;
   }
   TurnFrontSidesInward(&sides);
   for (SelectionChain e = sides.b; e; e = e->next) {
@@ -119,25 +120,26 @@ void TurnSectorIntoDoor(int16_t door) {
       if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, outer.normalTexture);
       SetNameField(outer.normalTexture, "-");
     }
-    if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, "DOORSTON");
+    if (IsDash(outer.upperTexture)) SetNameField(outer.upperTexture, GameDefaultText(GameDefault::DoorTexture));
     SetNameField(LevelSideDefs[ld.secondSideDef].normalTexture, "-");
   }
-  DressWalls(sides.w, 17, "METL2");
+  DressWalls(sides.w, 17, GameDefaultText(GameDefault::DoorTrack));
   RequireObjects({ObjectKind::Sector});
   LevelSectors[door].ceilingHeight = LevelSectors[door].floorHeight;
   LevelModified = true;
   sides.Free();
+  return true;
 }
 
-void TurnSectorIntoLift(int16_t lift) {
+bool TurnSectorIntoLift(int16_t lift) {
   RequireObjects({ObjectKind::Sector});
-  if (lift < 0 || lift >= SectorCount) return;
+  if (lift < 0 || lift >= SectorCount) return false;
   SectorSides sides = FindSides(lift);
   if (sides.neighbours == nullptr) {
     ErrorTone();
     ShowNotice(-1, -1, "The lift must be connected to at least one other Sector.", nullptr);
     sides.Free();
-    return;
+    return false;
   }
   TurnFrontSidesInward(&sides);
   int16_t tag = FirstFreeTag();
@@ -166,13 +168,13 @@ void TurnSectorIntoLift(int16_t lift) {
       if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, outer.normalTexture);
       SetNameField(outer.normalTexture, "-");
     }
-    if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, "METL2");
+    if (IsDash(outer.lowerTexture)) SetNameField(outer.lowerTexture, GameDefaultText(GameDefault::LiftTexture));
     SetNameField(inner.normalTexture, "-");
     // A side whose outer sector is missing counts as one towards the lowest floor.
     int16_t s = SectorOf(ld.firstSideDef);
     const Sector& liftSector = LevelSectors[lift];
     if (s >= 0 && LevelSectors[s].floorHeight > lowest) {
-      if (IsDash(inner.lowerTexture)) SetNameField(inner.lowerTexture, "METL2");
+      if (IsDash(inner.lowerTexture)) SetNameField(inner.lowerTexture, GameDefaultText(GameDefault::LiftTexture));
     } else {
       SetNameField(inner.lowerTexture, "-");
     }
@@ -190,6 +192,7 @@ void TurnSectorIntoLift(int16_t lift) {
   DressWalls(sides.w, 1, walltexture);
   LevelModified = true;
   sides.Free();
+  return true;
 }
 
 // The sector's floor or ceiling height field.

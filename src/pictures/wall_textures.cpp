@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "screen/dialogs.h"
 #include "screen/graphics.h"
 #include "pictures/picture.h"
 #include "platform/bytes.h"
@@ -189,13 +190,15 @@ void PreviewWallTexture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const ch
   EntryData list;
   int32_t record;
   bool found = FindTexture(name, &list, &record);
+  // The size goes under the chooser's name field, whatever width its prompt gives the box.
+  const int16_t sizeX = (int16_t)(NameChooserLeft() >= 0 ? NameChooserLeft() + 6 : x0 - 171);
   PickColour(7);
-  PaintFilledBox((int16_t)(x0 - 171), (int16_t)(y0 + 40), (int16_t)(x0 - 110), (int16_t)(y0 + 50));
+  PaintFilledBox(sizeX, (int16_t)(y0 + 40), (int16_t)(sizeX + 61), (int16_t)(y0 + 50));
   if (!found) return;
   const uint8_t* r = list.bytes + record;
   int16_t width = GetLE16(r + 12), height = GetLE16(r + 14);
   PickColour(0);
-  PaintText((int16_t)(x0 - 171), (int16_t)(y0 + 40), "%dx%d", width, height);
+  PaintText(sizeX, (int16_t)(y0 + 40), "%dx%d", width, height);
   if (KeyIsWaiting()) {
     FreeEntry(list);
     return;

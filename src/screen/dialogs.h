@@ -21,6 +21,8 @@ int16_t PullDownMenu(int x, int y, ...);
 uint16_t EditNumberField(int16_t x, int16_t y, int16_t* value, int16_t min, int16_t max);
 // Asks for a number between min and max; -32,767 after Esc.
 int16_t AskNumber(int16_t x, int16_t y, int16_t min, int16_t max, int16_t initial);
+// The left edge of the box of the name chooser that runs, for its preview callback; -1 when none runs.
+int16_t NameChooserLeft();
 // Chooses a name from a sorted list with an optional preview; name is emptied after Esc.
 void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t count, char** names,
                            int16_t listLines, char* name, int16_t previewWidth, int16_t previewHeight,
@@ -34,6 +36,8 @@ bool FileNameIsValid(const char* name);
 void AskFileName(int16_t x, int16_t y, const char* prompt, int16_t maxLength, char* name);
 // A yes/no question; true when the answer is Y or y.
 bool AskYesNo(int16_t x, int16_t y, const char* line1, const char* line2);
+// AskYesNo's box with another last line, which says what each answer does; the key pressed.
+uint16_t AskQuestion(int16_t x, int16_t y, const char* line1, const char* line2, const char* answers);
 // A notice box that waits for any key.
 void ShowNotice(int16_t x, int16_t y, const char* line1, const char* line2);
 // A message shown while the program works (returns at once; nothing in text mode).

@@ -32,6 +32,10 @@ void TakeEntry(char* name, const char* entry, int limit) {
 
 }  // namespace
 
+static int16_t ChooserLeft = -1;
+
+int16_t NameChooserLeft() { return ChooserLeft; }
+
 void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t count, char** names,
                            int16_t listLines, char* name, int16_t previewWidth, int16_t previewHeight,
                            PreviewCallback preview) {
@@ -50,6 +54,7 @@ void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t cou
   int boxHeight = previewHeight > 65 ? previewHeight + 20 : 85;
   if (x < 0) x = int16_t((ScreenRight - boxWidth) / 2);
   if (y < 0) y = int16_t((ScreenBottom - boxHeight) / 2);
+  ChooserLeft = x;
 
   int x0 = x + 8 * w + 113, y0 = y + 11;
   int x1 = x0 + previewWidth - 1, y1 = y0 + previewHeight - 1;
@@ -122,9 +127,11 @@ void ChooseNameWithPreview(int16_t x, int16_t y, const char* prompt, int16_t cou
     } else if (count > 0 && ch == 9) {
       TakeEntry(name, names[i], longest);
     } else if (exact && ch == 13) {
+      ChooserLeft = -1;
       return;
     } else if (ch == 27) {
       name[0] = 0;
+      ChooserLeft = -1;
       return;
     } else {
       ErrorTone();

@@ -41,6 +41,10 @@ bool AskYesNo(int16_t x, int16_t y, const char* line1, const char* line2) {
   return ch == 'Y' || ch == 'y';
 }
 
+uint16_t AskQuestion(int16_t x, int16_t y, const char* line1, const char* line2, const char* answers) {
+  return RunMessageBox(x, y, line1, line2, 46, answers);
+}
+
 void ShowNotice(int16_t x, int16_t y, const char* line1, const char* line2) {
   RunMessageBox(x, y, line1, line2, 30, "Press any key to continue...");
 }

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/speaker.h"
 #include "shell/commands.h"
+#include "shell/game_choice.h"
 #include "wad/wadfile.h"
 
 void ShowBanner(FILE* out) { fprintf(out, "\nQUARV: Quarvel, ver %s.\n", ProgramVersion); }
@@ -49,6 +50,8 @@ void ShowLongHelp(FILE* out) {
   static const char* const lines[] = {
       "   -engine      The game engine F7 plays the level in (also engine = in QUARV.INI).\n",
       "   -engineargs  More arguments for the game engine (also engineargs =).\n",
+      "   -game        The game: heretic, doom, doom2 or one of your own definitions\n",
+      "                (also game =); by default the main WAD's entries tell.\n",
       "   --help       Prints this text.  --version prints the version.\n",
       "\n",
       "Environment:\n",
@@ -118,6 +121,7 @@ int ProgramMain(int argc, char** argv) {
   if (reminder1) ShowStartupHint(stdout);
   fflush(stdout);
   LoadMainWad(mainwad);
+  ChooseGame();
   for (int i = 0; i < PatchWadList.count; i++) {
     UpperCase(PatchWadList.items[i]);
     LoadPatchWad(PatchWadList.items[i]);

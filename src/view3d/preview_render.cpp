@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "gamedata/game_definition.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "pictures/flats.h"
@@ -336,14 +337,8 @@ void ReadLevel() {
   ReleaseHugeBlock(sectorNames);
 }
 
-// The sky texture of the episode, as the game picks it.
-const char* SkyName(int16_t episode) {
-  switch (episode) {
-    case 2: return "SKY2";
-    case 3: case 5: return "SKY3";
-    default: return "SKY1";
-  }
-}
+// The sky texture of the episode, as the game's definition gives it.
+const char* SkyName(int16_t episode) { return GameSkyTexture(episode); }
 
 // The texture's row for a screen row at texture row row0 with step per row, wrapped into the
 // texture's height, in 16.16 fixed point; the step wrapped too.

@@ -471,15 +471,28 @@ TEST_F(LevelChecks, MissingWallTextures) {
     EXPECT_FALSE(LevelModified) << c.what;
     int lineDef = c.oneSidedNormal >= 0 ? 4 : 2;
     ExpectShown(ObjectKind::LineDef, lineDef, c.what);
-    // Another key: the texture gets the name and the check goes on to the end.
-    Use(l, "key Enter\nkey Esc\n");
-    VerifyMissingTextures();
-    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
-    EXPECT_TRUE(LevelModified) << c.what;
-    const SideDef& sd = LevelSideDefs[c.sideDef];
-    const char* field = c.field == 0 ? sd.normalTexture : c.field == 1 ? sd.upperTexture : sd.lowerTexture;
-    EXPECT_EQ(std::string(field, strnlen(field, 8)), c.proposed) << c.what;
-    EXPECT_TRUE(CheckingShows()) << c.what;
+    // The box says what each key does.
+    int characters = std::max(int(strlen(c.line1)), int(line2.size()));
+    int x = (639 - (characters * 8 + 22)) / 2, y = (479 - 73) / 2;
+    EXPECT_TRUE(TextShownAt(x + 10, y + 48, "Press Y to set it, Esc to see the object,", 14)) << c.what;
+    EXPECT_TRUE(TextShownAt(x + 10, y + 58, "or any other key to continue without it", 14)) << c.what;
+    // Y: the texture gets the name and the check goes on to the end; N or any other key: the
+    // check goes on to the end and the texture stays missing.
+    for (const char* key : {"y", "Y", "n", "N", "Enter", "x"}) {
+      bool set = key[0] == 'y' || key[0] == 'Y';
+      Use(l, std::string("key ") + key + "\nkey Esc\n");
+      ReportedFaults = 0;
+      CheckShowedObject = false;
+      VerifyMissingTextures();
+      EXPECT_EQ(ScriptActionsLeft(), 1) << c.what << " " << key;
+      EXPECT_EQ(LevelModified, set) << c.what << " " << key;
+      const SideDef& sd = LevelSideDefs[c.sideDef];
+      const char* field = c.field == 0 ? sd.normalTexture : c.field == 1 ? sd.upperTexture : sd.lowerTexture;
+      EXPECT_EQ(std::string(field, strnlen(field, 8)), set ? c.proposed : "-") << c.what << " " << key;
+      EXPECT_TRUE(CheckingShows()) << c.what;
+      EXPECT_EQ(ReportedFaults, 1) << c.what;
+      EXPECT_FALSE(CheckShowedObject) << c.what;
+    }
   }
   walltexture = saved[0];
   uppertexture = saved[1];
@@ -620,7 +633,7 @@ TEST_F(LevelChecks, ArraysOnDisk) {
   EvictAllArrays();
   l = TwoSquares();
   l.sectors[1].ceilingHeight = 100;
-  Use(l, "key Enter\nkey Esc\n");
+  Use(l, "key y\nkey Esc\n");
   RequireObjects({});
   EvictAllArrays();
   VerifyMissingTextures();

@@ -25,10 +25,16 @@ FixtureLevel WithThings(const std::vector<int>& types) {
 }
 
 // Whether the question box centred on the screen shows the two lines.
+// The question box with its two lines and the yellow line that says what the answers do: Y saves
+// after the player 1 warning, and goes back to the editor after the others.
 bool QuestionShows(const char* line1, const char* line2) {
   int w = std::max({int(strlen(line1)), int(strlen(line2)), 46});
   int x = (639 - 8 * w - 22) / 2, y = (479 - 53) / 2;
-  return dialogtest::TextShownAt(x + 10, y + 8, line1, 15) && dialogtest::TextShownAt(x + 10, y + 18, line2, 15);
+  bool player1 = strstr(line1, "player 1") != nullptr;
+  const char* answers =
+      player1 ? "Press Y to confirm, or any other key to cancel" : "Press any other key to save the level anyway";
+  return dialogtest::TextShownAt(x + 10, y + 8, line1, 15) && dialogtest::TextShownAt(x + 10, y + 18, line2, 15) &&
+         dialogtest::TextShownAt(x + 10, y + 38, answers, 14);
 }
 
 const char* const NoDeathMatch = "starting points to play DeathMatch games.  Press Y to return to the editor.";

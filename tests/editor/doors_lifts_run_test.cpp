@@ -96,12 +96,12 @@ TEST(DoorsLiftsRun, ADoorOfTwoSides) {
   ASSERT_EQ(l.LineDefCount(), 14);
   EXPECT_EQ(SavedSector(l, 1), (Fields{0, 0, 0}));
   EXPECT_EQ(SavedLineDef(l, 3), (Fields{3, 4, 4, 1, 0, 3, 4}));
-  EXPECT_EQ(SavedTextures(l, 3), (Names{"DOORSTON", "-", "-"}));
+  EXPECT_EQ(SavedTextures(l, 3), (Names{"BIGDOOR2", "-", "-"}));
   EXPECT_EQ(SavedLineDef(l, 8), (Fields{8, 7, 4, 1, 0, 10, 9}));
   EXPECT_EQ(SavedTextures(l, 10), (Names{"GRSTNPB", "-", "-"}));
   EXPECT_EQ(SavedTextures(l, 9), (Names{"-", "-", "-"}));
   EXPECT_EQ(SavedLineDef(l, 6), (Fields{3, 7, 17, 0, 0, 7, -1}));
-  EXPECT_EQ(SavedTextures(l, 7), (Names{"-", "-", "METL2"}));
+  EXPECT_EQ(SavedTextures(l, 7), (Names{"-", "-", "DOORTRAK"}));
   EXPECT_EQ(SavedLineDef(l, 7), (Fields{8, 4, 17, 0, 0, 8, -1}));
 }
 
@@ -134,7 +134,7 @@ TEST(DoorsLiftsRun, ADoorOfThreeSidesAsksFirst) {
     ASSERT_TRUE(l.found) << c.what << r.run.out;
     EXPECT_EQ(SavedSector(l, 1), (Fields{0, c.made ? 0 : 128, 0})) << c.what;
     EXPECT_EQ(SavedLineDef(l, 6), c.made ? (Fields{7, 3, 4, 1, 0, 16, 7}) : (Fields{3, 7, 4, 0, 0, 7, 16})) << c.what;
-    EXPECT_EQ(SavedTextures(l, 16), c.made ? (Names{"DOORSTON", "-", "-"}) : (Names{"-", "-", "-"})) << c.what;
+    EXPECT_EQ(SavedTextures(l, 16), c.made ? (Names{"BIGDOOR2", "-", "-"}) : (Names{"-", "-", "-"})) << c.what;
   }
 }
 
@@ -147,13 +147,13 @@ TEST(DoorsLiftsRun, ALiftBetweenFloors0And64) {
   ASSERT_TRUE(l.found) << r.run.out;
   EXPECT_EQ(SavedSector(l, 1), (Fields{64, 120, 1}));
   EXPECT_EQ(SavedLineDef(l, 3), (Fields{3, 4, 4, 62, 1, 3, 4}));
-  EXPECT_EQ(SavedTextures(l, 3), (Names{"GRSTNPB", "METL2", "-"}));
+  EXPECT_EQ(SavedTextures(l, 3), (Names{"GRSTNPB", "PLAT1", "-"}));
   EXPECT_EQ(SavedTextures(l, 4), (Names{"-", "-", "-"}));
   EXPECT_EQ(SavedLineDef(l, 8), (Fields{7, 8, 4, 88, 1, 9, 10}));
-  EXPECT_EQ(SavedTextures(l, 9), (Names{"-", "METL2", "-"}));
+  EXPECT_EQ(SavedTextures(l, 9), (Names{"-", "PLAT1", "-"}));
   EXPECT_EQ(SavedTextures(l, 10), (Names{"GRSTNPB", "GRSTNPB", "-"}));
   EXPECT_EQ(SavedLineDef(l, 6), (Fields{3, 7, 1, 0, 0, 7, -1}));
-  EXPECT_EQ(SavedTextures(l, 7), (Names{"-", "-", "GRSTNPB"}));  // the wall texture setting
+  EXPECT_EQ(SavedTextures(l, 7), (Names{"-", "-", "STARTAN3"}));  // the wall texture setting
 }
 
 // A room of walls 48, 40, 48 and 40 long, clockwise from (0, 0), every wall DOORSTON (64 wide)

@@ -218,13 +218,13 @@ TEST_F(EditorCommands, AboutBoxShowsTheDataAndWaitsForAKey) {
 }
 
 // End to end on Freedoom: File > Print writes E1M1.PNG, a picture of the whole level as the
-// Things mode draws it, and the editor goes on as before.
+// Things mode draws it, the info bar says so until the next key, and the editor goes on as before.
 TEST(PrintRun, FreedoomE1M1FromTheFileMenu) {
   if (!HaveFreedoom()) {
     GTEST_SKIP();
   }
   editortest::EditorRun r =
-      editortest::RunEditorScript("print-e1m1", "snap before.png\nkey Alt+F\nkey p\nkey Enter\nsnap after.png\nkey q\n");
+      editortest::RunEditorScript("print-e1m1", "snap before.png\nkey Alt+F\nkey p\nkey Enter\nsnap printed.png\nkey Space\nkey Space\nsnap after.png\nkey q\n");
   EXPECT_EQ(r.run.status, 0) << r.run.out << r.run.err;
   EXPECT_EQ(r.Beeps(), 0);
   Picture p = ReadPicture(r.dir + "/E1M1.PNG");
@@ -245,6 +245,7 @@ TEST(PrintRun, FreedoomE1M1FromTheFileMenu) {
     }
   EXPECT_GT(ink, 50000u);
   EXPECT_GE(colours.size(), 5u);
+  EXPECT_NE(ReadText(r.dir + "/before.png"), ReadText(r.dir + "/printed.png"));
   EXPECT_EQ(ReadText(r.dir + "/before.png"), ReadText(r.dir + "/after.png"));
 }
 

@@ -339,7 +339,8 @@ TEST_F(Properties, EnterEditsTheSelectionOrTheObjectUnderThePointer) {
 
 TEST(PropertiesProgram, AThingEditedOnFreedoomIsSaved) {
   if (!HaveFreedoom()) GTEST_SKIP() << "Freedoom is not installed";
-  // N makes thing 0 the current object; Enter edits it: a Golem, then facing South; F2 saves.
+  // N makes thing 0 the current object; Enter edits it: the third monster of Doom's list (an
+  // Imp), then facing South; F2 saves.
   std::string script =
       "key n\nkey Enter\nsnap menu.png\nkey 1\nkey 2\nsnap enemies.png\nkey 3\n"
       "key Enter\nkey 2\nsnap angles.png\nkey 5\nkey F2\nkey Enter\nkey q\n";
@@ -348,7 +349,7 @@ TEST(PropertiesProgram, AThingEditedOnFreedoomIsSaved) {
   EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.run.out;
   editortest::SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
   ASSERT_TRUE(saved.found);
-  EXPECT_EQ(editortest::SavedLevel::Field(saved.things, 10, 0, 6), 68);
+  EXPECT_EQ(editortest::SavedLevel::Field(saved.things, 10, 0, 6), 3001);
   EXPECT_EQ(editortest::SavedLevel::Field(saved.things, 10, 0, 4), 270);
   printf("snapshots: %s\n", r.dir.c_str());
 }

@@ -217,7 +217,8 @@ TEST_F(SaveTest, VertexesRenumberedOnLoadingAreRebuilt) {
 }
 
 // The rebuild question: N keeps the old node entries when they fit the level (and the geometry
-// stays marked as changed); Y rebuilds them.
+// stays marked as changed); Y rebuilds them; any other key cancels the save, before anything is
+// written.
 TEST_F(SaveTest, TheRebuildQuestionDecides) {
   Load(WithNodeEntries(TwoRoomsLevel()));
   GeometryModified = LevelModified = true;
@@ -230,6 +231,14 @@ TEST_F(SaveTest, TheRebuildQuestionDecides) {
   LoadLevel(1, 1);
   LevelVertexes[5].x = 520;
   GeometryModified = LevelModified = true;
+  for (const char* key : {"Esc", "Enter", "x"}) {
+    bool ok = true;
+    Save(std::string("key ") + key + "\n", &ok);
+    EXPECT_FALSE(ok) << key;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"TEST.WAD"})) << key;
+    EXPECT_TRUE(GeometryModified) << key;
+    EXPECT_TRUE(LevelModified) << key;
+  }
   Save("key N\n");
   std::vector<SavedEntry> entries = ReadSavedWad(Target());
   ASSERT_EQ(entries.size(), 11u);

@@ -10,6 +10,7 @@
 #include "level/level.h"
 #include "platform/script.h"
 #include "base/options.h"
+#include "support/dialogs_support.h"
 #include "support/program.h"
 #include "wad/wadfile.h"
 
@@ -176,4 +177,23 @@ TEST(FreedoomChoosers, TextureAndFlatChoosersOnASixteenColourScreen) {
   FreeFlatNames();
   ReleaseAllWads();
   for (const char* snap : {"texture.png", "flat.png"}) EXPECT_FALSE(ReadText(dir + "/" + snap).empty()) << snap;
+}
+
+// A prompt longer than the names widens the box: the texture's size still goes under the name
+// field and leaves every row of the list whole.
+TEST_F(PictureTest, TheTextureSizeStaysUnderTheNameFieldOfAWideChooser) {
+  char t1[] = "WALL1", t2[] = "WALL2", t3[] = "WALL3", t4[] = "WALL4", t5[] = "WALL5";
+  char* textures[] = {t1, t2, t3, t4, t5};
+  std::vector<FixtureTexture> defs;
+  for (char* t : textures) defs.push_back({t, 64, 128, {{0, 0, 0}}});
+  Load({{"PA", SolidPicture(4, 4, 60)}, {"TEXTURE1", EncodeTextures(defs)}, {"PNAMES", EncodePatchNames({"PA"})}}, 2,
+       "wait 20\nkey Esc\n");
+  char name[9] = "WALL1";
+  const char* prompt = "Find LineDefs with the wall texture:";
+  PickWallTextureName(-1, -1, prompt, 5, textures, name);
+  int w = (int)strlen(prompt) - 12, boxWidth = 8 * w + 110 + 256 + 10, boxHeight = 128 + 20;
+  int x = (ScreenRight - boxWidth) / 2, y = (ScreenBottom - boxHeight) / 2;
+  for (int j = 0; j < 5; j++)
+    EXPECT_TRUE(dialogtest::TextShownAt(x + 110, y + 30 + 10 * j, textures[j], 0)) << textures[j];
+  EXPECT_TRUE(dialogtest::TextShownAt(x + 6, y + 11 + 40, "64x128", 0));
 }
