@@ -179,11 +179,11 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
   // it). Both together lose their space where the text would reach the free memory.
   int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
   const char* marks = LevelModified ? (GeometryModified ? " *#" : " *") : (GeometryModified ? " #" : "");
-  char text[80];
-  snprintf(text, sizeof text, "Editing %s on %s%s", modeName, level, marks);
-  if (LevelModified && GeometryModified && 5 + 8 * (int)strlen(text) > x - 8)
-    snprintf(text, sizeof text, "Editing %s on %s*#", modeName, level);
-  PaintText(5, y, "%s", text);
+  char editing[80];
+  snprintf(editing, sizeof editing, "Editing %s on %s%s", modeName, level, marks);
+  if (LevelModified && GeometryModified && 5 + 8 * (int)strlen(editing) > x - 8)
+    snprintf(editing, sizeof editing, "Editing %s on %s*#", modeName, level);
+  PaintText(5, y, "%s", editing);
   if (InfoBarNote[0]) {
     PaintText(x, y, "%s", InfoBarNote);
     return;

@@ -477,9 +477,10 @@ TEST_F(UndoHistory, EditsUndoneToTheLoadedLevelSaveTheSixNodeAndMapEntriesAsThey
 }
 
 TEST_F(UndoHistory, ASaveWithoutRebuildingLeavesTheGeometryChangedInEveryState) {
-  expert = 0;  // the rebuild question is answered no
+  expert = 0;  // the rebuild question is answered no; the old SEGS name vertexes only they used,
+               // which loading left out, so the notice that the level is saved without them takes a key
   dialogtest::StopHeadless();
-  dialogtest::StartHeadless("key n\n", false);
+  dialogtest::StartHeadless("key n\nkey Enter\n", false);
   Load(1, 1);
   AddObject(ObjectKind::Vertex, -1, 0, 0);
   EndUndoStep();

@@ -231,11 +231,14 @@ TEST_F(SaveTest, TheRebuildQuestionDecides) {
   LoadLevel(1, 1);
   LevelVertexes[5].x = 520;
   GeometryModified = LevelModified = true;
+  const std::vector<std::string> files = Files();
+  const std::vector<uint8_t> saved = ReadBytes(Target());
   for (const char* key : {"Esc", "Enter", "x"}) {
     bool ok = true;
     Save(std::string("key ") + key + "\n", &ok);
     EXPECT_FALSE(ok) << key;
-    EXPECT_EQ(Files(), (std::vector<std::string>{"TEST.WAD"})) << key;
+    EXPECT_EQ(Files(), files) << key;
+    EXPECT_EQ(ReadBytes(Target()), saved) << key;
     EXPECT_TRUE(GeometryModified) << key;
     EXPECT_TRUE(LevelModified) << key;
   }
