@@ -6,6 +6,7 @@
 #include "base/options.h"
 #include "base/tones.h"
 #include "platform/failure.h"
+#include "platform/pending_files.h"
 
 
 // The calls the layers above registered, in the order they came.
@@ -41,9 +42,12 @@ void CallForFatalMessageLine(const char* (*call)()) {
 
 void AbortWithError(const char* format, ...) {
   // A fatal error raised while cleaning up after another one only ends the
-  // program: the first message has been shown already.
+  // program: the first message has been shown already. The files of the run
+  // (half-written output, swap files, a recovery copy being replaced) go
+  // with it.
   static bool aborting = false;
   if (aborting) {
+    RemovePendingFilesNow();
     fflush(stdout);
     _Exit(5);
   }

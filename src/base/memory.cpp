@@ -26,6 +26,7 @@ static void CheckBlock(const void* block, const char* what) {
 // Allocates the rounded size; on failure has memory given back and tries again,
 // then swaps the level out and tries once more.
 static void* AllocateOrRetry(size_t rounded) {
+  if (HeapSwapStress() && MemoryShortRoutine) MemoryShortRoutine(nullptr);
   void* p = HeapAllocate(rounded);
   if (!p && MemoryReleaseRoutine && MemoryReleaseRoutine(rounded)) p = HeapAllocate(rounded);
   if (!p) {
@@ -39,6 +40,7 @@ static void* AllocateOrRetry(size_t rounded) {
 // more. The block being resized may itself be a level array: it stays where
 // it is, since writing it out would free it under the caller.
 static void* ResizeOrRetry(void* block, size_t rounded) {
+  if (HeapSwapStress() && MemoryShortRoutine) MemoryShortRoutine(block);
   void* p = HeapResize(block, rounded);
   // A failed resize leaves the block as it was: what it lacks is the growth.
   if (!p && MemoryReleaseRoutine) {
@@ -85,6 +87,15 @@ void* ReallocHugeBlock(void* block, size_t size) {
   void* p = ResizeOrRetry(block, rounded);
   if (!p) AbortWithError("out of memory (cannot reallocate %lu far bytes)", (unsigned long)rounded);
   return p;
+}
+
+void* AllocBlockOrNull(size_t size) { return AllocateOrRetry(RoundedBlockSize(size)); }
+
+void* AllocHugeBlockOrNull(size_t size) { return AllocateOrRetry(RoundedBlockSize(size)); }
+
+void* ReallocHugeBlockOrNull(void* block, size_t size) {
+  CheckBlock(block, "ReallocHugeBlockOrNull");
+  return ResizeOrRetry(block, RoundedBlockSize(size));
 }
 
 void* TryAllocHugeBlock(size_t size) { return HeapAllocate(RoundedBlockSize(size)); }

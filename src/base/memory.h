@@ -2,8 +2,10 @@
 // allocator. They never return null: on failure they first ask what holds
 // memory it can do without (the editor's undo history) to give some back and
 // retry, then swap the level arrays out once (through the routine the level
-// layer registers) and retry, then end the program. One family of sizes serves both the small and the huge
-// blocks; the huge ones differ only in their message.
+// layer registers) and retry, then end the program. With the heap's swap
+// stress on (tests), the level arrays are swapped out before every request.
+// One family of sizes serves both the small and the huge blocks; the huge ones
+// differ only in their message.
 // New blocks and the grown part of a resized block are zero-filled.
 #pragma once
 #include <cstddef>
@@ -31,6 +33,12 @@ void SetMemoryShortRoutine(void (*routine)(const void* keep));
 // Registers what is asked first when a request fails: it frees what it can do without until
 // size bytes are free, and tells whether it freed anything.
 void SetMemoryReleaseRoutine(bool (*routine)(size_t size));
+// AllocBlock, AllocHugeBlock and ReallocHugeBlock for work that can stop and say so: room is made
+// as for them (the undo history gives way, the level arrays go to disk), but when there is still
+// none they return null (a resized block then stays as it was) instead of ending the program.
+void* AllocBlockOrNull(size_t size);
+void* AllocHugeBlockOrNull(size_t size);
+void* ReallocHugeBlockOrNull(void* block, size_t size);
 // A new huge block, or null when it does not fit: nothing is freed or swapped to make room.
 void* TryAllocHugeBlock(size_t size);
 // A huge block resized, or null (the block then stays as it was): nothing is freed or swapped.

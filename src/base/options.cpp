@@ -127,8 +127,12 @@ static void SetFlag(const OptionEntry& o, int16_t value) {
   ReportFlag(o, value);
 }
 
-static void SetNumber(const OptionEntry& o, const char* text) {
+// Sets a number; name is the option as it was written. The zoom has a range (1 to 20) and a
+// value outside it is refused.
+static void SetNumber(const OptionEntry& o, const char* text, const char* name) {
   int16_t value = TextToNumber(text);
+  if (o.setting == &zoom && (value < 1 || value > 20))
+    AbortWithError("invalid value for option %s: \"%s\" (1 to 20)", name, text);
   *(int16_t*)o.setting = value;
   ReportNumber(o, value);
 }
@@ -210,7 +214,7 @@ void ReadCommandLine(int argc, char** argv) {
       case AppendTextOption:
         if (i + 1 >= argc) AbortWithError("missing argument after \"%s\"", arg);
         i++;
-        if (o.kind == NumberOption) SetNumber(o, argv[i]);
+        if (o.kind == NumberOption) SetNumber(o, argv[i], arg);
         else if (o.kind == TextOption) SetText(row, argv[i], false);
         else AddText(o, argv[i]);
         break;
@@ -240,7 +244,7 @@ static void ApplyConfigValue(int row, const char* name, char* value) {
         AbortWithError("invalid value for option %s: \"%s\"", name, value);
       break;
     case NumberOption:
-      SetNumber(o, value);
+      SetNumber(o, value, name);
       break;
     case TextOption:
       SetText(row, value, true);

@@ -3,6 +3,7 @@
 #include "editor/editor_commands.h"
 #include <cctype>
 #include "editor/about_box.h"
+#include "editor/draw_mode.h"
 #include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/editor_state.h"
@@ -34,6 +35,18 @@ static void ZoomAboutPointer(F setScale) {
   ViewOriginX = (int16_t)(ViewOriginX - (int16_t)(dx / ViewScale));
   ViewOriginY = (int16_t)(ViewOriginY - (int16_t)(dy / ViewScale));
   RedrawMap = true;
+}
+
+bool ZoomInAboutPointer() {
+  if (ViewScale >= 4.0f) return false;
+  ZoomAboutPointer(ZoomInStep);
+  return true;
+}
+
+bool ZoomOutAboutPointer() {
+  if (!(ViewScale > 0.05)) return false;
+  ZoomAboutPointer(ZoomOutStep);
+  return true;
 }
 
 // Moves the pointer through the mouse driver when there is a mouse.
@@ -133,6 +146,7 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     SetInfoBarNote(nullptr);
     RedrawMap = true;
   }
+  if (DrawingMode && RunDrawingCommand(key, shift, ch)) return;
   if (ch == 'Q') {
     QuitCommand();
   } else if (low == 27) {
@@ -234,6 +248,8 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     InsertCommand(shift);
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
+  } else if (ch == 'A') {
+    EnterDrawingMode();
   } else if (low == 0x1A && !ShiftHeld(shift)) {
     UndoCommand();
   } else if (low == 0x19 || low == 0x1A) {

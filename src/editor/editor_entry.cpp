@@ -28,10 +28,12 @@ void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel) {
       // Its first save must build its own nodes, not copy those of the level it replaces.
       StartGeometryModified = true;
     }
+    LevelIsNew = newLevel;
     BeginRecoveryWatch(episode, mission);
     WriteLog(": Editing E%dM%d...\n", episode, mission);
     RunEditor(episode, mission);
     WriteLog(": Finished editing E%dM%d...\n", episode, mission);
+    LevelIsNew = false;
     EndRecoveryWatch();
     CloseGraphics();
     FreeLevel();

@@ -18,6 +18,7 @@ static bool SaveUnderChosenName(char** savedName = nullptr) {
   char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup);
   if (name == nullptr) return false;
   bool saved = SaveLevel(name, previous, backup);
+  if (saved) LevelIsNew = false;
   if (saved && backup != nullptr) NoteBackupMade(backup, name);
   if (backup != nullptr) ReleaseBlock(backup);
   if (saved && savedName != nullptr) *savedName = name;
@@ -97,7 +98,10 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      if (SaveLevel(name, previous, backup) && backup != nullptr) NoteBackupMade(backup, name);
+      if (SaveLevel(name, previous, backup)) {
+        LevelIsNew = false;
+        if (backup != nullptr) NoteBackupMade(backup, name);
+      }
       if (backup != nullptr) ReleaseBlock(backup);
       ReleaseBlock(name);
     }

@@ -2,6 +2,7 @@
 // for the key that does the same.
 #include <cstring>
 #include "screen/dialogs.h"
+#include "editor/draw_mode.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "screen/graphics.h"
@@ -79,7 +80,7 @@ static int32_t SearchMenu() {
 }
 
 static int32_t ModesMenu() {
-  char texts[4][32];
+  char texts[5][32];
   const char* const modes[4] = {"  Things              T", "  Linedefs+Sidedefs   L", "  Vertexes            V",
                                 "  Sectors             S"};
   const ObjectKind kinds[4] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::Vertex, ObjectKind::Sector};
@@ -87,11 +88,14 @@ static int32_t ModesMenu() {
     strcpy(texts[i], modes[i]);
     if (ActiveMode == kinds[i]) texts[i][0] = (char)0xFB;
   }
+  strcpy(texts[4], "  Drawing             A");
+  if (DrawingMode) texts[4][0] = (char)0xFB;
   return MenuValue(PullDownMenu(178, 19,                                      //
                                 texts[0], 'T', 'T', 3,                        //
                                 texts[1], 'L', 'L', 3,                        //
                                 texts[2], 'V', 'V', 3,                        //
                                 texts[3], 'S', 'S', 3,                        //
+                                texts[4], 'A', 'D', 3,                        //
                                 "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
                                 "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
                                 "  3D Preview          W", 'W', 'P', 6,          //
@@ -105,7 +109,7 @@ static int32_t HelpMenu() {
   return MenuValue(PullDownMenu(ScreenRight, 19,                              //
                                 "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
                                 infoBar, 'I', 'I', 3,                         //
-                                "  About QUARV...        ", KeyAbout, 'A', 3,       //
+                                "  About QUARV... Shift+F1", KeyAbout, 'A', 3,  //
                                 (const char*)nullptr));
 }
 

@@ -27,7 +27,13 @@ bool CopyWritten = false;        // this run wrote the copy (or took it up)
 int64_t LastCopy = 0;            // when (steady milliseconds); 0 never
 bool WasModified = false;        // the level had unsaved changes at the last look
 bool NoticeShown = false;        // the copy could not be written, and the user was told
+uint64_t CopiedPrint = 0;        // LevelStateFingerprint when the copy was last written
+int CopyLock = -1;               // this run's hold on CopyName (another run editing the level holds another)
+int CopySlot = 1;                // which of the level's copies CopyName is: 1, or 2 and up beside other runs
 char FatalLine[PATH_MAX + 100];
+
+// The most runs that keep copies of one level side by side.
+constexpr int CopySlots = 9;
 
 // The name of the main WAD for the copy's name: its last part, with anything but letters, digits,
 // "." and "-" made "_", and a fingerprint of its full name.
@@ -65,6 +71,34 @@ void NoteOrigin() {
   DescribeSourceWads(Facts.sources, sizeof Facts.sources);
 }
 
+// The name of copy slot of level ExMy into out: slot 1 is RecoveryCopyName, the others have
+// the slot's number before ".rec"; false when there is no state directory.
+bool SlotCopyName(int16_t episode, int16_t mission, int slot, char* out, int outSize) {
+  if (!RecoveryCopyName(episode, mission, out, outSize)) return false;
+  if (slot == 1) return true;
+  size_t length = strlen(out);
+  int n = snprintf(out + length - 4, (size_t)outSize - (length - 4), ".%d.rec", slot);
+  return n > 0 && (size_t)n < (size_t)outSize - (length - 4);
+}
+
+// Takes the copy of level ExMy for this run: the first of its copies no other run holds (two
+// runs editing one level never write one copy). CopyName is "" when there is none.
+void TakeCopyOf(int16_t episode, int16_t mission) {
+  GiveUpRunLock(CopyLock);
+  CopyLock = -1;
+  CopySlot = 1;
+  CopyName[0] = 0;
+  char name[PATH_MAX];
+  for (int slot = 1; slot <= CopySlots; slot++) {
+    if (!SlotCopyName(episode, mission, slot, name, sizeof name)) return;
+    CopyLock = TakeRunLock(name);
+    if (CopyLock < 0) continue;
+    CopySlot = slot;
+    snprintf(CopyName, sizeof CopyName, "%s", name);
+    return;
+  }
+}
+
 // The copy's name follows the level being edited (F3 saves it as another one).
 void FollowLevel() {
   if (CopyEpisode == EditorEpisode && CopyMission == EditorMission) return;
@@ -72,7 +106,7 @@ void FollowLevel() {
   CopyWritten = false;
   CopyEpisode = EditorEpisode;
   CopyMission = EditorMission;
-  if (!RecoveryCopyName(CopyEpisode, CopyMission, CopyName, sizeof CopyName)) CopyName[0] = 0;
+  TakeCopyOf(CopyEpisode, CopyMission);
   NameLevel(CopyEpisode, CopyMission);
 }
 
@@ -82,6 +116,7 @@ bool WriteCopy() {
   LastCopy = SteadyMilliseconds();
   if (CopyName[0] == 0 || !WriteRecoveryCopy(CopyName, &Facts)) return false;
   CopyWritten = true;
+  CopiedPrint = LevelStateFingerprint();
   return true;
 }
 
@@ -133,12 +168,18 @@ void BeginRecoveryWatch(int16_t episode, int16_t mission) {
   CopyEpisode = episode;
   CopyMission = mission;
   NameLevel(episode, mission);
-  if (!RecoveryCopyName(episode, mission, CopyName, sizeof CopyName)) CopyName[0] = 0;
+  TakeCopyOf(episode, mission);
   NoteOrigin();
   CopyDue = false;
   CopyWritten = false;
+  CopiedPrint = 0;
   LastCopy = 0;
   WasModified = false;
+  if (CopySlot > 1) {
+    char line1[80];
+    snprintf(line1, sizeof line1, "%s is being edited in another run of QUARV too:", Facts.levelName);
+    ShowNotice(-1, -1, line1, "this run keeps its unsaved changes in a recovery copy of its own.");
+  }
   RecoveryFacts found;
   if (CopyName[0] && ReadRecoveryFacts(CopyName, &found) && strncmp(found.levelName, Facts.levelName, 8) == 0) {
     char when[32], line1[120];
@@ -151,12 +192,21 @@ void BeginRecoveryWatch(int16_t episode, int16_t mission) {
                                       : "Restore them? (Y/N)";
     uint8_t answer = AskQuestion(-1, -1, line1, line2, "Press Y to restore them, or any other key to discard them") & 0xFF;
     if (answer == 'Y' || answer == 'y') {
-      if (LoadRecoveryCopy(CopyName, &found)) {
+      RecoveryLoad loaded = LoadRecoveryCopy(CopyName, &found);
+      if (loaded == RecoveryLoad::Loaded) {
         // The nodes of a level that changed in the WADs are those of another level.
         StartModified = true;
         StartGeometryModified = found.geometryModified || levelChanged;
         CopyWritten = true;
         WasModified = true;
+      } else if (loaded == RecoveryLoad::NoMemory) {
+        // The copy stays for a run with more room; this run must not write over it.
+        ShowNotice(-1, -1, "Not enough memory to restore the unsaved changes:",
+                   "they stay in their recovery copy; this run keeps no copy.");
+        GiveUpRunLock(CopyLock);
+        CopyLock = -1;
+        CopyName[0] = 0;
+        NoticeShown = true;
       }
     } else {
       DeleteExactFile(CopyName);
@@ -179,7 +229,8 @@ void KeepRecoveryCopy(bool afterCommand) {
     return;
   }
   WasModified = true;
-  if (afterCommand) CopyDue = true;
+  // Only a command that changed the level makes a copy due (not one that moved the view).
+  if (afterCommand && !CopyDue && LevelStateFingerprint() != CopiedPrint) CopyDue = true;
   if (!CopyDue || (LastCopy != 0 && SteadyMilliseconds() - LastCopy < CopyInterval)) return;
   if (!WriteCopy()) TellCopyFailed();
 }
@@ -196,6 +247,8 @@ void EndRecoveryWatch() {
     CopyWritten = false;
   }
   Watching = false;
+  GiveUpRunLock(CopyLock);
+  CopyLock = -1;
   StopWatchingEndingSignals();
 }
 

@@ -1,5 +1,6 @@
 // The window's title while a level is edited: "QUARV - E1M1 (E1M1.WAD)", with
-// a "*" after the level's name while there are unsaved changes.
+// a "*" after the level's name while there are unsaved changes; "(new level)"
+// for a level made with C until it is saved.
 #include "editor/window_title.h"
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,11 @@ void ComposeEditorTitle(char* out, size_t size) {
   else snprintf(name, sizeof name, "E%dM%d", EditorEpisode % 10, EditorMission % 10);
   const char* file = LevelEntry != nullptr && LevelEntry->wad != nullptr ? LevelEntry->wad->fileName : nullptr;
   const char* mark = LevelModified ? "*" : "";
+  // A level made anew comes from no file until it is saved.
+  if (LevelIsNew) {
+    snprintf(out, size, "QUARV - %s%s (new level)", name, mark);
+    return;
+  }
   if (file == nullptr) {
     snprintf(out, size, "QUARV - %s%s", name, mark);
     return;

@@ -160,6 +160,8 @@ void ReadThing(Reader& r) {
       t.attributes |= TypeDeathmatch;
     } else if (EqualIgnoringCase(w.c_str(), "teleport")) {
       t.attributes |= TypeTeleport;
+    } else if (EqualIgnoringCase(w.c_str(), "hangs")) {
+      t.attributes |= TypeHangs;
     } else {
       char text[120];
       snprintf(text, sizeof text, "unknown thing attribute \"%.60s\"", w.c_str());

@@ -17,6 +17,7 @@ enum : uint16_t {
   TypeNeedsTag = 1,     // a linedef type that acts on the sectors of its tag
   TypeTeleport = 2,     // a teleporting linedef type, or the teleport destination thing
   TypeDeathmatch = 4,   // the deathmatch start thing
+  TypeHangs = 8,        // a thing that hangs from the ceiling (the 3D view draws it there)
 };
 
 struct GameThingType {

@@ -37,15 +37,22 @@ struct TouchPairs {
   int32_t room;
 };
 
-static void AddPair(TouchPairs* pairs, int32_t block, int16_t lineDef) {
+// Adds a pair; false when memory is short.
+static bool AddPair(TouchPairs* pairs, int32_t block, int16_t lineDef) {
   if (pairs->count == pairs->room) {
-    pairs->room = pairs->room > 0 ? pairs->room * 2 : 4096;
-    pairs->block = (int32_t*)ReallocHugeBlock(pairs->block, pairs->room * sizeof(int32_t));
-    pairs->lineDef = (int16_t*)ReallocHugeBlock(pairs->lineDef, pairs->room * sizeof(int16_t));
+    int32_t room = pairs->room > 0 ? pairs->room * 2 : 4096;
+    int32_t* blocks = (int32_t*)ReallocHugeBlockOrNull(pairs->block, room * sizeof(int32_t));
+    if (blocks == nullptr) return false;
+    pairs->block = blocks;
+    int16_t* lineDefs = (int16_t*)ReallocHugeBlockOrNull(pairs->lineDef, room * sizeof(int16_t));
+    if (lineDefs == nullptr) return false;
+    pairs->lineDef = lineDefs;
+    pairs->room = room;
   }
   pairs->block[pairs->count] = block;
   pairs->lineDef[pairs->count] = lineDef;
   pairs->count++;
+  return true;
 }
 
 static bool FitsInt16(int32_t v) { return v >= -32768 && v <= 32767; }
@@ -56,8 +63,8 @@ static void ShowRowGauge(int32_t row, int32_t rows) {
   if (MousePresent) ShowMouse();
 }
 
-// Tests every linedef against the blocks its bounding box meets.
-static void FindTouchesByBox(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t columns, int32_t rows) {
+// Tests every linedef against the blocks its bounding box meets; false when memory is short.
+static bool FindTouchesByBox(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t columns, int32_t rows) {
   for (int16_t k = 0; k < LineDefCount; k++) {
     RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
     int16_t s = LevelLineDefs[k].startVertex, e = LevelLineDefs[k].endVertex;
@@ -80,21 +87,27 @@ static void FindTouchesByBox(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t 
     for (int32_t i = i0; i <= i1; i++) {
       for (int32_t j = j0; j <= j1; j++) {
         int16_t x0 = (int16_t)(ox + 128 * j), y0 = (int16_t)(oy + 128 * i);
-        if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127))) AddPair(pairs, i * columns + j, k);
+        if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127)) &&
+            !AddPair(pairs, i * columns + j, k))
+          return false;
       }
     }
   }
+  return true;
 }
 
-// Tests every block against every linedef.
-static void FindTouchesEverywhere(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t columns, int32_t rows) {
+// Tests every block against every linedef; false when memory is short.
+static bool FindTouchesEverywhere(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t columns, int32_t rows) {
   for (int32_t i = 0; i < rows; i++) {
     for (int32_t j = 0; j < columns; j++) {
       int16_t x0 = (int16_t)(ox + 128 * j), y0 = (int16_t)(oy + 128 * i);
       for (int16_t k = 0; k < LineDefCount; k++)
-        if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127))) AddPair(pairs, i * columns + j, k);
+        if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127)) &&
+            !AddPair(pairs, i * columns + j, k))
+          return false;
     }
   }
+  return true;
 }
 
 // Whether blocks a and b have the same list.
@@ -121,19 +134,33 @@ BlockMapData BuildBlockMap() {
   int32_t ox = originX, oy = originY;
   bool cornersFit = FitsInt16((LevelMinX / 8) * 8 - 64) && FitsInt16((LevelMinY / 8) * 8 - 64) &&
                     FitsInt16(ox + 128 * columns + 127) && FitsInt16(oy + 128 * rows + 127);
+  BlockMapData data = {};
+  bool found = true;
   if (blocks > 0) {
     if (cornersFit)
-      FindTouchesByBox(&pairs, ox, oy, columns, rows);
+      found = FindTouchesByBox(&pairs, ox, oy, columns, rows);
     else
-      FindTouchesEverywhere(&pairs, ox, oy, columns, rows);
+      found = FindTouchesEverywhere(&pairs, ox, oy, columns, rows);
   }
 
   // Sort the pairs by block, keeping the linedef order within a block.
   size_t blockRoom = (size_t)blocks + 1;
-  int32_t* count = (int32_t*)AllocHugeBlock(blockRoom * sizeof(int32_t));
-  int32_t* first = (int32_t*)AllocHugeBlock(blockRoom * sizeof(int32_t));
-  int32_t* position = (int32_t*)AllocHugeBlock(blockRoom * sizeof(int32_t));
-  int16_t* lines = (int16_t*)AllocHugeBlock(((size_t)pairs.count + 1) * sizeof(int16_t));
+  int32_t* count = found ? (int32_t*)AllocHugeBlockOrNull(blockRoom * sizeof(int32_t)) : nullptr;
+  int32_t* first = count ? (int32_t*)AllocHugeBlockOrNull(blockRoom * sizeof(int32_t)) : nullptr;
+  int32_t* position = first ? (int32_t*)AllocHugeBlockOrNull(blockRoom * sizeof(int32_t)) : nullptr;
+  int16_t* lines = position ? (int16_t*)AllocHugeBlockOrNull(((size_t)pairs.count + 1) * sizeof(int16_t)) : nullptr;
+  // 'writes' marks the blocks whose list is written; the others share an earlier one.
+  bool* writes = lines ? (bool*)AllocHugeBlockOrNull(blockRoom * sizeof(bool)) : nullptr;
+  if (writes == nullptr) {
+    ReleaseHugeBlock(pairs.block);
+    ReleaseHugeBlock(pairs.lineDef);
+    ReleaseHugeBlock(count);
+    ReleaseHugeBlock(first);
+    ReleaseHugeBlock(position);
+    ReleaseHugeBlock(lines);
+    data.shortOfMemory = true;
+    return data;
+  }
   memset(count, 0, blockRoom * sizeof(int32_t));
   for (int32_t n = 0; n < pairs.count; n++) count[pairs.block[n]]++;
   int32_t at = 0;
@@ -148,7 +175,6 @@ BlockMapData BuildBlockMap() {
   ReleaseHugeBlock(pairs.lineDef);
 
   // The layout: every block's list in block order.
-  BlockMapData data = {};
   int32_t words = 4 + blocks;
   for (int32_t b = 0; b < blocks; b++) {
     if (b % (columns > 0 ? columns : 1) == 0) ShowRowGauge(b / columns, rows);
@@ -156,14 +182,15 @@ BlockMapData BuildBlockMap() {
     words += 2 + count[b];
   }
   int32_t largest = blocks > 0 ? position[blocks - 1] : 0;
-  // 'writes' marks the blocks whose list is written; the others share an earlier one.
-  bool* writes = (bool*)AllocHugeBlock(blockRoom * sizeof(bool));
   for (int32_t b = 0; b < blocks; b++) writes[b] = true;
+  int32_t* table = nullptr;
+  int32_t tableSize = 1;
   if (largest > 32767) {
-    data.shared = true;
-    int32_t tableSize = 1;
     while (tableSize < 2 * blocks) tableSize *= 2;
-    int32_t* table = (int32_t*)AllocHugeBlock((size_t)tableSize * sizeof(int32_t));
+    table = (int32_t*)AllocHugeBlockOrNull((size_t)tableSize * sizeof(int32_t));
+  }
+  if (table != nullptr) {
+    data.shared = true;
     for (int32_t t = 0; t < tableSize; t++) table[t] = -1;
     words = 4 + blocks;
     largest = 0;
@@ -185,7 +212,18 @@ BlockMapData BuildBlockMap() {
   data.tooLarge = largest > 32767;
 
   data.size = 2 * words;
-  data.bytes = (uint8_t*)AllocHugeBlock((size_t)data.size);
+  data.bytes = (uint8_t*)AllocHugeBlockOrNull((size_t)data.size);
+  if (data.bytes == nullptr || (largest > 32767 && !data.shared)) {
+    ReleaseHugeBlock(data.bytes);
+    ReleaseHugeBlock(writes);
+    ReleaseHugeBlock(count);
+    ReleaseHugeBlock(first);
+    ReleaseHugeBlock(position);
+    ReleaseHugeBlock(lines);
+    data = BlockMapData{};
+    data.shortOfMemory = true;
+    return data;
+  }
   uint8_t* p = data.bytes;
   PutLE16(p, originX);
   PutLE16(p + 2, originY);

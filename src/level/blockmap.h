@@ -9,6 +9,7 @@ struct BlockMapData {
   int32_t size;      // its length in bytes
   bool shared;       // blocks with equal lists point at one copy of it
   bool tooLarge;     // some list position passes 32,767, the largest the game reads
+  bool shortOfMemory;  // no memory could be found for it: there is no entry (bytes null)
 };
 
 // The header words for the current map bounds: origin x and y, columns and rows
@@ -17,7 +18,8 @@ void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_
 // Builds the BLOCKMAP of the current level, setting the third panel's gauge once per row.
 // The blocks lie row by row from the bottom; each list is 0, the touching linedefs in
 // ascending order, -1. When the last list would start beyond word 32,767, each distinct
-// list is written once and every block with that list points at it.
+// list is written once and every block with that list points at it. When memory is short
+// (after the undo history gave way and the level arrays went to disk) there is no entry.
 BlockMapData BuildBlockMap();
 // Frees the entry's bytes.
 void FreeBlockMap(BlockMapData* data);

@@ -4,18 +4,27 @@
 #include "level/references.h"
 #include "level/swap.h"
 
-void AppendVertex(int16_t x, int16_t y) {
+// Grows the vertex array by one record at (x, y); the required array stays where it is through
+// any eviction the growth sets off. False (the array as it was) when fatal is false and there is
+// no room.
+static bool GrowVertexes(int16_t x, int16_t y, bool fatal) {
   RequireObjects({ObjectKind::Vertex});
-  // The array is taken out of its global while the block moves, so that an eviction during the
-  // allocation leaves this block alone.
-  Vertex* block = LevelVertexes;
-  LevelVertexes = nullptr;
   size_t size = (size_t)(VertexCount + 1) * sizeof(Vertex);
-  block = block != nullptr ? (Vertex*)ReallocHugeBlock(block, size) : (Vertex*)AllocHugeBlock(size);
-  LevelVertexes = block;
+  void* block;
+  if (LevelVertexes == nullptr)
+    block = fatal ? AllocHugeBlock(size) : AllocHugeBlockOrNull(size);
+  else
+    block = fatal ? ReallocHugeBlock(LevelVertexes, size) : ReallocHugeBlockOrNull(LevelVertexes, size);
+  if (block == nullptr) return false;
+  LevelVertexes = (Vertex*)block;
   LevelVertexes[VertexCount] = {x, y};
   VertexCount++;
+  return true;
 }
+
+void AppendVertex(int16_t x, int16_t y) { GrowVertexes(x, y, true); }
+
+bool AppendVertexOrFail(int16_t x, int16_t y) { return GrowVertexes(x, y, false); }
 
 int16_t CrossingAt(int16_t a0, int16_t b0, int16_t a1, int16_t b1, int16_t b) {
   int16_t da = (int16_t)(a1 - a0);

@@ -6,6 +6,8 @@
 // Appends a vertex at (x, y) exactly as given: the map bounds and the change flags stay as they
 // are (the node builder's split points). The vertex array may move.
 void AppendVertex(int16_t x, int16_t y);
+// The same for work that can stop and say so: false, the level as it was, when memory is short.
+bool AppendVertexOrFail(int16_t x, int16_t y);
 // Whether any part of the linedef lies in the box x0..x1, y0..y1 (borders included): an end in
 // the box, or a crossing of one of its sides. False for a linedef or vertex that does not exist.
 bool LineDefTouchesBox(int16_t lineDef, int16_t x0, int16_t y0, int16_t x1, int16_t y1);

@@ -22,12 +22,17 @@ Segment* LastNodeLine = nullptr;
 int16_t StartVertexCount = 0;
 bool NodeBuilderOverflow = false;
 bool NodeBuilderStopped = false;
+bool NodeBuilderShortOfMemory = false;
 
 // Segs that exist (the initial ones and every split piece), to stop before the 32,768th.
 static int32_t SegsMade = 0;
 
 Segment* NewSegment() {
-  Segment* seg = (Segment*)AllocBlock(sizeof(Segment));
+  Segment* seg = (Segment*)AllocBlockOrNull(sizeof(Segment));
+  if (seg == nullptr) {
+    NodeBuilderShortOfMemory = true;
+    return nullptr;
+  }
   *seg = Segment{};
   SegsMade++;
   return seg;
@@ -40,8 +45,9 @@ Segment* MakeInitialSegList() {
   SegsMade = 0;
   NodeBuilderOverflow = false;
   NodeBuilderStopped = false;
+  NodeBuilderShortOfMemory = false;
   LastNodeLine = nullptr;
-  for (int16_t n = 0; n < LineDefCount; n++) {
+  for (int16_t n = 0; n < LineDefCount && !NodeBuilderShortOfMemory; n++) {
     const LineDef ld = LevelLineDefs[n];
     int16_t s = ld.startVertex, e = ld.endVertex;
     if (s < 0 || s >= VertexCount || e < 0 || e >= VertexCount) continue;
@@ -51,6 +57,7 @@ Segment* MakeInitialSegList() {
     int16_t dy = (int16_t)(LevelVertexes[e].y - LevelVertexes[s].y);
     if (ld.firstSideDef >= 0) {
       Segment* seg = NewSegment();
+      if (seg == nullptr) break;
       seg->startVertex = s;
       seg->endVertex = e;
       seg->angle = AngleOfVector(dx, dy);
@@ -60,6 +67,7 @@ Segment* MakeInitialSegList() {
     }
     if (ld.secondSideDef >= 0) {
       Segment* seg = NewSegment();
+      if (seg == nullptr) break;
       seg->startVertex = e;
       seg->endVertex = s;
       seg->angle = AngleOfVector((int16_t)-dx, (int16_t)-dy);
@@ -104,8 +112,13 @@ void BoundSegList(const Segment* list, int16_t* minX, int16_t* maxX, int16_t* mi
 }
 
 int16_t MakeSSector(Segment* list) {
+  SSector* ss = (SSector*)AllocBlockOrNull(sizeof(SSector));
+  if (ss == nullptr) {
+    NodeBuilderShortOfMemory = true;
+    FreeSegList(list);
+    return -1;
+  }
   SSectorCount++;
-  SSector* ss = (SSector*)AllocBlock(sizeof(SSector));
   ss->next = nullptr;
   ss->firstSeg = SegCount;
   if (SSectorList == nullptr)
@@ -137,10 +150,20 @@ struct PendingList {
 static PendingList* Pending;
 static int32_t PendingCount, PendingRoom;
 
+// Adds a list to build; when memory is short the list is freed and NodeBuilderShortOfMemory set.
 static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list) {
   if (PendingCount == PendingRoom) {
-    PendingRoom = PendingRoom > 0 ? PendingRoom * 2 : 256;
-    Pending = (PendingList*)ReallocHugeBlock(Pending, PendingRoom * sizeof(PendingList));
+    int32_t room = PendingRoom > 0 ? PendingRoom * 2 : 256;
+    PendingList* grown = (PendingList*)ReallocHugeBlockOrNull(Pending, room * sizeof(PendingList));
+    if (grown == nullptr) {
+      NodeBuilderShortOfMemory = true;
+      FreeSegList(list);
+      *nodePlace = nullptr;
+      *childPlace = 0;
+      return;
+    }
+    Pending = grown;
+    PendingRoom = room;
   }
   Pending[PendingCount++] = PendingList{nodePlace, childPlace, list};
 }
@@ -172,10 +195,16 @@ static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right
         NodeBuilderOverflow = true;
         continue;
       }
-      LevelModified = true;
-      AppendVertex(px, py);
-      int16_t v = (int16_t)(VertexCount - 1);
+      if (NodeBuilderShortOfMemory) continue;
       Segment* piece = NewSegment();
+      if (piece == nullptr) continue;
+      if (!AppendVertexOrFail(px, py)) {
+        NodeBuilderShortOfMemory = true;
+        FreeSegList(piece);
+        continue;
+      }
+      LevelModified = true;
+      int16_t v = (int16_t)(VertexCount - 1);
       piece->startVertex = v;
       piece->endVertex = s->endVertex;
       piece->angle = s->angle;
@@ -195,12 +224,25 @@ static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right
 // Builds one pending list: a sub-sector, or a node whose two lists become pending.
 static void BuildPending(const PendingList& job) {
   Segment* a = ChooseNodeLine(job.list);
-  if (a == nullptr) {
+  if (a == nullptr || NodeBuilderShortOfMemory) {
     *job.nodePlace = nullptr;
-    *job.childPlace = (int16_t)(MakeSSector(job.list) + 0x8000);
+    *job.childPlace = 0;
+    if (NodeBuilderShortOfMemory) {
+      FreeSegList(job.list);
+      return;
+    }
+    int16_t made = MakeSSector(job.list);
+    if (made >= 0) *job.childPlace = (int16_t)(made + 0x8000);
     return;
   }
-  Node* node = (Node*)AllocBlock(sizeof(Node));
+  Node* node = (Node*)AllocBlockOrNull(sizeof(Node));
+  if (node == nullptr) {
+    NodeBuilderShortOfMemory = true;
+    FreeSegList(job.list);
+    *job.nodePlace = nullptr;
+    *job.childPlace = 0;
+    return;
+  }
   *node = Node{};
   const Vertex& as = LevelVertexes[a->startVertex];
   const Vertex& ae = LevelVertexes[a->endVertex];
@@ -213,7 +255,7 @@ static void BuildPending(const PendingList& job) {
   PartitionList(a, node, job.list, &right, &left);
   *job.nodePlace = node;
   *job.childPlace = 0;
-  if (NodeBuilderOverflow) {
+  if (NodeBuilderOverflow || NodeBuilderShortOfMemory) {
     FreeSegList(right);
     FreeSegList(left);
     return;
@@ -239,12 +281,12 @@ int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
   long long lookedAt = SteadyMilliseconds() - StopLookInterval;
   while (PendingCount > base) {
     PendingList job = Pending[--PendingCount];
-    if (!NodeBuilderStopped && !NodeBuilderOverflow && SteadyMilliseconds() - lookedAt >= StopLookInterval) {
+    if (!NodeBuilderStopped && !NodeBuilderOverflow && !NodeBuilderShortOfMemory && SteadyMilliseconds() - lookedAt >= StopLookInterval) {
       NodeBuilderStopped = NodeBuildStopWanted();
       lookedAt = SteadyMilliseconds();
       RequireObjects({ObjectKind::Vertex});
     }
-    if (NodeBuilderOverflow || NodeBuilderStopped) {
+    if (NodeBuilderOverflow || NodeBuilderStopped || NodeBuilderShortOfMemory) {
       FreeSegList(job.list);
       *job.nodePlace = nullptr;
       *job.childPlace = 0;
@@ -291,4 +333,5 @@ void ResetNodeBuilder() {
   SegsMade = 0;
   NodeBuilderOverflow = false;
   NodeBuilderStopped = false;
+  NodeBuilderShortOfMemory = false;
 }

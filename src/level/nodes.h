@@ -61,8 +61,11 @@ extern int16_t StartVertexCount;  // VertexCount when building started
 extern bool NodeBuilderOverflow;
 // Set when the user stopped the build with Esc; building ends as on an overflow.
 extern bool NodeBuilderStopped;
+// Set when no memory could be found for the build (after the undo history gave way and the
+// level arrays went to disk); building ends as on an overflow.
+extern bool NodeBuilderShortOfMemory;
 
-// A new seg (fields cleared).
+// A new seg (fields cleared); null, with NodeBuilderShortOfMemory set, when memory is short.
 Segment* NewSegment();
 // The seg list of the level: for each linedef in number order, a seg along its
 // first side and then one along its second, for the sides that have sidedefs.
@@ -84,7 +87,8 @@ Segment* ChooseNodeLineStepwise(Segment* list);
 void ReleaseNodeChoiceScratch();
 // 1 and the crossing point of the two segs' lines when b may be split there, else 0.
 int16_t CrossingPoint(const Segment* a, const Segment* b, int16_t* x, int16_t* y);
-// Makes a sub-sector of the list (appended to SegList) and returns its number.
+// Makes a sub-sector of the list (appended to SegList) and returns its number; when memory is
+// short, frees the list and returns -1 with NodeBuilderShortOfMemory set.
 int16_t MakeSSector(Segment* list);
 // The bounding box of the start and end vertexes of the list's segs (empty: 32767 / -32767).
 void BoundSegList(const Segment* list, int16_t* minX, int16_t* maxX, int16_t* minY, int16_t* maxY);

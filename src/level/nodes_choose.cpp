@@ -151,17 +151,29 @@ static uint64_t* SortedStartY;
 static uint64_t* SortedTemp;
 static int32_t SortedRoom;
 
-static void MakeScratchRoom(int32_t count) {
-  if (count <= ScratchRoom) return;
+// Grows a scratch array to count entries; false, the array as it was, when memory is short.
+template <typename T>
+static bool GrowScratch(T*& array, size_t count) {
+  T* grown = (T*)ReallocHugeBlockOrNull(array, count * sizeof(T));
+  if (grown == nullptr) return false;
+  array = grown;
+  return true;
+}
+
+// Room for count segs in the scratch arrays; when memory is short all scratch space is given back
+// and the choice is made seg by seg, which needs none.
+static bool MakeScratchRoom(int32_t count) {
+  if (count <= ScratchRoom) return true;
   int32_t room = ScratchRoom > 0 ? ScratchRoom : 1024;
   while (room < count) room *= 2;
-  ScratchStartX = (int32_t*)ReallocHugeBlock(ScratchStartX, room * sizeof(int32_t));
-  ScratchStartY = (int32_t*)ReallocHugeBlock(ScratchStartY, room * sizeof(int32_t));
-  ScratchEndX = (int32_t*)ReallocHugeBlock(ScratchEndX, room * sizeof(int32_t));
-  ScratchEndY = (int32_t*)ReallocHugeBlock(ScratchEndY, room * sizeof(int32_t));
-  ScratchCode = (int32_t*)ReallocHugeBlock(ScratchCode, room * sizeof(int32_t));
-  ScratchSegs = (Segment**)ReallocHugeBlock(ScratchSegs, room * sizeof(Segment*));
+  const size_t n = (size_t)room;
+  if (!GrowScratch(ScratchStartX, n) || !GrowScratch(ScratchStartY, n) || !GrowScratch(ScratchEndX, n) ||
+      !GrowScratch(ScratchEndY, n) || !GrowScratch(ScratchCode, n) || !GrowScratch(ScratchSegs, n)) {
+    ReleaseNodeChoiceScratch();
+    return false;
+  }
   ScratchRoom = room;
+  return true;
 }
 
 static void ReleaseNearGroups();
@@ -370,13 +382,19 @@ static void CountAxisRight(const uint64_t* sorted, int32_t n, bool vertical) {
 // Sets AxisRight for the n segs of the scratch arrays, which span at most 32,767 units on
 // each axis: the number of segs that go right of each candidate parallel to an axis by the
 // side rule (counting a crossing seg by its start).
+// Room for n segs in the sorted arrays; false when memory is short (the candidates are then
+// counted without them: the choice is the same).
+static bool MakeSortedRoom(int32_t n) {
+  if (n <= SortedRoom) return true;
+  const int32_t room = std::max(n, 2 * SortedRoom);
+  if (!GrowScratch(SortedStartX, (size_t)room) || !GrowScratch(SortedStartY, (size_t)room) ||
+      !GrowScratch(SortedTemp, (size_t)room))
+    return false;
+  SortedRoom = room;
+  return true;
+}
+
 static void SortStarts(int32_t n) {
-  if (n > SortedRoom) {
-    SortedRoom = std::max(n, 2 * SortedRoom);
-    SortedStartX = (uint64_t*)ReallocHugeBlock(SortedStartX, SortedRoom * sizeof(uint64_t));
-    SortedStartY = (uint64_t*)ReallocHugeBlock(SortedStartY, SortedRoom * sizeof(uint64_t));
-    SortedTemp = (uint64_t*)ReallocHugeBlock(SortedTemp, SortedRoom * sizeof(uint64_t));
-  }
   for (int32_t k = 0; k < n; k++) {
     int32_t dx = ScratchEndX[k] - ScratchStartX[k], dy = ScratchEndY[k] - ScratchStartY[k];
     int32_t classX = dx > 0 ? 0 : dx < 0 ? 1 : (ScratchCode[k] == 2 ? 2 : 3);
@@ -459,25 +477,27 @@ static uint64_t SpreadBits(uint32_t v) {
 }
 
 // Fills the near-order arrays and the group boxes for the n segs of the scratch arrays.
-static void MakeNearGroups(int32_t n) {
-  if (n > NearRoom) {
-    NearRoom = std::max(n, 2 * NearRoom);
-    NearStartX = (int32_t*)ReallocHugeBlock(NearStartX, NearRoom * sizeof(int32_t));
-    NearStartY = (int32_t*)ReallocHugeBlock(NearStartY, NearRoom * sizeof(int32_t));
-    NearEndX = (int32_t*)ReallocHugeBlock(NearEndX, NearRoom * sizeof(int32_t));
-    NearEndY = (int32_t*)ReallocHugeBlock(NearEndY, NearRoom * sizeof(int32_t));
-    NearCode = (int32_t*)ReallocHugeBlock(NearCode, NearRoom * sizeof(int32_t));
-    AxisRight = (int32_t*)ReallocHugeBlock(AxisRight, NearRoom * sizeof(int32_t));
-    GroupBox = (int32_t*)ReallocHugeBlock(GroupBox, ((size_t)NearRoom / NearGroup + 1) * 4 * sizeof(int32_t));
-    const size_t fieldSize = ((size_t)NearRoom / NearGroup / GroupsPerRun + 1) * GroupsPerRun * sizeof(int32_t);
-    GroupMinX = (int32_t*)ReallocHugeBlock(GroupMinX, fieldSize);
-    GroupMaxX = (int32_t*)ReallocHugeBlock(GroupMaxX, fieldSize);
-    GroupMinY = (int32_t*)ReallocHugeBlock(GroupMinY, fieldSize);
-    GroupMaxY = (int32_t*)ReallocHugeBlock(GroupMaxY, fieldSize);
-    RunBox = (int32_t*)ReallocHugeBlock(RunBox, ((size_t)NearRoom / NearGroup / GroupsPerRun + 1) * 4 * sizeof(int32_t));
-    NearKeys = (uint64_t*)ReallocHugeBlock(NearKeys, NearRoom * sizeof(uint64_t));
-    NearTemp = (uint64_t*)ReallocHugeBlock(NearTemp, NearRoom * sizeof(uint64_t));
+// Room for n segs in the near-order arrays; when memory is short they are given back (the
+// candidates are then counted seg by seg: the choice is the same).
+static bool MakeNearRoom(int32_t n) {
+  if (n <= NearRoom) return true;
+  const size_t room = (size_t)std::max(n, 2 * NearRoom);
+  const size_t fieldCount = (room / NearGroup / GroupsPerRun + 1) * GroupsPerRun;
+  bool good = GrowScratch(NearStartX, room) && GrowScratch(NearStartY, room) && GrowScratch(NearEndX, room) &&
+              GrowScratch(NearEndY, room) && GrowScratch(NearCode, room) && GrowScratch(AxisRight, room) &&
+              GrowScratch(GroupBox, (room / NearGroup + 1) * 4) && GrowScratch(GroupMinX, fieldCount) &&
+              GrowScratch(GroupMaxX, fieldCount) && GrowScratch(GroupMinY, fieldCount) &&
+              GrowScratch(GroupMaxY, fieldCount) && GrowScratch(RunBox, (room / NearGroup / GroupsPerRun + 1) * 4) &&
+              GrowScratch(NearKeys, room) && GrowScratch(NearTemp, room);
+  if (!good) {
+    ReleaseNearGroups();
+    return false;
   }
+  NearRoom = (int32_t)room;
+  return true;
+}
+
+static void MakeNearGroups(int32_t n) {
   for (int32_t k = 0; k < n; k++) {
     uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
     uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
@@ -714,7 +734,7 @@ static void ExamineCandidates(void* data, int32_t worker) {
 // The block-wise choice among the segs of the list other than excluded.
 static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   int32_t n = CountSegs(list);
-  MakeScratchRoom(n);
+  if (!MakeScratchRoom(n)) return ChooseStepwise(list, excluded);
   int32_t i = 0;
   for (Segment* s = list; s != nullptr; s = s->next, i++) {
     const Vertex& vs = LevelVertexes[s->startVertex];
@@ -729,8 +749,8 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   BlockwiseChoice c;
   c.n = n;
   c.factor = splitfactor;
-  c.near = n >= NearMinimum && SpanFits(n);
-  c.sorted = c.near && n >= SortedCountMinimum;
+  c.near = n >= NearMinimum && SpanFits(n) && MakeNearRoom(n);
+  c.sorted = c.near && n >= SortedCountMinimum && MakeSortedRoom(n);
   if (c.near) MakeNearGroups(n);
   if (c.sorted) SortStarts(n);
   c.excluded = excluded;

@@ -79,11 +79,31 @@ struct CopyWriter {
   }
 };
 
+// The records of the level array of kind (number index) into the copy: from memory, or from
+// the array's swap file when it is on disk, so that nothing is allocated or read back (a copy
+// is also written when memory has run out). False when the records cannot be read.
 template <typename Record, typename Encode>
-void PutRecords(CopyWriter* w, ObjectKind kind, Record* const& array, const int16_t& count, size_t size,
-                Encode encode) {
-  RequireObjects({kind});
-  for (int16_t i = 0; i < count; i++) encode(w->Room(size), &array[i]);
+bool PutRecords(CopyWriter* w, ObjectKind kind, int index, size_t size, Encode encode) {
+  const Record* array = (const Record*)*LevelArrayPlace(index);
+  const int16_t count = *LevelArrayCountPlace(index);
+  if (count <= 0) return true;
+  if (array != nullptr) {
+    for (int16_t i = 0; i < count; i++) encode(w->Room(size), &array[i]);
+    return true;
+  }
+  const char* swapped = SwapFileOf(kind);
+  FILE* file = swapped != nullptr ? OpenFile(swapped, "rb") : nullptr;
+  if (file == nullptr) return false;
+  Record piece[512];
+  bool good = true;
+  for (int16_t done = 0; done < count && good;) {
+    size_t n = count - done < 512 ? (size_t)(count - done) : 512;
+    good = fread(piece, sizeof(Record), n, file) == n;
+    for (size_t i = 0; good && i < n; i++) encode(w->Room(size), &piece[i]);
+    done = (int16_t)(done + n);
+  }
+  fclose(file);
+  return good;
 }
 
 void PutHeader(uint8_t* h, const RecoveryFacts& facts, uint16_t namesLength) {
@@ -116,46 +136,56 @@ uint64_t Get64(const uint8_t* p) {
   return v;
 }
 
-// A whole copy read into memory, its header checked; null when there is none.
-struct CopyImage {
-  uint8_t* bytes = nullptr;
-  int64_t size = 0;
+// What the header of a whole copy tells, its checksum and sizes checked.
+struct CopyLayout {
   int16_t counts[LevelArrayCount] = {};
-  const uint8_t* records = nullptr;  // the THINGS records; the others follow
-  ~CopyImage() {
-    if (bytes != nullptr) ReleaseHugeBlock(bytes);
-  }
+  long records = 0;  // where the THINGS records start; the others follow
+  int16_t bounds[4] = {};
 };
 
-bool ReadImage(const char* path, CopyImage* image, RecoveryFacts* facts) {
-  FILE* f = OpenFile(path, "rb");
-  if (f == nullptr) return false;
-  bool good = fseek(f, 0, SEEK_END) == 0;
-  long size = good ? ftell(f) : -1;
-  if (size < HeaderSize + 8 || size > MaxCopySize || fseek(f, 0, SEEK_SET) != 0) {
-    fclose(f);
+// Reads exactly n bytes at the file's position.
+bool ReadExactly(FILE* f, void* out, size_t n) { return fread(out, 1, n, f) == n; }
+
+// Checks the copy open as f piece by piece (nothing is allocated) and reads its facts; false
+// when it is not a whole copy.
+bool CheckCopy(FILE* f, CopyLayout* layout, RecoveryFacts* facts) {
+  if (fseek(f, 0, SEEK_END) != 0) return false;
+  long size = ftell(f);
+  uint8_t h[HeaderSize];
+  if (size < HeaderSize + 8 || size > MaxCopySize || fseek(f, 0, SEEK_SET) != 0 || !ReadExactly(f, h, HeaderSize))
     return false;
-  }
-  image->bytes = (uint8_t*)AllocHugeBlock((size_t)size);
-  image->size = size;
-  good = fread(image->bytes, 1, (size_t)size, f) == (size_t)size;
-  fclose(f);
-  const uint8_t* h = image->bytes;
-  if (!good || memcmp(h, Magic, 8) != 0 || GetLE16(h + 8) != Version) return false;
-  if (Get64(h + size - 8) != Hash(HashStart, h, (size_t)size - 8)) return false;
-  int64_t expected = HeaderSize + (uint16_t)GetLE16(h + 62) + 8;
+  if (memcmp(h, Magic, 8) != 0 || GetLE16(h + 8) != Version) return false;
+  const size_t namesLength = (uint16_t)GetLE16(h + 62);
+  int64_t expected = HeaderSize + (int64_t)namesLength + 8;
   for (int k = 0; k < LevelArrayCount; k++) {
-    image->counts[k] = GetLE16(h + 44 + 2 * k);
-    if (image->counts[k] < 0) return false;
-    expected += (int64_t)image->counts[k] * LevelArrays[k].recordSize;
+    layout->counts[k] = GetLE16(h + 44 + 2 * k);
+    if (layout->counts[k] < 0) return false;
+    expected += (int64_t)layout->counts[k] * LevelArrays[k].recordSize;
   }
   if (expected != size) return false;
-  image->records = h + HeaderSize + (uint16_t)GetLE16(h + 62);
+  // The checksum of everything before the last eight bytes, in pieces of whole words.
+  uint8_t piece[32768];
+  uint64_t hash = HashStart;
+  if (fseek(f, 0, SEEK_SET) != 0) return false;
+  for (long done = 0; done < size - 8;) {
+    size_t n = size - 8 - done < (long)sizeof piece ? (size_t)(size - 8 - done) : sizeof piece;
+    if (!ReadExactly(f, piece, n)) return false;
+    hash = Hash(hash, piece, n);
+    done += (long)n;
+  }
+  uint8_t tail[8];
+  if (!ReadExactly(f, tail, 8) || Get64(tail) != hash) return false;
+  layout->records = HeaderSize + (long)namesLength;
   // Every linedef's vertexes must be among the copy's vertexes.
-  const uint8_t* lines = image->records + image->counts[0] * sizeof(Thing);
-  for (int16_t l = 0; l < image->counts[1]; l++) {
-    int16_t start = GetLE16(lines + sizeof(LineDef) * l), end = GetLE16(lines + sizeof(LineDef) * l + 2);
-    if (start < 0 || end < 0 || start >= image->counts[3] || end >= image->counts[3]) return false;
+  if (fseek(f, layout->records + (long)sizeof(Thing) * layout->counts[0], SEEK_SET) != 0) return false;
+  for (int16_t l = 0; l < layout->counts[1];) {
+    int16_t n = (int16_t)(layout->counts[1] - l < 2048 ? layout->counts[1] - l : 2048);
+    if (!ReadExactly(f, piece, (size_t)n * sizeof(LineDef))) return false;
+    for (int16_t i = 0; i < n; i++) {
+      int16_t start = GetLE16(piece + sizeof(LineDef) * i), end = GetLE16(piece + sizeof(LineDef) * i + 2);
+      if (start < 0 || end < 0 || start >= layout->counts[3] || end >= layout->counts[3]) return false;
+    }
+    l = (int16_t)(l + n);
   }
   uint16_t flags = GetLE16(h + 10);
   memset(facts, 0, sizeof *facts);
@@ -165,19 +195,31 @@ bool ReadImage(const char* path, CopyImage* image, RecoveryFacts* facts) {
   facts->vertexesRenumbered = (flags & FlagRenumbered) != 0;
   facts->mainWadPrint = Get64(h + 28);
   facts->levelPrint = Get64(h + 36);
-  size_t namesLength = (uint16_t)GetLE16(h + 62);
-  if (namesLength >= sizeof facts->sources) namesLength = sizeof facts->sources - 1;
-  memcpy(facts->sources, h + HeaderSize, namesLength);
-  facts->sources[namesLength] = 0;
+  size_t kept = namesLength < sizeof facts->sources ? namesLength : sizeof facts->sources - 1;
+  if (fseek(f, HeaderSize, SEEK_SET) != 0 || !ReadExactly(f, facts->sources, kept)) return false;
+  facts->sources[kept] = 0;
+  for (int i = 0; i < 4; i++) layout->bounds[i] = GetLE16(h + 54 + 2 * i);
   return true;
 }
 
-// A new level array decoded from count records.
+// A new array of count records decoded from the file's position on; null when memory is short
+// (*good then stays true) or the file cannot be read (*good false). No records: null.
 template <typename Record, typename Decode>
-Record* DecodeArray(const uint8_t* p, int16_t count, size_t size, Decode decode) {
-  if (count == 0) return nullptr;
-  Record* array = (Record*)AllocHugeBlock((size_t)count * sizeof(Record));
-  for (int16_t i = 0; i < count; i++) decode(p + size * i, &array[i]);
+Record* DecodeArray(FILE* f, int16_t count, size_t size, Decode decode, bool* good) {
+  if (count == 0 || !*good) return nullptr;
+  Record* array = (Record*)AllocHugeBlockOrNull((size_t)count * sizeof(Record));
+  if (array == nullptr) return nullptr;
+  uint8_t piece[30 * 512];
+  for (int16_t done = 0; done < count;) {
+    int16_t n = (int16_t)(count - done < 512 ? count - done : 512);
+    if (!ReadExactly(f, piece, (size_t)n * size)) {
+      *good = false;
+      ReleaseHugeBlock(array);
+      return nullptr;
+    }
+    for (int16_t i = 0; i < n; i++) decode(piece + size * i, &array[done + i]);
+    done = (int16_t)(done + n);
+  }
   return array;
 }
 
@@ -240,50 +282,91 @@ bool WriteRecoveryCopy(const char* path, RecoveryFacts* facts) {
   size_t namesLength = strnlen(facts->sources, sizeof facts->sources - 1);
   PutHeader(w->Room(HeaderSize), *facts, (uint16_t)namesLength);
   w->Put(facts->sources, namesLength);
-  PutRecords(w, ObjectKind::Thing, LevelThings, ThingCount, sizeof(Thing), EncodeThing);
-  PutRecords(w, ObjectKind::LineDef, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef);
-  PutRecords(w, ObjectKind::SideDef, LevelSideDefs, SideDefCount, sizeof(SideDef), EncodeSideDef);
-  PutRecords(w, ObjectKind::Vertex, LevelVertexes, VertexCount, sizeof(Vertex), EncodeVertex);
-  PutRecords(w, ObjectKind::Sector, LevelSectors, SectorCount, sizeof(Sector), EncodeSector);
-  RequireObjects({});
+  bool good = PutRecords<Thing>(w, ObjectKind::Thing, 0, sizeof(Thing), EncodeThing) &&
+              PutRecords<LineDef>(w, ObjectKind::LineDef, 1, sizeof(LineDef), EncodeLineDef) &&
+              PutRecords<SideDef>(w, ObjectKind::SideDef, 2, sizeof(SideDef), EncodeSideDef) &&
+              PutRecords<Vertex>(w, ObjectKind::Vertex, 3, sizeof(Vertex), EncodeVertex) &&
+              PutRecords<Sector>(w, ObjectKind::Sector, 4, sizeof(Sector), EncodeSector);
   w->Flush(true);
   uint64_t hash = w->hash;
   uint8_t tail[8];
   for (int i = 0; i < 8; i++) tail[i] = (uint8_t)(hash >> (8 * i));
-  bool good = w->good && fwrite(tail, 1, 8, out) == 8;
-  return CommitReplacement(out, path) && good;
+  good = good && w->good && fwrite(tail, 1, 8, out) == 8;
+  if (!good) {
+    DiscardReplacement(out, path);
+    return false;
+  }
+  return CommitReplacement(out, path);
 }
 
 bool ReadRecoveryFacts(const char* path, RecoveryFacts* facts) {
-  CopyImage image;
-  return ReadImage(path, &image, facts);
+  FILE* f = OpenFile(path, "rb");
+  if (f == nullptr) return false;
+  CopyLayout layout;
+  bool whole = CheckCopy(f, &layout, facts);
+  fclose(f);
+  return whole;
 }
 
-bool LoadRecoveryCopy(const char* path, RecoveryFacts* facts) {
-  CopyImage image;
-  if (!ReadImage(path, &image, facts)) return false;
-  FreeLevel();
-  const uint8_t* p = image.records;
-  LevelThings = DecodeArray<Thing>(p, image.counts[0], sizeof(Thing), DecodeThing);
-  ThingCount = image.counts[0];
-  p += LevelArrays[0].recordSize * image.counts[0];
-  LevelLineDefs = DecodeArray<LineDef>(p, image.counts[1], sizeof(LineDef), DecodeLineDef);
-  LineDefCount = image.counts[1];
-  p += LevelArrays[1].recordSize * image.counts[1];
-  LevelSideDefs = DecodeArray<SideDef>(p, image.counts[2], sizeof(SideDef), DecodeSideDef);
-  SideDefCount = image.counts[2];
-  p += LevelArrays[2].recordSize * image.counts[2];
-  LevelVertexes = DecodeArray<Vertex>(p, image.counts[3], sizeof(Vertex), DecodeVertex);
-  VertexCount = image.counts[3];
-  p += LevelArrays[3].recordSize * image.counts[3];
-  LevelSectors = DecodeArray<Sector>(p, image.counts[4], sizeof(Sector), DecodeSector);
-  SectorCount = image.counts[4];
-  const uint8_t* h = image.bytes;
-  LevelMinX = GetLE16(h + 54);
-  LevelMaxX = GetLE16(h + 56);
-  LevelMinY = GetLE16(h + 58);
-  LevelMaxY = GetLE16(h + 60);
-  LevelVertexesRenumbered = facts->vertexesRenumbered;
+RecoveryLoad LoadRecoveryCopy(const char* path, RecoveryFacts* facts) {
+  FILE* f = OpenFile(path, "rb");
+  if (f == nullptr) return RecoveryLoad::NoCopy;
+  CopyLayout layout;
+  if (!CheckCopy(f, &layout, facts) || fseek(f, layout.records, SEEK_SET) != 0) {
+    fclose(f);
+    return RecoveryLoad::NoCopy;
+  }
+  // The new arrays are made while the level is still there: making room for them may send its
+  // arrays to disk, and when there is no room the level stays as it was.
   RequireObjects({});
-  return true;
+  bool good = true;
+  const int16_t* n = layout.counts;
+  Thing* things = DecodeArray<Thing>(f, n[0], sizeof(Thing), DecodeThing, &good);
+  LineDef* lineDefs = (good && (n[0] == 0 || things)) ? DecodeArray<LineDef>(f, n[1], sizeof(LineDef), DecodeLineDef, &good) : nullptr;
+  SideDef* sideDefs = (good && (n[1] == 0 || lineDefs)) ? DecodeArray<SideDef>(f, n[2], sizeof(SideDef), DecodeSideDef, &good) : nullptr;
+  Vertex* vertexes = (good && (n[2] == 0 || sideDefs)) ? DecodeArray<Vertex>(f, n[3], sizeof(Vertex), DecodeVertex, &good) : nullptr;
+  Sector* sectors = (good && (n[3] == 0 || vertexes)) ? DecodeArray<Sector>(f, n[4], sizeof(Sector), DecodeSector, &good) : nullptr;
+  fclose(f);
+  void* made[LevelArrayCount] = {things, lineDefs, sideDefs, vertexes, sectors};
+  bool all = good;
+  for (int k = 0; k < LevelArrayCount; k++) all = all && (n[k] == 0 || made[k] != nullptr);
+  if (!all) {
+    for (void* array : made) ReleaseHugeBlock(array);
+    return good ? RecoveryLoad::NoMemory : RecoveryLoad::NoCopy;
+  }
+  FreeLevel();
+  LevelThings = things;
+  ThingCount = n[0];
+  LevelLineDefs = lineDefs;
+  LineDefCount = n[1];
+  LevelSideDefs = sideDefs;
+  SideDefCount = n[2];
+  LevelVertexes = vertexes;
+  VertexCount = n[3];
+  LevelSectors = sectors;
+  SectorCount = n[4];
+  LevelMinX = layout.bounds[0];
+  LevelMaxX = layout.bounds[1];
+  LevelMinY = layout.bounds[2];
+  LevelMaxY = layout.bounds[3];
+  LevelVertexesRenumbered = facts->vertexesRenumbered;
+  return RecoveryLoad::Loaded;
+}
+
+uint64_t LevelStateFingerprint() {
+  uint64_t h = HashStart;
+  const bool flags[3] = {LevelModified, GeometryModified, LevelVertexesRenumbered};
+  h = Hash(h, flags, sizeof flags);
+  const int16_t bounds[4] = {LevelMinX, LevelMaxX, LevelMinY, LevelMaxY};
+  h = Hash(h, bounds, sizeof bounds);
+  for (int k = 0; k < LevelArrayCount; k++) {
+    const int16_t count = *LevelArrayCountPlace(k);
+    const void* array = *LevelArrayPlace(k);
+    h = Hash(h, &count, sizeof count);
+    // An array on disk is what it was when it was written out: its writing stands for it.
+    const uint64_t written = array == nullptr ? SwapWritingOf(LevelArrays[k].kind) : 0;
+    h = Hash(h, &written, sizeof written);
+    if (array != nullptr && count > 0) h = Hash(h, array, (size_t)count * LevelArrays[k].recordSize);
+  }
+  return h;
 }

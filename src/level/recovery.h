@@ -27,10 +27,20 @@ uint64_t LevelFingerprint(MasterEntry* marker);
 // The names of the main WAD and the open patch WADs, one a line, into out.
 void DescribeSourceWads(char* out, int outSize);
 // Writes the level state with the facts (levelName, prints, sources; the time and flags are
-// taken now) to path; false when the file could not be written (the previous copy then stays).
+// taken now) to path; false when the file could not be written (the previous copy then stays,
+// and no replacement is left beside it). Arrays on disk are read from their swap files:
+// nothing is allocated and nothing is read back, so that a copy is also written when memory has
+// run out.
 bool WriteRecoveryCopy(const char* path, RecoveryFacts* facts);
 // Reads the facts of the copy at path; false when there is no whole copy there.
 bool ReadRecoveryFacts(const char* path, RecoveryFacts* facts);
+// What LoadRecoveryCopy did.
+enum class RecoveryLoad { Loaded, NoCopy, NoMemory };
 // Puts the level of the copy in place of the level arrays (the map bounds and
-// LevelVertexesRenumbered with them); false, the level unchanged, when there is no whole copy.
-bool LoadRecoveryCopy(const char* path, RecoveryFacts* facts);
+// LevelVertexesRenumbered with them); NoCopy when there is no whole copy and NoMemory when its
+// arrays find no room: the level is then unchanged.
+RecoveryLoad LoadRecoveryCopy(const char* path, RecoveryFacts* facts);
+// A fingerprint of the level as it is now (arrays, counts, bounds and change flags) that tells
+// whether it changed since an earlier look; arrays on disk count by their writing out, nothing
+// is read back.
+uint64_t LevelStateFingerprint();

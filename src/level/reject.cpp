@@ -4,7 +4,6 @@
 #include "screen/graphics.h"
 #include "screen/mouse.h"
 #include "level/level.h"
-#include "base/memory.h"
 #include "wad/wadfile.h"
 
 int32_t RejectSize() { return (int32_t)(((int64_t)SectorCount * SectorCount + 7) / 8); }
@@ -16,9 +15,7 @@ void WriteReject(FILE* out) {
     if (MousePresent) ShowMouse();
   }
   // The table is written in pieces of zeros, whatever its size.
-  const int32_t piece = 32768;
-  uint8_t* zeros = (uint8_t*)AllocHugeBlock(piece);
-  memset(zeros, 0, piece);
+  static const uint8_t zeros[32768] = {};
+  const int32_t piece = (int32_t)sizeof zeros;
   for (int32_t left = RejectSize(); left > 0; left -= piece) WriteBlock(out, zeros, left < piece ? left : piece);
-  ReleaseHugeBlock(zeros);
 }

@@ -95,23 +95,28 @@ int32_t CopyExisting(FILE* out, MasterEntry* e) {
 // Writes a REJECT table of all zeros for the current sector count; returns its size.
 int32_t WriteClearReject(FILE* out) {
   const int32_t size = RejectSize();
-  const int32_t piece = 32768;
-  uint8_t* zeros = (uint8_t*)AllocHugeBlock(piece);
-  memset(zeros, 0, piece);
+  static const uint8_t zeros[32768] = {};
+  const int32_t piece = (int32_t)sizeof zeros;
   for (int32_t done = 0; done < size; done += piece) WriteBlock(out, zeros, size - done < piece ? size - done : piece);
-  ReleaseHugeBlock(zeros);
   return size;
 }
 
-// Encodes count records of the given size into one block and writes it; returns the size.
+// Bytes of records encoded at a time before they are written.
+constexpr int32_t WritePiece = 16384;
+
+// Encodes count records of the given size and writes them, a piece at a time (nothing is
+// allocated: the array, required, stays where it is); returns the size.
 template <typename Record, typename Encode>
 int32_t WriteRecords(FILE* out, const Record* records, int16_t count, int32_t recordSize, Encode encode) {
   int32_t size = (int32_t)count * recordSize;
   if (size <= 0) return 0;
-  uint8_t* block = (uint8_t*)AllocHugeBlock((size_t)size);
-  for (int32_t i = 0; i < count; i++) encode(block + i * recordSize, &records[i]);
-  WriteBlock(out, block, size);
-  ReleaseHugeBlock(block);
+  uint8_t piece[WritePiece];
+  const int32_t perPiece = WritePiece / recordSize;
+  for (int32_t i = 0; i < count; i += perPiece) {
+    int32_t n = count - i < perPiece ? count - i : perPiece;
+    for (int32_t k = 0; k < n; k++) encode(piece + k * recordSize, &records[i + k]);
+    WriteBlock(out, piece, n * recordSize);
+  }
   return size;
 }
 
@@ -159,14 +164,15 @@ void RecomputeBounds() {
 }
 
 // Builds the nodes on the save screen; false when the level needs too many segs or vertexes,
-// or when the user stopped the build (NodeBuilderStopped).
+// when the user stopped the build (NodeBuilderStopped) or when memory ran short
+// (NodeBuilderShortOfMemory).
 bool RebuildNodes() {
   if (MousePresent) HideMouse();
   WipeScreen();
   if (MousePresent) ShowMouse();
   PaintProgressPanel(0, "Rebuilding the NODES...");
   Segment* list = MakeInitialSegList();
-  if (CountSegs(list) > 32767) {
+  if (NodeBuilderShortOfMemory || CountSegs(list) > 32767) {
     FreeSegList(list);
     return false;
   }
@@ -178,7 +184,7 @@ bool RebuildNodes() {
   RequireObjects({ObjectKind::Vertex});
   int16_t rootChild = 0;
   int16_t made = CreateNodes(&NodeTree, &rootChild, list);
-  if (NodeBuilderOverflow || NodeBuilderStopped) return false;
+  if (NodeBuilderOverflow || NodeBuilderStopped || NodeBuilderShortOfMemory) return false;
   if (made == 0) {
     for (int i = 0; i < 3; i++) ErrorTone();
     WriteLog("\nError: CreateNodes failed!\n\n");
@@ -193,31 +199,40 @@ bool RebuildNodes() {
   return true;
 }
 
-// Writes SegList and frees it; returns the size written.
+// Writes SegList, a piece at a time, and frees it; returns the size written.
 int32_t WriteSegs(FILE* out) {
   int32_t size = (int32_t)SegCount * SegRecordSize;
-  uint8_t* block = (uint8_t*)AllocHugeBlock((size_t)size + 1);
-  int32_t at = 0;
-  for (Segment* s = SegList; s != nullptr && at < size; s = s->next, at += SegRecordSize)
-    EncodeSegRecord(s, block + at);
-  WriteBlock(out, block, size);
-  ReleaseHugeBlock(block);
+  uint8_t piece[WritePiece / SegRecordSize * SegRecordSize];
+  int32_t at = 0, used = 0;
+  for (Segment* s = SegList; s != nullptr && at < size; s = s->next, at += SegRecordSize) {
+    EncodeSegRecord(s, piece + used);
+    used += SegRecordSize;
+    if (used == (int32_t)sizeof piece) {
+      WriteBlock(out, piece, used);
+      used = 0;
+    }
+  }
+  if (used > 0) WriteBlock(out, piece, used);
   FreeSegList(SegList);
   SegList = SegListTail = nullptr;
   return size;
 }
 
-// Writes SSectorList and frees it; returns the size written.
+// Writes SSectorList, a piece at a time, and frees it; returns the size written.
 int32_t WriteSSectors(FILE* out) {
   int32_t size = (int32_t)SSectorCount * SSectorRecordSize;
-  uint8_t* block = (uint8_t*)AllocHugeBlock((size_t)size + 1);
-  int32_t at = 0;
+  uint8_t piece[WritePiece];
+  int32_t at = 0, used = 0;
   for (SSector* s = SSectorList; s != nullptr && at < size; s = s->next, at += SSectorRecordSize) {
-    PutLE16(block + at, s->segCount);
-    PutLE16(block + at + 2, s->firstSeg);
+    PutLE16(piece + used, s->segCount);
+    PutLE16(piece + used + 2, s->firstSeg);
+    used += SSectorRecordSize;
+    if (used == (int32_t)sizeof piece) {
+      WriteBlock(out, piece, used);
+      used = 0;
+    }
   }
-  WriteBlock(out, block, size);
-  ReleaseHugeBlock(block);
+  if (used > 0) WriteBlock(out, piece, used);
   FreeSSectorList(SSectorList);
   SSectorList = SSectorListTail = nullptr;
   return size;
@@ -325,6 +340,17 @@ void KeepBackup(const char* name, const char* backup, WadFile* previous) {
   if (previous->handle == nullptr) AbortWithError("could not reopen file \"%s\"", backup);
 }
 
+// A save that cannot be finished: the file being written goes, and the level is as it was.
+void GiveUpSave(SaveDirectory* dir, int16_t savedVertexCount, bool wasModified) {
+  ResetNodeBuilder();
+  RemoveAddedVertexes(savedVertexCount);
+  DiscardPendingFiles();
+  ReleaseHugeBlock(dir->entries);
+  dir->entries = nullptr;
+  LevelModified = wasModified;
+  RequireObjects({});
+}
+
 }  // namespace
 
 bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
@@ -382,15 +408,12 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
   bool rebuilt = false;
   if (rebuild) {
     if (!RebuildNodes()) {
-      const bool stopped = NodeBuilderStopped;
-      ResetNodeBuilder();
-      RemoveAddedVertexes(savedVertexCount);
-      DiscardPendingFiles();
-      ReleaseHugeBlock(dir.entries);
-      LevelModified = wasModified;
-      RequireObjects({});
+      const bool stopped = NodeBuilderStopped, memoryShort = NodeBuilderShortOfMemory;
+      GiveUpSave(&dir, savedVertexCount, wasModified);
       // A build the user stopped goes back to the editor without a notice.
-      if (!stopped)
+      if (memoryShort)
+        ShowNotice(-1, -1, "Not enough memory to build the nodes:", "the level is not saved; your changes are kept");
+      else if (!stopped)
         ShowNotice(-1, -1, "This level needs more than 32767 Segs or Vertices:",
                    "it cannot be saved. Simplify it and save again.");
       return false;
@@ -461,6 +484,11 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
     RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
     PaintProgressPanel(160, "Rebuilding the BLOCKMAP...");
     BlockMapData blockMap = BuildBlockMap();
+    if (blockMap.shortOfMemory) {
+      GiveUpSave(&dir, savedVertexCount, wasModified);
+      ShowNotice(-1, -1, "Not enough memory to build the BLOCKMAP:", "the level is not saved; your changes are kept");
+      return false;
+    }
     FillGauge(160);
     WriteBlock(out, blockMap.bytes, blockMap.size);
     AddDirEntry(&dir, "BLOCKMAP", blockMap.size);

@@ -16,11 +16,27 @@ constexpr char EmptySlot[] = "...";
 
 char SwapSlot[SwappedKinds][128] = {"...", "...", "...", "...", "..."};
 bool Required[SwappedKinds];
+// Which writing out put each array on disk (0: none yet); every writing out has a number of its own.
+uint64_t Writing[SwappedKinds];
+uint64_t Writings = 0;
+
+// The blocks being resized while memory is made for them, newest last: an eviction that an
+// eviction sets off (reading a required array back) keeps them all.
+constexpr int MaxKept = 8;
+const void* Kept[MaxKept];
+int KeptCount = 0;
+
+bool IsKept(const void* array) {
+  for (int k = 0; k < KeptCount; k++)
+    if (Kept[k] == array) return true;
+  return false;
+}
 
 // The files of arrays taken out of their slots and not yet read back, newest
 // last (reading one back may read back others). A fatal error in between
 // leaves them to DiscardSwapFilesBeingRead.
 char BeingRead[SwappedKinds][128];
+int BeingReadKind[SwappedKinds];  // the slot index of each
 int BeingReadCount = 0;
 
 // The slot index of a kind, or -1 for the kinds that are never swapped.
@@ -86,6 +102,7 @@ void* ArrayFromDisk(char* slot, int32_t byteSize) {
   // The slot is emptied before the allocation: an eviction that the
   // allocation sets off leaves this array alone, and the retry allocates it.
   if (BeingReadCount == SwappedKinds) AbortWithError("BUG: more arrays read back at once than there are");
+  BeingReadKind[BeingReadCount] = (int)((slot - SwapSlot[0]) / sizeof SwapSlot[0]);
   char* name = BeingRead[BeingReadCount++];
   strcpy(name, slot);
   strcpy(slot, EmptySlot);
@@ -115,14 +132,20 @@ void DiscardSwapFilesBeingRead() {
 void EvictAllArrays() { EvictAllArraysExcept(nullptr); }
 
 void EvictAllArraysExcept(const void* block) {
+  if (KeptCount == MaxKept) AbortWithError("BUG: evictions nested too deep");
+  Kept[KeptCount++] = block;
   for (int i = SwappedKinds - 1; i >= 0; i--) {
     void* array = ArrayOf(i);
-    if (CountOf(i) > 0 && array != nullptr && array != block) {
+    // A required array would only come back at once: writing it out frees nothing, and it
+    // stays where the code that required it holds it.
+    if (CountOf(i) > 0 && array != nullptr && !Required[i] && !IsKept(array)) {
       ArrayToDisk(array, SwapSlot[i], ByteSizeOf(i));
+      Writing[i] = ++Writings;
       SetArrayOf(i, nullptr);
     }
   }
   RestoreRequired();
+  KeptCount--;
 }
 
 void DiscardSwappedArray(ObjectKind kind) {
@@ -130,6 +153,20 @@ void DiscardSwappedArray(ObjectKind kind) {
   if (i < 0 || strcmp(SwapSlot[i], EmptySlot) == 0) return;
   DeleteTempFile(SwapSlot[i]);
   strcpy(SwapSlot[i], EmptySlot);
+}
+
+const char* SwapFileOf(ObjectKind kind) {
+  int i = SlotIndex(kind);
+  if (i < 0 || ArrayOf(i) != nullptr || CountOf(i) <= 0) return nullptr;
+  if (strcmp(SwapSlot[i], EmptySlot) != 0) return SwapSlot[i];
+  for (int k = BeingReadCount - 1; k >= 0; k--)
+    if (BeingReadKind[k] == i) return BeingRead[k];
+  return nullptr;
+}
+
+uint64_t SwapWritingOf(ObjectKind kind) {
+  int i = SlotIndex(kind);
+  return i < 0 ? 0 : Writing[i];
 }
 
 const char* SwapSlotOf(ObjectKind kind) {

@@ -1,7 +1,9 @@
 // Swapping the level arrays to temporary files when memory runs out. Code
-// names the arrays it is about to touch with RequireObjects and keeps no
-// array address across an allocation: an allocation that fails writes every
-// level array out, frees it and brings back only the required ones.
+// names the arrays it is about to touch with RequireObjects: an allocation
+// that fails writes every level array out that is not required (nor being
+// resized) and frees it. A required array stays where it is, so its address
+// holds until the next RequireObjects; any other array may be gone after an
+// allocation.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -17,14 +19,22 @@ void RestoreRequired();
 void ArrayToDisk(void* array, char* slot, int32_t byteSize);
 // Reads the array named in slot back into a new block and deletes its file; null when the slot is empty.
 void* ArrayFromDisk(char* slot, int32_t byteSize);
-// Writes every resident array to disk, then brings the required ones back.
+// Writes every resident array that is not required to disk (the required ones stay where they
+// are), then brings back any required one still on disk.
 void EvictAllArrays();
-// EvictAllArrays, but the level array that is the block (one being resized) stays where it is.
+// EvictAllArrays, but the level array that is the block (one being resized) stays where it is,
+// also through the evictions the reading back sets off.
 void EvictAllArraysExcept(const void* block);
 // Deletes the temporary file of a kind's array that is on disk and empties its slot (the array is then gone).
 void DiscardSwappedArray(ObjectKind kind);
 // Deletes the files of arrays whose reading back a fatal error interrupted.
 void DiscardSwapFilesBeingRead();
+// The file that holds a kind's records while its array is not in memory (on disk, or being read
+// back); null when there is none.
+const char* SwapFileOf(ObjectKind kind);
+// The number of the writing out that put a kind's array on disk last (0: never); each writing
+// out has a new one.
+uint64_t SwapWritingOf(ObjectKind kind);
 // The slot text of a kind's array: "..." when it is not on disk, else its file name ("" for unswapped kinds).
 const char* SwapSlotOf(ObjectKind kind);
 // Makes a failing allocation send the level arrays to disk (EvictAllArraysExcept).

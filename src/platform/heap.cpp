@@ -96,6 +96,18 @@ uint64_t HeapUsedBytes() { return Used; }
 
 size_t HeapBlockSize(const void* block) { return block ? (size_t)HeaderOf(block)->size : 0; }
 
+static int SwapStress = -1;  // -1 until the environment is read
+
+bool HeapSwapStress() {
+  if (SwapStress < 0) {
+    const char* text = getenv("QUARV_SWAP_STRESS");
+    SwapStress = text != nullptr && strcmp(text, "1") == 0 ? 1 : 0;
+  }
+  return SwapStress == 1;
+}
+
+void SetHeapSwapStress(bool on) { SwapStress = on ? 1 : 0; }
+
 void SetHeapBudget(uint64_t bytes) {
   Budget = bytes;
   BudgetKnown = true;

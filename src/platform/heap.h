@@ -1,7 +1,9 @@
 // Heap accounting. Blocks are counted against a budget: the environment
 // variable QUARV_HEAP_BUDGET gives it in bytes (decimal); without it the
 // budget is 256 MiB. A block counts with the size it was asked for. A request
-// that would pass the budget fails as the system allocator would.
+// that would pass the budget fails as the system allocator would. With
+// QUARV_SWAP_STRESS=1 the allocation wrappers swap out all they may before
+// every request, so that tests meet every array moved that can be.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,3 +24,8 @@ size_t HeapBlockSize(const void* block);
 bool HeapOwns(const void* block);
 // Replaces the budget (tests).
 void SetHeapBudget(uint64_t bytes);
+// Whether every allocation is to send the level arrays it may to disk first (a test of the
+// swapping: QUARV_SWAP_STRESS=1 in the environment).
+bool HeapSwapStress();
+// Turns that on or off (tests of the swapping itself, which count what goes to disk).
+void SetHeapSwapStress(bool on);

@@ -202,6 +202,8 @@ void DiscardPendingFiles() {
   }
 }
 
+void RemovePendingFilesNow() { RemovePendingAtExit(); }
+
 bool RemoveWithPendingFiles(const char* name) {
   RegisterCleanup();
   for (char*& slot : OtherFiles) {

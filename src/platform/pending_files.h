@@ -26,5 +26,8 @@ void DiscardPendingFiles();
 // Has a temporary file of another module (a swap file) removed as the pending files are: when
 // the program exits and when SIGINT, SIGTERM, SIGHUP or SIGQUIT end it. False when the list is full.
 bool RemoveWithPendingFiles(const char* name);
+// Removes every pending file and every file of that list at once, freeing nothing (for a program
+// that ends without running its exit handlers).
+void RemovePendingFilesNow();
 // Takes a file off that list (it has been removed, or is kept).
 void ForgetRemovalOf(const char* name);

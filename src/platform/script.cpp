@@ -15,7 +15,7 @@
 
 namespace {
 
-enum ActionKind : int16_t { KeyAction, MouseAction, ScrollLockAction, SnapAction, WaitAction, SleepAction };
+enum ActionKind : int16_t { KeyAction, MouseAction, WheelAction, ScrollLockAction, SnapAction, WaitAction, SleepAction };
 
 struct Action {
   ActionKind kind;
@@ -24,6 +24,7 @@ struct Action {
   int16_t x, y, buttons;
   int32_t count;  // wait; scroll lock on (1) or off (0)
   bool busy;      // key: pressed while the program is busy
+  bool space;     // mouse: the space bar held
   std::string file;
 };
 
@@ -122,8 +123,9 @@ bool ParseButtons(const std::string& w, int16_t* buttons) {
   return true;
 }
 
-bool ParseModifiers(const std::string& w, uint16_t* flags) {
+bool ParseModifiers(const std::string& w, uint16_t* flags, bool* space) {
   *flags = 0;
+  *space = false;
   size_t start = 0;
   while (start <= w.size()) {
     size_t plus = w.find('+', start);
@@ -131,6 +133,7 @@ bool ParseModifiers(const std::string& w, uint16_t* flags) {
     if (strcasecmp(part.c_str(), "shift") == 0) *flags |= ShiftLeft;
     else if (strcasecmp(part.c_str(), "alt") == 0) *flags |= ShiftAlt;
     else if (strcasecmp(part.c_str(), "ctrl") == 0) *flags |= ShiftCtrl;
+    else if (strcasecmp(part.c_str(), "space") == 0) *space = true;
     else return false;
     if (plus == std::string::npos) break;
     start = plus + 1;
@@ -168,12 +171,23 @@ void ParseLine(const std::string& text, int line) {
     std::string w = Word(p);
     if (!w.empty() && w[0] != '#') {
       if (!ParseButtons(w, &a.buttons)) {
-        if (!ParseModifiers(w, &a.flags)) BadLine(line, text);
+        if (!ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
       } else {
         w = Word(p);
-        if (!w.empty() && w[0] != '#' && !ParseModifiers(w, &a.flags)) BadLine(line, text);
+        if (!w.empty() && w[0] != '#' && !ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
       }
     }
+    if (!RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else if (verb == "wheel") {
+    std::string w = Word(p);
+    a.kind = WheelAction;
+    a.count = 1;
+    if (strcasecmp(w.c_str(), "up") == 0) a.buttons = 1;
+    else if (strcasecmp(w.c_str(), "down") == 0) a.buttons = -1;
+    else BadLine(line, text);
+    w = Word(p);
+    if (!w.empty() && w[0] != '#' && (!ParseNumber(w, &a.count) || a.count < 1 || a.count > 100)) BadLine(line, text);
     if (!RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
   } else if (verb == "scrolllock") {
@@ -326,6 +340,13 @@ void ScriptPoll(DisplayPoll kind) {
         MouseDriverMoved(a.x, a.y);
         MouseDriverSetButtons(a.buttons);
         KeyboardSetHeldFlags(a.flags);
+        KeyboardSetSpaceHeld(a.space);
+        MouseUnseen = kind != PollForMouse;
+        OtherPolls = 0;
+        return;
+      case WheelAction:
+        KeyboardEndKeyFlags();
+        MouseDriverWheelTurned(a.buttons * a.count);
         MouseUnseen = kind != PollForMouse;
         OtherPolls = 0;
         return;

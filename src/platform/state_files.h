@@ -12,11 +12,20 @@
 // there is a home directory: else it is left as it was).
 bool ProgramStateDirectory(const char* name, char* out, size_t outSize);
 // Opens the replacement of the file path for binary writing: a new owner-only file beside it
-// (path with ".new" appended); null when it cannot be made.
+// (path with ".new" appended; removed like the pending files when the program ends before it is
+// committed); null when it cannot be made.
 FILE* OpenReplacement(const char* path);
 // Closes the replacement and renames it over path; false (the replacement removed, path as it
 // was) when a write, the close or the rename failed.
 bool CommitReplacement(FILE* stream, const char* path);
+// Closes and removes the replacement; path stays as it was.
+void DiscardReplacement(FILE* stream, const char* path);
+// Takes a lock named by the text for this run, without waiting: the descriptor that holds it,
+// or -1 when another run on this machine holds it (or no lock can be made). It leaves no file
+// and is given up when the run ends, however it ends.
+int TakeRunLock(const char* name);
+// Gives up a lock of TakeRunLock (-1 is ignored).
+void GiveUpRunLock(int lock);
 // The absolute name of an existing file, links resolved, into out; false when there is none.
 bool AbsoluteFileName(const char* name, char* out, size_t outSize);
 // Deletes the file of that exact name; true when it is gone (also when there was none).

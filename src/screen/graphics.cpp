@@ -280,6 +280,7 @@ void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixel
 }
 void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplaySetViewport(x1, y1, x2, y2, true); }
 void ResetViewport() { DisplaySetViewport(0, 0, ScreenRight, ScreenBottom, true); }
+void ClipDrawingTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplaySetClip(x1, y1, x2, y2); }
 
 // A panel filled with one colour, its bottom and right edges (and, when it
 // is large enough, an inner bevel) in a second and its top and left ones in a

@@ -70,6 +70,8 @@ void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixel
 void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // The whole screen as viewport again.
 void ResetViewport();
+// Limits drawing to the rectangle (x1, y1)-(x2, y2), keeping the screen's coordinates; ResetViewport ends it.
+void ClipDrawingTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // printf-style text at (x, y); a negative x or y continues below the previous text.
 void PaintText(int16_t x, int16_t y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The program-drawn pointer at (CursorX, CursorY), in exclusive-or mode.

@@ -358,7 +358,7 @@ TEST_F(EditorSession, PullDownMenusByClickAndByAltKey) {
       {"Modes by click: Vertexes", "mouse 200 5 left\nmouse 200 50 left\nmouse 200 50\n", ObjectKind::Vertex},
       {"Modes by Alt+M: L", "key Alt+M\nkey l\n", ObjectKind::LineDef},
       {"Modes: next mode", "key Alt+M\nkey n\n", ObjectKind::Vertex},
-      {"Modes: last mode", "key Alt+M\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
+      {"Modes: last mode", "key Alt+M\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
        ObjectKind::Sector},
       {"Modes: 3D Preview, left with Esc", "key Alt+M\nkey End\nkey Enter\nkey Esc\n", ObjectKind::Thing},
       {"a cancelled menu", "key Alt+M\nkey Esc\n", ObjectKind::Thing},
@@ -502,6 +502,13 @@ TEST(EditorTitle, NamesTheLevelItsFileAndUnsavedChanges) {
     ShowEditorTitle();
     EXPECT_STREQ(DisplayTitle(), c.title);
   }
+  // A level made with C: no file holds it yet, whatever file held the level it replaces.
+  LevelEntry = &marker;
+  LevelIsNew = true;
+  LevelModified = true;
+  ShowEditorTitle();
+  EXPECT_STREQ(DisplayTitle(), "QUARV - E2M3* (new level)");
+  LevelIsNew = false;
   LevelEntry = savedEntry;
   LevelModified = false;
   DisplaySetTitle("QUARV");

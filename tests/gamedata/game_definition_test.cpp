@@ -194,6 +194,12 @@ TEST(GameDefinition, AttributesForTheChecks) {
   EXPECT_TRUE(Thing(h, 11)->attributes & TypeDeathmatch);
   EXPECT_TRUE(Thing(h, 14)->attributes & TypeTeleport);
   EXPECT_TRUE(Thing(doom, 14)->attributes & TypeTeleport);
+  // What hangs from the ceiling in the 3D view: the chandelier, the hanging victims, Keen.
+  EXPECT_TRUE(Thing(h, 28)->attributes & TypeHangs);
+  EXPECT_FALSE(Thing(h, 27)->attributes & TypeHangs);
+  EXPECT_TRUE(Thing(doom, 49)->attributes & TypeHangs);
+  EXPECT_FALSE(Thing(doom, 3001)->attributes & TypeHangs);
+  EXPECT_TRUE(Thing(Game("doom2"), 72)->attributes & TypeHangs);
   // A key thing and the door it opens name the same colour.
   EXPECT_EQ(h.keyColours[Thing(h, 79)->key - 1], "blue");
   EXPECT_EQ(Thing(h, 79)->key, Names(h.lineDefs, 26)->key);

@@ -44,7 +44,7 @@ TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
   FreeLevel();
   LevelVertexesRenumbered = false;
   RecoveryFacts back;
-  ASSERT_TRUE(LoadRecoveryCopy(path.c_str(), &back));
+  ASSERT_EQ(LoadRecoveryCopy(path.c_str(), &back), RecoveryLoad::Loaded);
   EXPECT_EQ(Records(CurrentLevel()), Records(room));
   EXPECT_EQ(LevelMinX, 64);
   EXPECT_EQ(LevelMaxY, 384);
@@ -68,7 +68,7 @@ TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
     if (c.flip) bytes[c.flip == 1 ? bytes.size() - 1 : c.flip] ^= 0x5A;
     WriteBytes(path, bytes);
     EXPECT_FALSE(ReadRecoveryFacts(path.c_str(), &back)) << c.what;
-    EXPECT_FALSE(LoadRecoveryCopy(path.c_str(), &back)) << c.what;
+    EXPECT_EQ(LoadRecoveryCopy(path.c_str(), &back), RecoveryLoad::NoCopy) << c.what;
     EXPECT_EQ(Records(CurrentLevel()), Records(room)) << c.what;  // the level stays
   }
   EXPECT_FALSE(ReadRecoveryFacts((dir + "/none.rec").c_str(), &back));
