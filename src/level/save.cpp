@@ -421,8 +421,10 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
     rebuilt = true;
   }
   // Declined: the old nodes go with the level only when they fit it; else it is saved without
-  // them (and says so), never with nodes made for other geometry.
-  const bool withoutNodes = geometryChanged && !rebuilt && !ExistingNodesFit(VertexCount);
+  // them (and says so), never with nodes made for other geometry. Vertexes renumbered on loading
+  // never fit the old SEGS, whatever their numbers.
+  const bool withoutNodes =
+      geometryChanged && !rebuilt && (LevelVertexesRenumbered || !ExistingNodesFit(VertexCount));
 
   RequireObjects({ObjectKind::LineDef});
   AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef));
@@ -530,6 +532,8 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
     GeometryModified = false;
     LevelVertexesRenumbered = false;
   }
+  // Saved without nodes, the level still needs them built.
+  if (withoutNodes) GeometryModified = true;
   RequireObjects({});
 
   LoadPatchWad(name);

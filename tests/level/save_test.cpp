@@ -273,6 +273,9 @@ TEST_F(SaveTest, DeclinedNodesThatDoNotFitAreLeftOut) {
       {"a second side gone", true, [] {
          for (int16_t l = 0; l < LineDefCount; l++) LevelLineDefs[l].secondSideDef = -1;
        }},
+      // As loading leaves it when a vertex before others is used by no linedef (the old SEGS
+      // name the vertexes by their old numbers).
+      {"vertexes renumbered on loading", true, [] { LevelVertexesRenumbered = true; }},
   };
   for (const Case& c : cases) {
     Load(WithNodeEntries(TwoRoomsLevel()));
@@ -285,7 +288,8 @@ TEST_F(SaveTest, DeclinedNodesThatDoNotFitAreLeftOut) {
       LoadLevel(1, 1);
     }
     c.edit();
-    GeometryModified = LevelModified = true;
+    GeometryModified = !LevelVertexesRenumbered;  // renumbered alone, the geometry is as loaded
+    LevelModified = true;
     StartSaveScreen("key N\nkey Enter\n");
     testing::internal::CaptureStdout();
     bool ok = SaveLevel(Target().c_str());
