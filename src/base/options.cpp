@@ -22,6 +22,7 @@ int16_t floorheight = 0, ceilheight = 128, select0 = 1, reminder1 = 1;
 char* engine = (char*)"";
 char* engineargs = (char*)"";
 int16_t undomemory = 64;
+int16_t copythings = 0, keeptags = 0;
 char* game = (char*)"";
 
 OptionEntry OptionTable[] = {
@@ -55,6 +56,9 @@ OptionEntry OptionTable[] = {
     {nullptr, "engine", TextOption, "Game engine", nullptr, &engine},
     {nullptr, "engineargs", TextOption, "Game engine arguments", nullptr, &engineargs},
     {nullptr, "undomemory", NumberOption, "Undo memory (MB)", nullptr, &undomemory},
+    {nullptr, "copythings", FlagOption, "Things copied with their Sectors", "Things not copied with Sectors",
+     &copythings},
+    {nullptr, "keeptags", FlagOption, "Pasted tags kept", "Pasted tags renumbered", &keeptags},
     {nullptr, "game", TextOption, "Game", nullptr, &game},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };

@@ -3,6 +3,7 @@
 #include "editor/editor_commands.h"
 #include <cctype>
 #include "editor/about_box.h"
+#include "editor/clipboard_commands.h"
 #include "editor/draw_mode.h"
 #include "editor/editor.h"
 #include "editor/find_change.h"
@@ -121,6 +122,11 @@ void PredefinedObjectCommand(int16_t x, int16_t y, bool fromMenuBar) {
   int16_t before = LineDefCount;
   if (fromMenuBar && CursorY < 20) MovePointerTo(ScreenMidX, ScreenMidY);
   InsertPredefinedObject(x, y, PointerMapX(), PointerMapY());
+  // An inserted prefab has chosen the mode and the selection itself.
+  if (TakePrefabInserted()) {
+    RedrawMap = true;
+    return;
+  }
   if (LineDefCount > before) {
     ClearSelection(&EditorSelection);
     ActiveMode = ObjectKind::LineDef;
@@ -248,6 +254,12 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     InsertCommand(shift);
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
+  } else if (low == (KeyCopy & 0xFF)) {
+    CopyCommand();
+  } else if (low == (KeyCut & 0xFF)) {
+    CutCommand();
+  } else if (low == (KeyPaste & 0xFF)) {
+    PasteCommand();
   } else if (ch == 'A') {
     EnterDrawingMode();
   } else if (low == 0x1A && !ShiftHeld(shift)) {

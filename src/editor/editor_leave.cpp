@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/player_starts.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/save.h"
 #include "base/memory.h"
 #include "wad/wadfile.h"
@@ -72,7 +73,7 @@ char* SaveForTestInGame() {
 // False, changing nothing, when there is no such level.
 static bool RenameLevelEntries(int16_t episode, int16_t mission) {
   char name[16];
-  snprintf(name, sizeof name, "E%dM%d", episode, mission);
+  LevelNameOf(episode, mission, name);
   MasterEntry* target = LookUpEntry(MasterDirectory, name);
   MasterEntry* from = LevelEntry;
   if (target == nullptr || from == nullptr) return false;

@@ -2,6 +2,7 @@
 // for the key that does the same.
 #include <cstring>
 #include "screen/dialogs.h"
+#include "editor/clipboard_commands.h"
 #include "editor/draw_mode.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
@@ -49,6 +50,10 @@ static int32_t EditMenu() {
   // Undo and redo are greyed when there is nothing to undo or redo; chosen, they beep.
   const char* undo = "Undo           Ctrl+Z";
   const char* redo = "Redo           Ctrl+Y";
+  // The clipboard, which other levels and other editors share, after undo and redo.
+  const char* cut = "Cut            Ctrl+X";
+  const char* copy = "Copy           Ctrl+C";
+  const char* paste = "Paste          Ctrl+V";
   int undoPosition = CanUndo() ? 1 : -1, redoPosition = CanRedo() ? 1 : -1;
   // Vertexes have no entry for the preferences.
   if (ActiveMode == ObjectKind::Vertex)
@@ -58,6 +63,9 @@ static int32_t EditMenu() {
                                   "Delete object(s)  Del", KeyDel, 'D', 1,           //
                                   undo, KeyUndo, 'U', undoPosition,                  //
                                   redo, KeyRedo, 'R', redoPosition,                  //
+                                  cut, KeyCut, 'T', 3,                               //
+                                  copy, KeyCopy, 'Y', 4,                             //
+                                  paste, KeyPaste, 'S', 3,                           //
                                   (const char*)nullptr));
   return MenuValue(PullDownMenu(66, 19,                                   //
                                 "Copy object(s)      O", 'O', 'C', 1,     //
@@ -66,6 +74,9 @@ static int32_t EditMenu() {
                                 "Preferences        F5", KeyF5, 'P', 1,   //
                                 undo, KeyUndo, 'U', undoPosition,         //
                                 redo, KeyRedo, 'R', redoPosition,         //
+                                cut, KeyCut, 'T', 3,                      //
+                                copy, KeyCopy, 'Y', 4,                    //
+                                paste, KeyPaste, 'S', 3,                  //
                                 (const char*)nullptr));
 }
 

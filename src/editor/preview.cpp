@@ -21,6 +21,7 @@
 #include "editor/undo.h"
 #include "view3d/preview_render.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
@@ -352,7 +353,8 @@ void RunPreview() {
     return;
   }
   PlaceViewer();
-  OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode);
+  // The sky goes by the episode, or by the map number where levels are numbered MAPxx.
+  OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), LevelsNamedByMap() ? EditorMission : EditorEpisode);
   PointerX = ScreenMidX;
   PointerY = ScreenMidY;
   Target = {TargetPart::None, -1, -1, -1, -1, -1};

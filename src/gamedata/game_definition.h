@@ -57,6 +57,12 @@ struct GameSky {
   std::string texture;
 };
 
+// A colour the game means by a palette index of the program's (red, green, blue).
+struct GameMeantColour {
+  int16_t index;
+  uint8_t rgb[3];
+};
+
 struct GameBossTag {
   std::string level;
   int16_t tag;
@@ -77,6 +83,7 @@ struct GameDefinition {
   std::string engine;
   std::vector<GameSky> skies;
   std::vector<GameBossTag> bossTags;
+  std::vector<GameMeantColour> colours;
   std::string defaults[(int)GameDefault::Count];
   std::vector<GameKind> kinds;
   std::vector<std::string> keyColours;

@@ -37,6 +37,11 @@ void PickColour(int16_t n);
 int16_t GameColourOf(int16_t n);
 // Loads palette n (0..13) of PLAYPAL into the display.
 void ApplyGamePalette(int16_t n);
+// The colour (8-bit red, green, blue) the game means by a palette index: once a palette is
+// loaded, drawing in that index draws the palette's nearest colour instead.
+void SetMeantColour(int16_t index, uint8_t red, uint8_t green, uint8_t blue);
+// Forgets the meant colours: every index is drawn as itself.
+void ForgetMeantColours();
 // Exclusive-or writing on (true) or plain copying (false).
 void SetXorMode(bool on);
 // Line width 1 or 3 pixels.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "wad/level_names.h"
+#include "gamedata/game_definition.h"
 #include "editor/editor.h"
 #include "screen/graphics.h"
 #include "pictures/sprite_viewer.h"
@@ -143,16 +145,29 @@ void ReadPatchWad(char* const* tokens, int count) {
 
 void EditLevel(char* const* tokens, int count, bool newLevel) {
   int episode = 0, mission = 0;
+  // Where levels are numbered MAPxx, one number names the map.
+  if (LevelsNamedByMap()) {
+    if (count >= 2) {
+      episode = 1;
+      mission = TokenNumber(tokens[1]);
+      if (mission < 1 || mission > CurrentGame().maps) {
+        printf("[Invalid map number (%s).]\n", tokens[1]);
+        return;
+      }
+    }
+    EnterLevelEditor((int16_t)episode, (int16_t)mission, newLevel);
+    return;
+  }
   if (count >= 2) {
     episode = TokenNumber(tokens[1]);
-    if (episode < 1 || episode > 3) {
+    if (episode < 1 || episode > CurrentGame().episodes) {
       printf("[Invalid game episode number (%s).]\n", tokens[1]);
       return;
     }
   }
   if (count >= 3) {
     mission = TokenNumber(tokens[2]);
-    if (mission < 1 || mission > 9) {
+    if (mission < 1 || mission > CurrentGame().missions) {
       printf("[Invalid game level number (%s).]\n", tokens[2]);
       return;
     }

@@ -52,9 +52,9 @@ TEST_F(EditorCommands, TheEditMenuHasNoPreferencesInVertexMode) {
     ObjectKind mode;
     int entries;
   } cases[] = {{ObjectKind::Thing, 4}, {ObjectKind::Vertex, 3}, {ObjectKind::LineDef, 4}, {ObjectKind::Sector, 4}};
-  // Undo and Redo follow the entries of the mode.
+  // Undo and Redo, then Cut, Copy and Paste follow the entries of the mode.
   for (Case c : cases) {
-    c.entries += 2;
+    c.entries += 5;
     Use(TwoRooms(), "key Esc\n");
     ActiveMode = c.mode;
     OpenMenuOfAltKey(0x1200);

@@ -448,14 +448,15 @@ TEST_F(EditorSession, InVertexModeTheEditMenuHasThreeEntries) {
   dialogtest::StopHeadless();
   FreeLevel();
   expert = 1;
-  // Up from the first entry wraps to the last; past Redo and Undo comes Delete in Vertexes mode,
-  // Preferences in Things mode.
-  Run("key v\n" + JumpTo(100) + "key Alt+E\nkey Up\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey y\n");
+  // Up from the first entry wraps to the last; past Paste, Copy, Cut, Redo and Undo comes Delete
+  // in Vertexes mode, Preferences in Things mode.
+  const std::string up6 = "key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n";
+  Run("key v\n" + JumpTo(100) + "key Alt+E\n" + up6 + "key Enter\nkey Esc\nkey y\n");
   EXPECT_EQ(VertexCount, vertexes - 1);
   dialogtest::StopHeadless();
   started = false;
   FreeLevel();
-  Run(JumpTo(10) + "key Alt+E\nkey Up\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey Esc\n");
+  Run(JumpTo(10) + "key Alt+E\n" + up6 + "key Enter\nkey Esc\nkey Esc\n");
   EXPECT_EQ(ThingCount, things);
   EXPECT_EQ(Beeps(), 0);
 }

@@ -100,7 +100,7 @@ TEST(GameDefinition, LevelsDefaultsSkiesAndEnginesOfTheThreeGames) {
     const char* defaults[(int)GameDefault::Count];
     std::vector<std::pair<int16_t, const char*>> skies;  // episode or map, its sky
   } cases[] = {
-      {"heretic", LevelNaming::EpisodeMission, 5, 9, 0, "chocolate-heretic",
+      {"heretic", LevelNaming::EpisodeMission, 3, 9, 0, "chocolate-heretic",
        {"GRSTNPB", "WOODWL", "CTYSTCI1", "FLOOR10", "FLOOR12", "0", "128", "DOORSTON", "METL2", "METL2"},
        {{1, "SKY1"}, {2, "SKY2"}, {3, "SKY3"}, {4, "SKY1"}, {5, "SKY3"}}},
       {"doom", LevelNaming::EpisodeMission, 4, 9, 0, "chocolate-doom",

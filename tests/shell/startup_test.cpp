@@ -51,7 +51,7 @@ TEST(Startup, LongHelpAndVersionAnswerAndEnd) {
   std::string usageText = usage.out.substr(usage.out.find("Usage:\n"));
   EXPECT_EQ(r.out.rfind(usageText, 0), 0u) << r.out;
   for (const char* text : {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=FILE", "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR",
-                           "XDG_STATE_HOME", "XDG_CONFIG_HOME",
+                           "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
                            "Configuration file: the file given with -config, else QUARV.INI in the current\n"
                            "directory, else $XDG_CONFIG_HOME/quarv/quarv.ini (~/.config/quarv/quarv.ini)"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
