@@ -93,7 +93,7 @@ TEST_F(PrintTest, TheWholeMapAtTheLargestScale) {
     EXPECT_EQ(longSide, 8192);
     EXPECT_GE(shortSide, 4096);
     EXPECT_LT(shortSide, 4200);
-    EXPECT_EQ(std::pair<int, int>(cx, cy), at(256, 128));
+    EXPECT_EQ((std::pair<int, int>(cx, cy)), at(256, 128));
     Press(KeyPrint);
     EXPECT_EQ(ScriptActionsLeft(), 0);
     EXPECT_TRUE(RedrawMap);
@@ -109,9 +109,11 @@ TEST_F(PrintTest, TheWholeMapAtTheLargestScale) {
     int midX = (w - 1) / 2, midY = (h - 1) / 2;
     auto sx = [&](int x) { return midX + (int)((float)(int16_t)(x - cx) * scale); };
     auto sy = [&](int y) { return midY + (int)((float)(int16_t)(cy - y) * scale); };
+    // Outside the picture: no colour the screen shows.
     auto colourAt = [&](int x, int y) {
       std::pair<int, int> m = at(x, y);
-      return p.At(sx(m.first), sy(m.second));
+      int px = sx(m.first), py = sy(m.second);
+      return px >= 0 && px < p.w && py >= 0 && py < p.h ? p.At(px, py) : 0xFFFFFFFFu;
     };
     // The outer walls are impassable (colour 90 in Things mode), the shared wall is not (102).
     EXPECT_EQ(colourAt(0, 200), ShownColour(90));
