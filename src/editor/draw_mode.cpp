@@ -2,6 +2,7 @@
 // the pointer, joined to the level when the drawing is finished.
 #include "editor/draw_mode.h"
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include "editor/editor_state.h"
 #include "editor/undo.h"
@@ -12,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "screen/dialog_support.h"
 #include "screen/graphics.h"
+#include "base/options.h"
 #include "base/tones.h"
 
 bool DrawingMode = false;
@@ -260,6 +262,25 @@ void PaintDrawing() {
     PaintLine((int16_t)(sx - 3), (int16_t)sy, (int16_t)(sx + 3), (int16_t)sy);
     PaintLine((int16_t)sx, (int16_t)(sy - 3), (int16_t)sx, (int16_t)(sy + 3));
   }
+}
+
+void PaintDrawingPanel() {
+  int16_t top = (int16_t)(ScreenBottom - 60 - (infobar ? 13 : 0));
+  PaintRaisedPanel(0, top, 300, (int16_t)(top + 60));
+  PickColour(14);
+  PaintText(5, (int16_t)(top + 5), "Drawing (%d point%s)", PointCount, PointCount == 1 ? "" : "s");
+  PickColour(0);
+  char target[40];
+  switch (SnapKind) {
+    case Snap::Vertex: snprintf(target, sizeof target, "Vertex #%d", SnapObject); break;
+    case Snap::Line: snprintf(target, sizeof target, "LineDef #%d", SnapObject); break;
+    case Snap::OwnPoint: snprintf(target, sizeof target, SnapObject == 0 ? "the first point" : "point %d", SnapObject + 1); break;
+    case Snap::Grid: snprintf(target, sizeof target, "the grid"); break;
+    default: snprintf(target, sizeof target, "nothing"); break;
+  }
+  PaintText(5, (int16_t)(top + 20), "Next point:  (%d, %d)", SnapX, SnapY);
+  PaintText(-1, -1, "Snapped to:  %s", target);
+  PaintText(-1, -1, "Left: place  Right: end  F1: help");
 }
 
 void ShowDrawingHelp() {

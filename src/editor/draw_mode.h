@@ -21,5 +21,7 @@ void DrawingStep();
 // Draws the drawing under way, the line to the snapped point with its length and angle, and the
 // snap target over the map.
 void PaintDrawing();
+// The information panel of the drawing mode: the points placed and what the next one snaps to.
+void PaintDrawingPanel();
 // The keys of the drawing mode in a help box; waits for one key.
 void ShowDrawingHelp();

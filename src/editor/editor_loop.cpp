@@ -237,6 +237,8 @@ void RunEditor(int16_t episode, int16_t mission) {
       if (CurrentObject >= 0) MarkObject(ActiveMode, CurrentObject, 156);
       if (KeyIsWaiting())
         keyPending = true;
+      else if (DrawingMode)
+        PaintDrawingPanel();
       else
         PaintObjectPanel(ActiveMode, CurrentObject);
       ShowEditorPointer();

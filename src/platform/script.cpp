@@ -68,6 +68,9 @@ bool RestIsEmpty(const char* p) {
   return *p == 0 || *p == '#';
 }
 
+// The next word of a line, or an empty one where the line ends or its comment begins.
+std::string OptionalWord(const char*& p) { return RestIsEmpty(p) ? std::string() : Word(p); }
+
 bool ParseNumber(const std::string& w, int32_t* value) {
   if (w.empty()) return false;
   char* end = nullptr;
@@ -168,13 +171,13 @@ void ParseLine(const std::string& text, int line) {
     a.kind = MouseAction;
     a.x = (int16_t)x;
     a.y = (int16_t)y;
-    std::string w = Word(p);
-    if (!w.empty() && w[0] != '#') {
+    std::string w = OptionalWord(p);
+    if (!w.empty()) {
       if (!ParseButtons(w, &a.buttons)) {
         if (!ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
       } else {
-        w = Word(p);
-        if (!w.empty() && w[0] != '#' && !ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
+        w = OptionalWord(p);
+        if (!w.empty() && !ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
       }
     }
     if (!RestIsEmpty(p)) BadLine(line, text);
@@ -186,8 +189,8 @@ void ParseLine(const std::string& text, int line) {
     if (strcasecmp(w.c_str(), "up") == 0) a.buttons = 1;
     else if (strcasecmp(w.c_str(), "down") == 0) a.buttons = -1;
     else BadLine(line, text);
-    w = Word(p);
-    if (!w.empty() && w[0] != '#' && (!ParseNumber(w, &a.count) || a.count < 1 || a.count > 100)) BadLine(line, text);
+    w = OptionalWord(p);
+    if (!w.empty() && (!ParseNumber(w, &a.count) || a.count < 1 || a.count > 100)) BadLine(line, text);
     if (!RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
   } else if (verb == "scrolllock") {
