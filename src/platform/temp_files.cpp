@@ -14,21 +14,21 @@ static const char* TempDirectory() {
   return "/tmp";
 }
 
-FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool* nameTooLong) {
+FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool* nameTooLong, const char* suffix) {
   *nameTooLong = false;
   const char* dir = TempDirectory();
   const char* separator = dir[strlen(dir) - 1] != '/' ? "/" : "";
-  int length = snprintf(name, nameSize, "%s%s%sXXXXXX", dir, separator, prefix);
+  int length = snprintf(name, nameSize, "%s%s%sXXXXXX%s", dir, separator, prefix, suffix);
   if (length < 0 || (size_t)length >= nameSize) {
     *nameTooLong = true;
     if (nameSize > 0) name[0] = '\0';
     return nullptr;
   }
-  // mkstemp makes the name and creates the file exclusively, mode 0600.
-  int fd = mkstemp(name);
+  // mkstemps makes the name and creates the file exclusively, mode 0600.
+  int fd = mkstemps(name, (int)strlen(suffix));
   if (fd < 0) {
-    // mkstemp may have filled in the pattern; report the pattern itself.
-    snprintf(name, nameSize, "%s%s%sXXXXXX", dir, separator, prefix);
+    // mkstemps may have filled in the pattern; report the pattern itself.
+    snprintf(name, nameSize, "%s%s%sXXXXXX%s", dir, separator, prefix, suffix);
     return nullptr;
   }
   FILE* file = fdopen(fd, "wb");
