@@ -143,6 +143,10 @@ ProjectedLine* Projected = nullptr;
 int32_t ProjectedCount = 0;
 constexpr int32_t MaxHits = 1 << 21;
 int32_t MaskedRoom = 0;
+// The masked middle textures of the last frame, nearest first within each column, and where
+// each column's begin (one more for the end of the last).
+int32_t MaskedCount = 0;
+int32_t* ColumnMasked = nullptr;
 
 // Per hit of the last frame, the rows of its column still open behind it; per column, how many
 // of its hits were walked before it was closed.
@@ -597,7 +601,8 @@ void DrawPiece(int c, int y0, int y1, int16_t slot, double u, double top, const 
 void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
   SortHits(hits, count);
   int top = 0, bottom = Height - 1;  // the rows still open, inclusive
-  int32_t masked = 0, walked = 0;
+  int32_t firstMasked = MaskedCount, walked = 0;
+  ColumnMasked[c] = firstMasked;
   for (int32_t i = 0; i < count && top <= bottom; i++) {
     const Hit& hit = hits[i];
     HitRows r;
@@ -629,17 +634,37 @@ void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
       DrawPiece(c, r.lowerStart, r.floorStart, side.lower, u, LowerTop(r), side, hit.depth, map, t);
     }
     if (side.middle >= 0 && r.openTop <= r.openBottom) {
-      if (masked == MaskedRoom) {
-        MaskedRoom = MaskedRoom * 2 + 16;
+      if (MaskedCount == MaskedRoom) {
+        MaskedRoom = MaskedRoom * 2 + 256;
         MaskedList = (Masked*)ReallocHugeBlock(MaskedList, sizeof(Masked) * (size_t)MaskedRoom);
       }
-      MaskedList[masked++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
+      MaskedList[MaskedCount++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
     }
     top = r.openTop;
     bottom = r.openBottom;
   }
   ColumnWalked[c] = walked;
-  for (int32_t i = masked - 1; i >= 0; i--) DrawMasked(c, MaskedList[i]);
+  for (int32_t i = MaskedCount - 1; i >= firstMasked; i--) DrawMasked(c, MaskedList[i]);
+}
+
+// Whether a masked middle texture of the last frame covers row y of its column.
+bool MaskedShows(const Masked& m, int y) {
+  if (y < m.top || y > m.bottom) return false;
+  const Hit& hit = *m.hit;
+  const ViewLine& l = Lines[hit.line >> 1];
+  int facing = hit.line & 1;
+  const ViewSide& side = Sides[l.side[facing]];
+  const ViewSector& front = Sectors[side.sector];
+  const ViewSector& back = Sectors[Sides[l.side[facing ^ 1]].sector];
+  const PictureCanvas* t = TextureOf(side.middle);
+  if (t == nullptr) return false;
+  double top = l.lowerUnpegged ? std::fmax(front.floor, back.floor) + t->height : std::fmin(front.ceiling, back.ceiling);
+  double texMid = top - EyeZ + side.yOffset;
+  int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * hit.depth / FocalY);
+  if (row < 0 || row >= t->height) return false;
+  int column = (int)std::floor(TextureColumn(hit, l, side)) % t->width;
+  if (column < 0) column += t->width;
+  return t->covered[(size_t)column * t->height + row] != 0;
 }
 
 // Whether the masked middle texture of a hit covers row y of its column.
@@ -915,6 +940,8 @@ void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   ViewL = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
   Projected = (ProjectedLine*)AllocHugeBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
   ColumnWalked = (int32_t*)AllocHugeBlock(sizeof(int32_t) * (size_t)Width);
+  ColumnMasked = (int32_t*)AllocHugeBlock(sizeof(int32_t) * (size_t)(Width + 1));
+  for (int c = 0; c <= Width; c++) ColumnMasked[c] = 0;
   for (int c = 0; c < Width; c++) ColumnSlope[c] = (c + 0.5f - CentreX) / FocalX;
   for (int y = 0; y < Height; y++) RowDistance[y] = FocalY / (CentreY - (y + 0.5f));
   // The sky's middle row, 100, is at the horizon, and one sky row is a row of the game's screen.
@@ -942,8 +969,10 @@ void RenderPreview(const PreviewEye& eye) {
   memset(Frame, 0, (size_t)Width * Height);
   CollectHits();
   BucketHits();
+  MaskedCount = 0;
   for (int c = 0; c < Width; c++)
     DrawColumn(c, Sorted + ColumnStart[c], ColumnStart[c + 1] - ColumnStart[c], ColumnStart[c]);
+  ColumnMasked[Width] = MaskedCount;
   Projection = {Frame,  Width, Height,   CentreX,  CentreY,  FocalX, FocalY,  EyeX,
                 EyeY,   EyeZ,  ForwardX, ForwardY, RightX,   RightY, EyeAngle};
   if (ThingsShown) DrawViewThings();
@@ -958,8 +987,9 @@ void ReloadPreviewLevel() {
     ReleaseHugeBlock(*b);
     *b = nullptr;
   }
-  ProjectedCount = HitCount = 0;
+  ProjectedCount = HitCount = MaskedCount = 0;
   for (int c = 0; c < Width; c++) ColumnWalked[c] = 0;
+  for (int c = 0; c <= Width; c++) ColumnMasked[c] = 0;
   ReadLevel();
   ReadViewThings();
   ViewD = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
@@ -1014,6 +1044,15 @@ const uint8_t* ThingLightMap(int16_t lightLevel, float depth) {
 
 int ScreenRowAt(float y, int lo, int hi) { return RowAt(y, lo, hi); }
 
+bool MaskedCoversNearer(int c, int y, float depth) {
+  if (c < 0 || c >= Width) return false;
+  for (int32_t i = ColumnMasked[c]; i < ColumnMasked[c + 1]; i++) {
+    if (MaskedList[i].hit->depth >= depth) break;  // nearest first
+    if (MaskedShows(MaskedList[i], y)) return true;
+  }
+  return false;
+}
+
 const uint8_t* PreviewFrame() { return Frame; }
 
 int32_t PreviewFrameHits() { return HitCount; }
@@ -1034,12 +1073,12 @@ void ClosePreviewRenderer() {
                      (void**)&RowDistance, (void**)&SkyRow,     (void**)&SolidDepth, (void**)&ColumnStart,
                      (void**)&Hits,       (void**)&Sorted,      (void**)&ViewD,      (void**)&ViewL,
                      (void**)&MaskedList, (void**)&Projected,   (void**)&OpenTop,    (void**)&OpenBottom,
-                     (void**)&ColumnWalked};
+                     (void**)&ColumnWalked, (void**)&ColumnMasked};
   for (void** b : blocks) {
     ReleaseHugeBlock(*b);
     *b = nullptr;
   }
-  HitCount = HitRoom = SortedRoom = MaskedRoom = ProjectedCount = 0;
+  HitCount = HitRoom = SortedRoom = MaskedRoom = MaskedCount = ProjectedCount = 0;
   Vertexes = LineCount = SideCount = SectorCountInView = 0;
   Highlight = {TargetPart::None, -1, -1, -1, -1, -1};
   FreeViewThings();

@@ -1,6 +1,6 @@
 // Things are drawn after the walls and flats, farthest first, each column
 // of a picture only over the rows that the walls nearer than the thing left
-// open. The things drawn are kept with their place on the screen until the
+// open, and not where a nearer masked middle texture (a grating) shows. The things drawn are kept with their place on the screen until the
 // next frame, so that the pixel under the pointer can name its thing.
 #include "view3d/view_things.h"
 
@@ -178,7 +178,8 @@ void DrawViewThings() {
         int v = (int)std::floor((y + 0.5f - d.top) / d.scaleY);
         if (v >= height) v = height - 1;
         uint8_t colour;
-        if (PicturePixel(d, u, v, &colour)) *out = d.frame != nullptr ? map[colour] : colour;
+        if (PicturePixel(d, u, v, &colour) && !MaskedCoversNearer(c, y, d.depth))
+          *out = d.frame != nullptr ? map[colour] : colour;
       }
     }
   }
@@ -193,7 +194,7 @@ int16_t ViewThingAt(int x, int y, float* depth) {
     int u, v;
     PictureSpot(d, x, y, &u, &v);
     uint8_t colour;
-    if (!PicturePixel(d, u, v, &colour)) continue;
+    if (!PicturePixel(d, u, v, &colour) || MaskedCoversNearer(x, y, d.depth)) continue;
     *depth = d.depth;
     return Things[d.thing].number;
   }
