@@ -105,6 +105,7 @@ struct Masked {
 int Width = 0, Height = 0;
 float CentreX = 0, CentreY = 0, FocalX = 1, FocalY = 1;
 uint8_t* Frame = nullptr;
+uint8_t* PlainFrame = nullptr;  // the frame drawn last before its tint
 
 float* VertexX = nullptr;
 float* VertexY = nullptr;
@@ -728,10 +729,11 @@ ViewTarget TargetInColumn(int c, int y) {
   return t;
 }
 
-// Tints rows [y0, y1) of column c.
+// Tints rows [y0, y1) of column c, but for the pixels of the things drawn over them.
 void TintRows(int c, int y0, int y1) {
   uint8_t* out = Frame + (size_t)y0 * Width + c;
-  for (int y = y0; y < y1; y++, out += Width) *out = HighlightTint[*out];
+  for (int y = y0; y < y1; y++, out += Width)
+    if (!ThingsShown || !ThingShownAt(c, y)) *out = HighlightTint[*out];
 }
 
 // Tints the pieces of column c that belong to the highlighted wall part, floor or ceiling.
@@ -931,6 +933,9 @@ void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   ReadViewThings();
   SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
   Frame = (uint8_t*)AllocHugeBlock((size_t)Width * Height);
+  PlainFrame = (uint8_t*)AllocHugeBlock((size_t)Width * Height);
+  memset(Frame, 0, (size_t)Width * Height);
+  memset(PlainFrame, 0, (size_t)Width * Height);
   ColumnSlope = (float*)AllocHugeBlock(sizeof(float) * (size_t)Width);
   SolidDepth = (float*)AllocHugeBlock(sizeof(float) * (size_t)Width);
   ColumnStart = (int32_t*)AllocHugeBlock(sizeof(int32_t) * (size_t)(Width + 1));
@@ -976,6 +981,7 @@ void RenderPreview(const PreviewEye& eye) {
   Projection = {Frame,  Width, Height,   CentreX,  CentreY,  FocalX, FocalY,  EyeX,
                 EyeY,   EyeZ,  ForwardX, ForwardY, RightX,   RightY, EyeAngle};
   if (ThingsShown) DrawViewThings();
+  memcpy(PlainFrame, Frame, (size_t)Width * Height);
   TintHighlight();
 }
 
@@ -1006,6 +1012,12 @@ void SetPreviewFullBright(bool on) { FullBright = on; }
 bool PreviewFullBright() { return FullBright; }
 
 void SetPreviewHighlight(const ViewTarget& target) { Highlight = target; }
+
+void RetintPreviewFrame() {
+  if (Frame == nullptr) return;
+  memcpy(Frame, PlainFrame, (size_t)Width * Height);
+  TintHighlight();
+}
 
 ViewTarget PreviewTargetAt(int x, int y) {
   ViewTarget none = {TargetPart::None, -1, -1, -1, -1, -1};
@@ -1068,7 +1080,7 @@ void ClosePreviewRenderer() {
   Flats = nullptr;
   TextureSlots = FlatSlots = 0;
   SkyTexture = NoSlot;
-  void** blocks[] = {(void**)&Frame,      (void**)&VertexX,     (void**)&VertexY,    (void**)&Lines,
+  void** blocks[] = {(void**)&Frame,      (void**)&PlainFrame, (void**)&VertexX,     (void**)&VertexY,    (void**)&Lines,
                      (void**)&Sides,      (void**)&Sectors,     (void**)&ColourMap,  (void**)&ColumnSlope,
                      (void**)&RowDistance, (void**)&SkyRow,     (void**)&SolidDepth, (void**)&ColumnStart,
                      (void**)&Hits,       (void**)&Sorted,      (void**)&ViewD,      (void**)&ViewL,
