@@ -731,9 +731,10 @@ ViewTarget TargetInColumn(int c, int y) {
 
 // Tints rows [y0, y1) of column c, but for the pixels of the things drawn over them.
 void TintRows(int c, int y0, int y1) {
-  uint8_t* out = Frame + (size_t)y0 * Width + c;
-  for (int y = y0; y < y1; y++, out += Width)
-    if (!ThingsShown || !ThingShownAt(c, y)) *out = HighlightTint[*out];
+  const int16_t* owners = ThingsShown ? ViewThingOwners() : nullptr;
+  size_t at = (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, at += Width)
+    if (owners == nullptr || owners[at] < 0) Frame[at] = HighlightTint[Frame[at]];
 }
 
 // Tints the pieces of column c that belong to the highlighted wall part, floor or ceiling.
@@ -1055,6 +1056,10 @@ const uint8_t* ThingLightMap(int16_t lightLevel, float depth) {
 }
 
 int ScreenRowAt(float y, int lo, int hi) { return RowAt(y, lo, hi); }
+
+bool MaskedNearerInColumn(int c, float depth) {
+  return c >= 0 && c < Width && ColumnMasked[c] < ColumnMasked[c + 1] && MaskedList[ColumnMasked[c]].hit->depth < depth;
+}
 
 bool MaskedCoversNearer(int c, int y, float depth) {
   if (c < 0 || c >= Width) return false;

@@ -183,12 +183,30 @@ void DrawViewThings() {
       if (!OpenRowsAt(c, d.depth, &top, &bottom)) continue;
       int y0 = ScreenRowAt(d.top, top, bottom + 1), y1 = ScreenRowAt(bottomY, y0, bottom + 1);
       int u = (int)std::floor((c + 0.5f - d.left) / d.scaleX);
+      bool masked = MaskedNearerInColumn(c, d.depth);
       size_t at = (size_t)y0 * p.width + c;
+      if (d.frame != nullptr && !masked) {
+        // A picture's column with nothing in front: straight from the picture.
+        const PictureCanvas& pc = d.frame->canvas;
+        int uu = d.frame->flipped ? pc.width - 1 - u : u;
+        if (uu < 0 || uu >= pc.width) continue;
+        const uint8_t* source = pc.pixels + (size_t)uu * pc.height;
+        const uint8_t* covered = pc.covered + (size_t)uu * pc.height;
+        float step = 1.0f / d.scaleY, vf = (y0 + 0.5f - d.top) * step;
+        for (int y = y0; y < y1; y++, at += p.width, vf += step) {
+          int v = (int)vf;
+          if (v >= height) v = height - 1;
+          if (v < 0 || !covered[v]) continue;
+          p.pixels[at] = map[source[v]];
+          Owner[at] = (int16_t)i;
+        }
+        continue;
+      }
       for (int y = y0; y < y1; y++, at += p.width) {
         int v = (int)std::floor((y + 0.5f - d.top) / d.scaleY);
         if (v >= height) v = height - 1;
         uint8_t colour;
-        if (PicturePixel(d, u, v, &colour) && !MaskedCoversNearer(c, y, d.depth)) {
+        if (PicturePixel(d, u, v, &colour) && !(masked && MaskedCoversNearer(c, y, d.depth))) {
           p.pixels[at] = d.frame != nullptr ? map[colour] : colour;
           Owner[at] = (int16_t)i;
         }
@@ -208,10 +226,7 @@ int16_t ViewThingAt(int x, int y, float* depth) {
   return Things[Drawn[i].thing].number;
 }
 
-bool ThingShownAt(int x, int y) {
-  float depth;
-  return ViewThingAt(x, y, &depth) >= 0;
-}
+const int16_t* ViewThingOwners() { return DrawnCount > 0 ? Owner : nullptr; }
 
 void FreeViewThings() {
   ReleaseHugeBlock(Things);
