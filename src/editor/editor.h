@@ -14,7 +14,11 @@ void AskLevelName(int16_t* episode, int16_t* mission);
 // only when the user agrees, and kept as its backup); an open patch WAD of that name goes on
 // under its backup name and is given in previous (else null there). A new block the caller
 // releases, or null.
-char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr);
+// With askAgain false (F7), the name the level was last saved under in this run is taken without
+// a question while that file is still the open patch WAD the level was saved in, or missing.
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr, bool askAgain = true);
+// Notes the file level ExMy was saved in, for F7.
+void RememberSaveFileName(int16_t episode, int16_t mission, const char* name);
 // The event loop on the loaded level; returns when the user leaves.
 void RunEditor(int16_t episode, int16_t mission);
 // Puts the map point (x, y) at the screen centre and the pointer there.

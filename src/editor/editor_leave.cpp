@@ -11,14 +11,16 @@
 #include "base/memory.h"
 #include "wad/wadfile.h"
 
-// Asks for the file name and saves; true when the level was saved. With savedName, the name
-// saved under goes there (a block the caller releases).
-static bool SaveUnderChosenName(char** savedName = nullptr) {
+// Asks for the file name (unless askAgain is false and the level was saved in this run) and
+// saves; true when the level was saved. With savedName, the name saved under goes there (a
+// block the caller releases).
+static bool SaveUnderChosenName(char** savedName = nullptr, bool askAgain = true) {
   WadFile* previous = nullptr;
-  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
+  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, askAgain);
   if (name == nullptr) return false;
   bool saved = SaveLevel(name, previous);
   if (saved) LevelIsNew = false;
+  if (saved) RememberSaveFileName(EditorEpisode, EditorMission, name);
   if (saved && savedName != nullptr) *savedName = name;
   else ReleaseBlock(name);
   return saved;
@@ -60,7 +62,7 @@ void SaveCommand() {
 
 char* SaveForTestInGame() {
   char* name = nullptr;
-  if (CheckPlayerStarts()) SaveUnderChosenName(&name);
+  if (CheckPlayerStarts()) SaveUnderChosenName(&name, false);
   RedrawMap = true;
   return name;
 }
@@ -95,7 +97,10 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      if (SaveLevel(name, previous)) LevelIsNew = false;
+      if (SaveLevel(name, previous)) {
+        LevelIsNew = false;
+        RememberSaveFileName(EditorEpisode, EditorMission, name);
+      }
       ReleaseBlock(name);
     }
   }
