@@ -16,11 +16,14 @@
 // block the caller releases).
 static bool SaveUnderChosenName(char** savedName = nullptr, bool askAgain = true) {
   WadFile* previous = nullptr;
-  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, askAgain);
+  char* backup = nullptr;
+  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup, askAgain);
   if (name == nullptr) return false;
-  bool saved = SaveLevel(name, previous);
+  bool saved = SaveLevel(name, previous, backup);
   if (saved) LevelIsNew = false;
   if (saved) RememberSaveFileName(EditorEpisode, EditorMission, name);
+  if (saved && backup != nullptr) NoteBackupMade(backup, name);
+  if (backup != nullptr) ReleaseBlock(backup);
   if (saved && savedName != nullptr) *savedName = name;
   else ReleaseBlock(name);
   return saved;
@@ -89,7 +92,8 @@ static bool RenameLevelEntries(int16_t episode, int16_t mission) {
 void SaveAsCommand() {
   if (CheckPlayerStarts()) {
     WadFile* previous = nullptr;
-    char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
+    char* backup = nullptr;
+    char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup);
     if (name != nullptr) {
       int16_t e = EditorEpisode, m = EditorMission;
       AskLevelName(&e, &m);
@@ -97,10 +101,12 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      if (SaveLevel(name, previous)) {
+      if (SaveLevel(name, previous, backup)) {
         LevelIsNew = false;
         RememberSaveFileName(EditorEpisode, EditorMission, name);
+        if (backup != nullptr) NoteBackupMade(backup, name);
       }
+      if (backup != nullptr) ReleaseBlock(backup);
       ReleaseBlock(name);
     }
   }
