@@ -178,15 +178,18 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PaintText(5, y, "%.*s", (scaleX - 5) / 8 - 1, undone);
     return;
   }
-  if (DrawingMode)
-    PaintText(5, y, "Drawing on %s%s", level, GeometryModified ? " #" : LevelModified ? " *" : "");
-  else if (GeometryModified)
-    PaintText(5, y, "Editing %s on %s #", modeName, level);
-  else if (LevelModified)
-    PaintText(5, y, "Editing %s on %s *", modeName, level);
-  else
-    PaintText(5, y, "Editing %s on %s", modeName, level);
+  // "*": changes not saved; "#": the nodes are to be rebuilt (also after a save that declined
+  // it). Both together lose their space where the text would reach the free memory.
   int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
+  const char* marks = LevelModified ? (GeometryModified ? " *#" : " *") : (GeometryModified ? " #" : "");
+  char editing[80];
+  if (DrawingMode)
+    snprintf(editing, sizeof editing, "Drawing on %s%s", level, marks);
+  else
+    snprintf(editing, sizeof editing, "Editing %s on %s%s", modeName, level, marks);
+  if (LevelModified && GeometryModified && 5 + 8 * (int)strlen(editing) > x - 8)
+    snprintf(editing, sizeof editing, "Editing %s on %s*#", modeName, level);
+  PaintText(5, y, "%s", editing);
   if (InfoBarNote[0]) {
     PaintText(x, y, "%s", InfoBarNote);
     return;
