@@ -222,19 +222,28 @@ void PreviewSectorText(int16_t sector, char* text, int size) {
   snprintf(text, (size_t)size, "Sector #%d  Floor: %d  Ceiling: %d", sector, s.floorHeight, s.ceilingHeight);
 }
 
+// Memory for the view could not be found: the user is told, and the map comes back.
+static void TellPreviewRanShort() {
+  ShowNotice(-1, -1, "Not enough memory for the 3D preview:", "it cannot be shown; your changes are kept");
+}
+
 void RunPreview() {
   if (GraphicsState >= 0) {
     ShowNotice(-1, -1, "The 3D preview needs a 256-colour screen:", "it is not available in 16 colours.");
     return;
   }
   PlaceViewer();
-  OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode);
+  if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode)) {
+    TellPreviewRanShort();
+    return;
+  }
   if (MousePresent) {
     HideMouse();
     PlaceMouse(ScreenMidX, ScreenMidY);
   }
   Draw();
-  for (;;) {
+  bool ranShort = PreviewRanShort();
+  while (!ranShort) {
     bool changed = false;
     if (MousePresent) {
       int16_t x = ScreenMidX, y = ScreenMidY, buttons = 0;
@@ -252,8 +261,10 @@ void RunPreview() {
       changed = true;
     }
     if (changed) Draw();
+    ranShort = PreviewRanShort();
   }
   ClosePreviewRenderer();
   ReturnToMap();
   if (MousePresent) ShowMouse();
+  if (ranShort) TellPreviewRanShort();
 }

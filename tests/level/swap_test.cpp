@@ -8,6 +8,8 @@
 #include <filesystem>
 #include "level_test_support.h"
 #include "base/fatal.h"
+#include "base/memory.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -165,6 +167,41 @@ TEST_F(SwapTest, TheBlockBeingResizedStaysInMemory) {
   EvictAllArraysExcept(LevelSideDefs);
   EXPECT_NE(LevelSideDefs, nullptr);
   EXPECT_EQ(SwapFiles(dir).size(), 4u);
+  ExpectContentsKept();
+}
+
+TEST_F(SwapTest, RequiredArraysStayWhereTheyAreAndTheStressSwitchSendsTheRestOutAtEveryAllocation) {
+  LoadRoom();
+  const bool stress = HeapSwapStress();
+  // An eviction leaves the required arrays at their addresses.
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  const void* lineDefs = LevelLineDefs;
+  const void* vertexes = LevelVertexes;
+  EvictAllArrays();
+  EXPECT_EQ(LevelLineDefs, lineDefs);
+  EXPECT_EQ(LevelVertexes, vertexes);
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+  // With the switch every allocation, however small and however much room there is, sends the
+  // arrays not required to disk first; the required ones stay put.
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+  RequireObjects({ObjectKind::Sector});
+  const void* sectors = LevelSectors;
+  SetHeapSwapStress(false);
+  ReleaseBlock(AllocBlock(16));
+  EXPECT_TRUE(SwapFiles(dir).empty());
+  SetHeapSwapStress(true);
+  ReleaseBlock(AllocBlock(16));
+  EXPECT_EQ(LevelSectors, sectors);
+  EXPECT_EQ(SwapFiles(dir).size(), 4u);
+  // A level array being resized stays in memory though nothing requires it.
+  SetHeapSwapStress(false);
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+  RequireObjects({});
+  SetHeapSwapStress(true);
+  ASSERT_NE(LevelSideDefs, nullptr);
+  LevelSideDefs = (SideDef*)ReallocHugeBlock(LevelSideDefs, 64 * 1024);
+  EXPECT_EQ(memcmp(LevelSideDefs, sideDefs.data(), sideDefs.size()), 0);
+  SetHeapSwapStress(stress);
   ExpectContentsKept();
 }
 
