@@ -50,9 +50,17 @@ int16_t Clamp16(double v) {
   return (int16_t)std::lround(v);
 }
 
+// The level arrays the view's walk needs could not come back beside the view's tables.
+bool WalkRanShort = false;
+
 // Finds the sector under the viewer; outside every sector the last floor is kept.
 void Settle() {
   int16_t x = Clamp16(View.x), y = Clamp16(View.y);
+  // The search finds them in memory, or the view has run short and stays where it is.
+  if (!TryRequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector})) {
+    WalkRanShort = true;
+    return;
+  }
   View.sector = FindObjectInBox(ObjectKind::Sector, x, y, x, y);
   if (View.sector >= 0) {
     RequireObjects({ObjectKind::Sector});
@@ -217,7 +225,12 @@ void PreviewSectorText(int16_t sector, char* text, int size) {
     snprintf(text, (size_t)size, "Outside every sector");
     return;
   }
-  RequireObjects({ObjectKind::Sector});
+  if (!TryRequireObjects({ObjectKind::Sector})) {
+    // The sectors could not come back beside the view: the walk ends with the next step.
+    WalkRanShort = true;
+    snprintf(text, (size_t)size, "Sector #%d", sector);
+    return;
+  }
   const Sector& s = LevelSectors[sector];
   snprintf(text, (size_t)size, "Sector #%d  Floor: %d  Ceiling: %d", sector, s.floorHeight, s.ceilingHeight);
 }
@@ -232,6 +245,7 @@ void RunPreview() {
     ShowNotice(-1, -1, "The 3D preview needs a 256-colour screen:", "it is not available in 16 colours.");
     return;
   }
+  WalkRanShort = false;
   PlaceViewer();
   if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode)) {
     TellPreviewRanShort();
@@ -242,7 +256,7 @@ void RunPreview() {
     PlaceMouse(ScreenMidX, ScreenMidY);
   }
   Draw();
-  bool ranShort = PreviewRanShort();
+  bool ranShort = PreviewRanShort() || WalkRanShort;
   while (!ranShort) {
     bool changed = false;
     if (MousePresent) {
@@ -261,7 +275,7 @@ void RunPreview() {
       changed = true;
     }
     if (changed) Draw();
-    ranShort = PreviewRanShort();
+    ranShort = PreviewRanShort() || WalkRanShort;
   }
   ClosePreviewRenderer();
   ReturnToMap();

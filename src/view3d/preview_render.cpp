@@ -297,13 +297,11 @@ const uint8_t* WallMap(int light, float depth) {
 // Copies the level into the view's tables; references that lead nowhere become none. False when
 // memory is short.
 bool ReadLevel() {
-  RequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
   int32_t vertexes = VertexCount > 0 ? VertexCount : 0;
   int32_t lineDefs = LineDefCount > 0 ? LineDefCount : 0;
   int32_t sideDefs = SideDefCount > 0 ? SideDefCount : 0;
   int32_t sectors = SectorCount > 0 ? SectorCount : 0;
-  // The tables first: no level array is read across an allocation.
-  // The arrays not needed here may go to disk to make room.
+  // The tables first, with no array required: any may go to disk to make room.
   RequireObjects({});
   VertexX = (float*)ViewBlock(sizeof(float) * (size_t)(vertexes + 1));
   VertexY = VertexX ? (float*)ViewBlock(sizeof(float) * (size_t)(vertexes + 1)) : nullptr;
@@ -313,8 +311,12 @@ bool ReadLevel() {
   // Sidedef and sector names, copied before the slots are made (which allocate).
   char* sideNames = Sectors ? (char*)ViewBlock((size_t)24 * (sideDefs + 1)) : nullptr;
   char* sectorNames = sideNames ? (char*)ViewBlock((size_t)16 * (sectors + 1)) : nullptr;
-  if (sectorNames == nullptr) {
+  // The arrays come back beside the tables, or the view runs short.
+  if (sectorNames == nullptr ||
+      !TryRequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector})) {
+    RanShort = true;
     ReleaseHugeBlock(sideNames);
+    ReleaseHugeBlock(sectorNames);
     return false;  // the tables made go with ClosePreviewRenderer
   }
   float* vx = VertexX;
@@ -322,7 +324,6 @@ bool ReadLevel() {
   ViewLine* lines = Lines;
   ViewSide* sides = Sides;
   ViewSector* secs = Sectors;
-  RequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
   for (int32_t i = 0; i < vertexes; i++) {
     vx[i] = LevelVertexes[i].x;
     vy[i] = LevelVertexes[i].y;
