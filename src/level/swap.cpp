@@ -53,6 +53,8 @@ int32_t ByteSizeOf(int i) { return (int32_t)LevelArrayBytes(i); }
 }  // namespace
 
 void ResetSwapSlots() {
+  // The swap files of runs that were killed before they could remove them.
+  RemoveTempFilesOfEndedRuns("{QUARV}");
   for (int i = 0; i < SwappedKinds; i++) {
     strcpy(SwapSlot[i], EmptySlot);
     Required[i] = false;

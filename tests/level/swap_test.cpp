@@ -1,11 +1,13 @@
 // The swapping protocol with real temporary files.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include "level_test_support.h"
 #include "base/fatal.h"
 #include "base/memory.h"
@@ -205,6 +207,30 @@ TEST_F(SwapTest, RequiredArraysStayWhereTheyAreAndTheStressSwitchSendsTheRestOut
   ExpectContentsKept();
 }
 
+TEST_F(SwapTest, StartingUpRemovesTheSwapFilesOfRunsThatEnded) {
+  // A process that has ended, this one and its parent (which runs).
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string gone = dir + "/{QUARV}" + std::to_string(ended) + "-a1b2c3";
+  const std::vector<std::string> kept = {dir + "/{QUARV}" + std::to_string(getpid()) + "-d4e5f6",
+                                         dir + "/{QUARV}" + std::to_string(getppid()) + "-g7h8i9",
+                                         dir + "/{QUARV}notanumber", dir + "/E1M1.WAD"};
+  for (const std::string& name : kept) std::ofstream(name) << "kept";
+  std::ofstream(gone) << "gone";
+  ResetSwapSlots();
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  for (const std::string& name : kept) std::filesystem::remove(name);
+  // The files this run makes carry its number.
+  LoadRoom();
+  RequireObjects({});
+  EvictAllArrays();
+  for (const std::string& name : SwapFiles(dir))
+    EXPECT_EQ(name.rfind(dir + "/{QUARV}" + std::to_string(getpid()) + "-", 0), 0u) << name;
+}
+
 TEST_F(SwapTest, FreeingTheLevelDeletesItsSwapFiles) {
   LoadRoom();
   RequireObjects({ObjectKind::Thing});
@@ -268,12 +294,16 @@ TEST_F(SwapDeathTest, TemporaryFileFailuresAreFatal) {
   LoadRoom();
   RequireObjects({});
   std::string missing = dir + "/missing";
-  EXPECT_FATAL(
+  // The name tried carries the number of the process (the death test's own).
+  EXPECT_EXIT(
       {
+        fflush(stdout);
+        dup2(2, 1);
         setenv("TMP", missing.c_str(), 1);
         EvictAllArrays();
       },
-      "error creating temporary file \"" + missing + "/{QUARV}XXXXXX\"");
+      ::testing::ExitedWithCode(5),
+      FatalRegex(RegexEscaped("error creating temporary file \"" + missing + "/{QUARV}") + "[0-9]+-XXXXXX\""));
   std::string longName(200, 'd');
   EXPECT_FATAL(
       {
@@ -284,7 +314,7 @@ TEST_F(SwapDeathTest, TemporaryFileFailuresAreFatal) {
 
   // A swap file lost or cut short while its array is on disk. Each child
   // process swaps the level out itself.
-  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[A-Za-z0-9]{6}";
+  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[0-9]+-[A-Za-z0-9]{6}";
   EXPECT_EXIT(
       {
         fflush(stdout);
@@ -311,7 +341,7 @@ TEST_F(SwapDeathTest, AWriteThatFailsIsFatal) {
   level.things.assign(1000, MakeThing(64, 64, 0, 1));
   LoadRoom(level);
   RequireObjects({});
-  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[A-Za-z0-9]{6}";
+  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[0-9]+-[A-Za-z0-9]{6}";
   // A disk that takes no more than 4 KB of a file: the things (10,000 bytes) do not fit.
   EXPECT_EXIT(
       {
