@@ -12,10 +12,11 @@ function fit(head, name, tail,    room) {
   if (match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /)) {
     head = substr($0, 1, RLENGTH)
     rest = substr($0, RLENGTH + 1)
-    split_at = index(rest, " ")
-    if (split_at > 0) {
-      name = substr(rest, 1, split_at - 1)
-      tail = substr(rest, split_at)
+    # A name may hold spaces (a parameterised test's "# GetParam() = ..."):
+    # it ends where the padding dots or the status begin.
+    if (match(rest, / +\.* *(Passed|\*\*\*|Failed|Not Run)/)) {
+      name = substr(rest, 1, RSTART - 1)
+      tail = substr(rest, RSTART)
       sub(/^ *\.* */, " ", tail)
       print fit(head, name, tail)
       fflush()

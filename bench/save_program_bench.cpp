@@ -6,15 +6,20 @@
 // is that of the save (the first run less the second); the counters give
 // zdbsp's time and the ratio of the two. Without zdbsp installed the
 // comparison is skipped and only the save is timed. The levels: E1M5 of the
-// Freedoom IWAD, Freedoom 2's MAP12 saved as E1M1, and a fuzz-like level of
-// 460 lines scrambled over the whole map (its save is refused for passing
-// 32,767 segs). Run under "taskset -c 0" for the figures of one processor.
+// Freedoom IWAD, Freedoom 2's MAP12 saved as E1M1, a fuzz-like level of 460
+// lines scrambled over the whole map (its save is refused for passing 32,767
+// segs), and the two generated families at four sizes each; and all 59 real
+// levels of Freedoom in one benchmark (QUARV_BENCH_EACH=1 prints each
+// level's figures). Run under "taskset -c 0" for the figures of one processor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,37 +73,47 @@ struct BenchLevel {
   std::string command;   // the shell command that opens the editor on it
 };
 
+// The levels by number: 0 E1M5, 1 Freedoom 2's MAP12 as E1M1, 2 the scrambled 460 lines, 3 to 6
+// the star pillars and 7 to 10 the grid of rooms at 1,000, 4,000, 16,000 and 30,000 linedefs.
+constexpr int BenchLevelCount = 11;
+const int FamilySizes[4] = {1000, 4000, 16000, 30000};
+
+// The entries of level `which`, or of a Freedoom level by name ("E1M1", "MAP07"), and the
+// marker it is edited under.
+std::vector<FixtureEntry> LevelOf(int which, const std::string& name, std::string* marker) {
+  *marker = "E1M1";
+  if (!name.empty()) {
+    bool second = name.rfind("MAP", 0) == 0;
+    if (!second) *marker = name;
+    return LevelRenamed(ReadBytes(second ? QUARV_FREEDOOM2_WAD : QUARV_FREEDOOM_WAD), name.c_str(), marker->c_str());
+  }
+  if (which == 0) return LevelOf(0, "E1M5", marker);
+  if (which == 1) return LevelOf(0, "MAP12", marker);
+  if (which == 2) return LevelEntries("E1M1", ScrambledLevel(460, 32767, 1));
+  if (which < 7) return LevelEntries("E1M1", StarPillarLevel(FamilySizes[which - 3], 1));
+  return LevelEntries("E1M1", RoomGridLevel(FamilySizes[which - 7]));
+}
+
 // Makes the directory and the WADs of a level; false when Freedoom is missing.
-bool PrepareLevel(int which, BenchLevel* level) {
-  std::vector<uint8_t> freedoom = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (freedoom.empty()) return false;
+bool PrepareLevel(int which, const std::string& name, BenchLevel* level) {
+  if (ReadBytes(QUARV_FREEDOOM_WAD).empty()) return false;
+  std::string marker;
+  std::vector<FixtureEntry> entries = LevelOf(which, name, &marker);
+  if (entries.empty()) return false;
   char pattern[] = "/tmp/quarv-program-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return false;
   level->dir = pattern;
-  std::vector<FixtureEntry> entries;
-  if (which == 0) {
-    entries = LevelRenamed(freedoom, "E1M5", "E1M5");
-    level->command = "E 1 5\nQ\n";
-  } else if (which == 1) {
-    std::vector<uint8_t> freedoom2 = ReadBytes(QUARV_FREEDOOM2_WAD);
-    if (freedoom2.empty()) return false;
-    entries = LevelRenamed(freedoom2, "MAP12", "E1M1");
-    level->command = "E 1 1\nQ\n";
-  } else {
-    entries = LevelEntries("E1M1", ScrambledLevel(460, 32767, 1));
-    level->command = "E 1 1\nQ\n";
-  }
+  level->command = std::string("E ") + marker[1] + " " + marker[3] + "\nQ\n";
   level->zdbspWad = level->dir + "/LEVEL.WAD";
   WriteWadFile(level->zdbspWad, "PWAD", entries);
-  if (which != 0) level->patchWad = level->zdbspWad;
-  // Insert a vertex and delete it again: the geometry counts as changed, the level is the same.
-  // Del takes the vertex under the pointer, so the pointer goes where the level has none near
-  // (the saved bytes of E1M5 and MAP12 are then those the save tests record).
-  const std::string pointer = which == 0 ? "mouse 5 470\n" : "mouse 320 200\n";
-  const std::string change = "wait 3\nkey V\n" + pointer + "wait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
-  // The refused save of the scrambled level shows a notice and leaves the level unsaved.
-  WriteText(level->dir + "/save.script",
-            change + "key F2\ntype OUT.WAD\nkey Enter\nwait 2\n" + (which == 2 ? "key Enter\nkey Esc\nkey y\n" : "key Esc\n"));
+  // A level of the IWAD itself is edited there.
+  if (which != 0 && (name.empty() || name.rfind("MAP", 0) == 0)) level->patchWad = level->zdbspWad;
+  // Vertex 0 (or the one under the pointer) is given its own X again: the geometry counts as
+  // changed, the level is the same (so the saved bytes are those the save tests record).
+  const std::string change = "wait 3\nkey V\nmouse 320 240\nwait 3\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey Enter\nwait 3\n";
+  // After the save a notice (a BLOCKMAP too large, a refused save) may want a key; Esc
+  // closes it and Esc leaves, confirmed by y when the level was not saved.
+  WriteText(level->dir + "/save.script", change + "key F2\ntype OUT.WAD\nkey Enter\nwait 2\nkey Esc\nkey Esc\nkey y\n");
   WriteText(level->dir + "/leave.script", change + "key Esc\nkey y\n");
   WriteText(level->dir + "/commands", level->command);
   return true;
@@ -120,7 +135,7 @@ double RunProgram(const BenchLevel& level, const char* script) {
 
 void BM_ProgramSave(benchmark::State& state) {
   BenchLevel level;
-  if (!PrepareLevel((int)state.range(0), &level)) {
+  if (!PrepareLevel((int)state.range(0), "", &level)) {
     state.SkipWithError("Freedoom is not installed");
     return;
   }
@@ -146,10 +161,72 @@ void BM_ProgramSave(benchmark::State& state) {
   std::filesystem::remove_all(level.dir);
 }
 BENCHMARK(BM_ProgramSave)
-    ->ArgName("level")  // 0 E1M5, 1 Freedoom 2's MAP12 as E1M1, 2 the scrambled 460 lines
-    ->DenseRange(0, 2)
+    ->ArgName("level")  // as LevelOf numbers them
+    ->DenseRange(0, BenchLevelCount - 1)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The 59 real levels of Freedoom: the first three episodes of the IWAD and the 32 maps of
+// Freedoom 2 (saved as E1M1), each round every level once in turn (saved, left without a
+// save, built by zdbsp). The time reported is the sum of the levels' median saves; the
+// counters give the median and the largest of the levels' ratios of the median save to the
+// median zdbsp run, and the level of the largest.
+void BM_ProgramSaveFreedoom(benchmark::State& state) {
+  if (access(Zdbsp, X_OK) != 0) {
+    state.SkipWithError("zdbsp is not installed");
+    return;
+  }
+  std::vector<std::string> names;
+  for (int e = 1; e <= 3; e++)
+    for (int m = 1; m <= 9; m++) names.push_back("E" + std::to_string(e) + "M" + std::to_string(m));
+  for (int m = 1; m <= 32; m++) names.push_back((m < 10 ? "MAP0" : "MAP") + std::to_string(m));
+  std::vector<BenchLevel> levels(names.size());
+  for (size_t i = 0; i < names.size(); i++) {
+    if (!PrepareLevel(-1, names[i], &levels[i])) {
+      state.SkipWithError("Freedoom is not installed");
+      for (size_t k = 0; k < i; k++) std::filesystem::remove_all(levels[k].dir);
+      return;
+    }
+  }
+  std::vector<std::vector<double>> saves(names.size()), zdbsps(names.size());
+  for (auto _ : state) {
+    double total = 0;
+    for (size_t i = 0; i < names.size(); i++) {
+      double save = RunProgram(levels[i], "save.script");
+      double leave = RunProgram(levels[i], "leave.script");
+      double zdbsp = RunTimed({Zdbsp, "-R", "-t", "-o", levels[i].dir + "/ZDBSP.WAD", levels[i].zdbspWad}, "/dev/null", {},
+                              levels[i].dir);
+      saves[i].push_back(save - leave > 0 ? save - leave : 0);
+      zdbsps[i].push_back(zdbsp);
+      total += save - leave;
+    }
+    state.SetIterationTime(total > 0 ? total : 0);
+  }
+  std::vector<double> ratios;
+  double largest = 0, total = 0;
+  size_t largestAt = 0;
+  for (size_t i = 0; i < names.size(); i++) {
+    double ratio = Median(saves[i]) / Median(zdbsps[i]);
+    total += Median(saves[i]);
+    ratios.push_back(ratio);
+    if (ratio > largest) largest = ratio, largestAt = i;
+    std::filesystem::remove_all(levels[i].dir);
+  }
+  state.counters["median_ratio"] = Median(ratios);
+  state.counters["largest_ratio"] = largest;
+  state.counters["sum_of_medians_ms"] = 1000 * total;
+  state.SetLabel("largest: " + names[largestAt]);
+  if (getenv("QUARV_BENCH_EACH") != nullptr)
+    for (size_t i = 0; i < names.size(); i++)
+      fprintf(stderr, "%s save %.1f ms zdbsp %.1f ms ratio %.3f\n", names[i].c_str(), 1000 * Median(saves[i]),
+              1000 * Median(zdbsps[i]), ratios[i]);
+}
+BENCHMARK(BM_ProgramSaveFreedoom)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

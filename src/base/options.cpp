@@ -22,6 +22,7 @@ int16_t floorheight = 0, ceilheight = 128, select0 = 1, reminder1 = 1;
 char* engine = (char*)"";
 char* engineargs = (char*)"";
 int16_t undomemory = 64;
+int16_t copythings = 0, keeptags = 0;
 char* game = (char*)"";
 
 OptionEntry OptionTable[] = {
@@ -55,6 +56,9 @@ OptionEntry OptionTable[] = {
     {nullptr, "engine", TextOption, "Game engine", nullptr, &engine},
     {nullptr, "engineargs", TextOption, "Game engine arguments", nullptr, &engineargs},
     {nullptr, "undomemory", NumberOption, "Undo memory (MB)", nullptr, &undomemory},
+    {nullptr, "copythings", FlagOption, "Things copied with their Sectors", "Things not copied with Sectors",
+     &copythings},
+    {nullptr, "keeptags", FlagOption, "Pasted tags kept", "Pasted tags renumbered", &keeptags},
     {nullptr, "game", TextOption, "Game", nullptr, &game},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };
@@ -127,8 +131,12 @@ static void SetFlag(const OptionEntry& o, int16_t value) {
   ReportFlag(o, value);
 }
 
-static void SetNumber(const OptionEntry& o, const char* text) {
+// Sets a number; name is the option as it was written. The zoom has a range (1 to 20) and a
+// value outside it is refused.
+static void SetNumber(const OptionEntry& o, const char* text, const char* name) {
   int16_t value = TextToNumber(text);
+  if (o.setting == &zoom && (value < 1 || value > 20))
+    AbortWithError("invalid value for option %s: \"%s\" (1 to 20)", name, text);
   *(int16_t*)o.setting = value;
   ReportNumber(o, value);
 }
@@ -210,7 +218,7 @@ void ReadCommandLine(int argc, char** argv) {
       case AppendTextOption:
         if (i + 1 >= argc) AbortWithError("missing argument after \"%s\"", arg);
         i++;
-        if (o.kind == NumberOption) SetNumber(o, argv[i]);
+        if (o.kind == NumberOption) SetNumber(o, argv[i], arg);
         else if (o.kind == TextOption) SetText(row, argv[i], false);
         else AddText(o, argv[i]);
         break;
@@ -240,7 +248,7 @@ static void ApplyConfigValue(int row, const char* name, char* value) {
         AbortWithError("invalid value for option %s: \"%s\"", name, value);
       break;
     case NumberOption:
-      SetNumber(o, value);
+      SetNumber(o, value, name);
       break;
     case TextOption:
       SetText(row, value, true);

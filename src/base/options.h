@@ -46,6 +46,8 @@ extern int16_t floorheight, ceilheight, select0, reminder1;
 extern char* engine;      // the game engine F7 starts; empty: the one for the main WAD's game
 extern char* engineargs;  // more arguments for it, separated by blanks
 extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 or less: no undo
+extern int16_t copythings;  // a copy of geometry takes the things standing in its sectors along
+extern int16_t keeptags;    // pasted objects keep their tags instead of getting free ones
 extern char* game;  // the game definition to use; empty: the one the main WAD's entries choose
 
 // Whether the configuration file or the command line gave the setting (a setting's address) a value.

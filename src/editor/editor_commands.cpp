@@ -3,6 +3,8 @@
 #include "editor/editor_commands.h"
 #include <cctype>
 #include "editor/about_box.h"
+#include "editor/clipboard_commands.h"
+#include "editor/draw_mode.h"
 #include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/editor_state.h"
@@ -34,6 +36,18 @@ static void ZoomAboutPointer(F setScale) {
   ViewOriginX = (int16_t)(ViewOriginX - (int16_t)(dx / ViewScale));
   ViewOriginY = (int16_t)(ViewOriginY - (int16_t)(dy / ViewScale));
   RedrawMap = true;
+}
+
+bool ZoomInAboutPointer() {
+  if (ViewScale >= 4.0f) return false;
+  ZoomAboutPointer(ZoomInStep);
+  return true;
+}
+
+bool ZoomOutAboutPointer() {
+  if (!(ViewScale > 0.05)) return false;
+  ZoomAboutPointer(ZoomOutStep);
+  return true;
 }
 
 // Moves the pointer through the mouse driver when there is a mouse.
@@ -108,6 +122,11 @@ void PredefinedObjectCommand(int16_t x, int16_t y, bool fromMenuBar) {
   int16_t before = LineDefCount;
   if (fromMenuBar && CursorY < 20) MovePointerTo(ScreenMidX, ScreenMidY);
   InsertPredefinedObject(x, y, PointerMapX(), PointerMapY());
+  // An inserted prefab has chosen the mode and the selection itself.
+  if (TakePrefabInserted()) {
+    RedrawMap = true;
+    return;
+  }
   if (LineDefCount > before) {
     ClearSelection(&EditorSelection);
     ActiveMode = ObjectKind::LineDef;
@@ -133,6 +152,7 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     SetInfoBarNote(nullptr);
     RedrawMap = true;
   }
+  if (DrawingMode && RunDrawingCommand(key, shift, ch)) return;
   if (ch == 'Q') {
     QuitCommand();
   } else if (low == 27) {
@@ -234,6 +254,14 @@ void RunEditorCommand(uint16_t key, uint16_t shift, char ch) {
     InsertCommand(shift);
   } else if (low == 13 && CurrentObject >= 0) {
     EditCommand();
+  } else if (low == (KeyCopy & 0xFF)) {
+    CopyCommand();
+  } else if (low == (KeyCut & 0xFF)) {
+    CutCommand();
+  } else if (low == (KeyPaste & 0xFF)) {
+    PasteCommand();
+  } else if (ch == 'A') {
+    EnterDrawingMode();
   } else if (low == 0x1A && !ShiftHeld(shift)) {
     UndoCommand();
   } else if (low == 0x19 || low == 0x1A) {

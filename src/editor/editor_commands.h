@@ -12,6 +12,10 @@ constexpr uint16_t KeyRepeatFind = 0x5700, KeyPrint = 0x1910, KeyAbout = 0x5400;
 
 // The upper-case character of a key for the commands (0 outside 32..126).
 char CommandCharacter(uint16_t key);
+// The wheel's zoom: one step in (or out) keeping the map point under the pointer in place; false
+// at the largest (smallest) scale.
+bool ZoomInAboutPointer();
+bool ZoomOutAboutPointer();
 // Runs the command of key (its upper-case character ch, 0 when none) with the shift state.
 void RunEditorCommand(uint16_t key, uint16_t shift, char ch);
 // One pass of dragging: the selection (or the current object) follows the pointer.

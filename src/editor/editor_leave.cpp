@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/player_starts.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/save.h"
 #include "base/memory.h"
 #include "wad/wadfile.h"
@@ -17,6 +18,7 @@ static bool SaveUnderChosenName(char** savedName = nullptr) {
   char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
   if (name == nullptr) return false;
   bool saved = SaveLevel(name, previous);
+  if (saved) LevelIsNew = false;
   if (saved && savedName != nullptr) *savedName = name;
   else ReleaseBlock(name);
   return saved;
@@ -68,7 +70,7 @@ char* SaveForTestInGame() {
 // False, changing nothing, when there is no such level.
 static bool RenameLevelEntries(int16_t episode, int16_t mission) {
   char name[16];
-  snprintf(name, sizeof name, "E%dM%d", episode, mission);
+  LevelNameOf(episode, mission, name);
   MasterEntry* target = LookUpEntry(MasterDirectory, name);
   MasterEntry* from = LevelEntry;
   if (target == nullptr || from == nullptr) return false;
@@ -93,7 +95,7 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      SaveLevel(name, previous);
+      if (SaveLevel(name, previous)) LevelIsNew = false;
       ReleaseBlock(name);
     }
   }

@@ -1,6 +1,8 @@
 // The editor's event loop: every pass polls the mouse and the keyboard, finds
 // the object under the pointer, redraws what changed, hands at most one key
 // to the commands and scrolls the map when the pointer is at an edge.
+#include <cstdlib>
+#include "editor/draw_mode.h"
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
@@ -28,6 +30,8 @@ void CentreViewOn(int16_t x, int16_t y) {
 
 // The key a change of the mouse buttons stands for (bit 0 left, bit 1 right, bit 2 middle); 0 none.
 static uint16_t ButtonKey(int16_t buttons) {
+  // Drawing, the left button places a point and the right one ends the lines.
+  if (DrawingMode) return buttons == 1 ? uint16_t('M') : buttons == 2 ? KeyEnter : 0;
   if (buttons == 1) return swapbuttons ? KeyEnter : uint16_t('M');
   if (buttons == 2) return DragMode ? 0 : uint16_t('D');
   if (buttons == 4 || buttons == 3) return swapbuttons ? uint16_t('M') : KeyEnter;
@@ -37,6 +41,46 @@ static uint16_t ButtonKey(int16_t buttons) {
 }
 
 static bool ShiftHeld(uint16_t shift) { return (shift & (ShiftRight | ShiftLeft)) != 0; }
+
+// Moving the map by hand: with the middle button or the space bar held, the map follows the
+// pointer. A press of the middle button that does not move is still a click.
+static bool Panning = false, PanMoved = false;
+static int16_t PanStartX = 0, PanStartY = 0, PanOriginX = 0, PanOriginY = 0, PanMoveStep = 20;
+
+// Follows the pointer while the map is held; true when the middle button was let go without
+// moving the map (a click).
+static bool PanStep(int16_t buttons, int16_t previousButtons) {
+  bool space = KeyboardSpaceHeld();
+  bool holding = buttons == 4 || (space && buttons == 0);
+  if (holding && !Panning) {
+    Panning = true;
+    PanMoved = false;
+    PanStartX = CursorX;
+    PanStartY = CursorY;
+    PanOriginX = ViewOriginX;
+    PanOriginY = ViewOriginY;
+    PanMoveStep = MoveStep;
+  }
+  if (!Panning) return false;
+  if (!holding) {
+    Panning = false;
+    return !PanMoved && previousButtons == 4 && buttons == 0;
+  }
+  if (!PanMoved && (abs(CursorX - PanStartX) > 2 || abs(CursorY - PanStartY) > 2)) {
+    PanMoved = true;
+    // The space bar that holds the map has not changed the move speed.
+    if (space) MoveStep = PanMoveStep;
+  }
+  if (!PanMoved) return false;
+  int16_t x = (int16_t)(PanOriginX - (int16_t)((CursorX - PanStartX) / ViewScale));
+  int16_t y = (int16_t)(PanOriginY + (int16_t)((CursorY - PanStartY) / ViewScale));
+  if (x != ViewOriginX || y != ViewOriginY) {
+    ViewOriginX = x;
+    ViewOriginY = y;
+    RedrawMap = true;
+  }
+  return false;
+}
 
 // Scrolls the map while the pointer is at an edge of the screen (not with Scroll Lock).
 static void ScrollAtEdges() {
@@ -94,6 +138,8 @@ void ResetEditorState(int16_t episode, int16_t mission) {
   ClearSelection(&EditorSelection);
   DragMode = false;
   BoxSelecting = false;
+  LeaveDrawingMode();
+  Panning = false;
   GridStep = 0;
   GridVisible = true;
   RulerPointer = false;
@@ -138,13 +184,20 @@ void RunEditor(int16_t episode, int16_t mission) {
       }
       // A press of the left button on the menu bar opens the menu under the pointer; holding it
       // there is one click.
+      // The wheel zooms about the pointer, a step a click.
+      for (int16_t clicks = ReadMouseWheel(); clicks != 0; clicks = (int16_t)(clicks > 0 ? clicks - 1 : clicks + 1))
+        if (!(clicks > 0 ? ZoomInAboutPointer() : ZoomOutAboutPointer())) break;
+      bool middleClick = PanStep(buttons, previousButtons);
       if (buttons == 1 && CursorY < 17) {
         if (previousButtons != buttons) {
           shift = ShiftAlt;
           key = MenuBarKeyAt(CursorX);
           if (key == 0) ErrorTone();
         }
-      } else if (buttons != previousButtons) {
+      } else if (middleClick) {
+        key = ButtonKey(4);
+        shift = ReadShiftFlags();
+      } else if (buttons != previousButtons && buttons != 4) {
         key = ButtonKey(buttons);
         shift = ReadShiftFlags();
       }
@@ -155,6 +208,8 @@ void RunEditor(int16_t episode, int16_t mission) {
       DragStep();
     } else if (BoxSelecting) {
       BoxStep();
+    } else if (DrawingMode) {
+      DrawingStep();
     } else if (!keyPending) {
       HighlightedObject = CurrentObject;
       if (!ShiftHeld(ReadShiftFlags())) {
@@ -167,6 +222,7 @@ void RunEditor(int16_t episode, int16_t mission) {
       HideEditorPointer();
       PaintMapView(ActiveMode, GridStep, GridVisible);
       MarkSelection(ActiveMode, EditorSelection);
+      if (DrawingMode) PaintDrawing();
       ShowEditorPointer();
     }
 
@@ -181,6 +237,8 @@ void RunEditor(int16_t episode, int16_t mission) {
       if (CurrentObject >= 0) MarkObject(ActiveMode, CurrentObject, 156);
       if (KeyIsWaiting())
         keyPending = true;
+      else if (DrawingMode)
+        PaintDrawingPanel();
       else
         PaintObjectPanel(ActiveMode, CurrentObject);
       ShowEditorPointer();
@@ -233,6 +291,7 @@ void RunEditor(int16_t episode, int16_t mission) {
     ScrollAtEdges();
   }
   ClearSelection(&EditorSelection);
+  SetMarkArea(0, 32767);
   EndUndoHistory();
   if (MousePresent) HideMouse();
 }

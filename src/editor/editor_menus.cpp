@@ -2,6 +2,8 @@
 // for the key that does the same.
 #include <cstring>
 #include "screen/dialogs.h"
+#include "editor/clipboard_commands.h"
+#include "editor/draw_mode.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "screen/graphics.h"
@@ -48,6 +50,10 @@ static int32_t EditMenu() {
   // Undo and redo are greyed when there is nothing to undo or redo; chosen, they beep.
   const char* undo = "Undo           Ctrl+Z";
   const char* redo = "Redo           Ctrl+Y";
+  // The clipboard, which other levels and other editors share, after undo and redo.
+  const char* cut = "Cut            Ctrl+X";
+  const char* copy = "Copy           Ctrl+C";
+  const char* paste = "Paste          Ctrl+V";
   int undoPosition = CanUndo() ? 1 : -1, redoPosition = CanRedo() ? 1 : -1;
   // Vertexes have no entry for the preferences.
   if (ActiveMode == ObjectKind::Vertex)
@@ -57,6 +63,9 @@ static int32_t EditMenu() {
                                   "Delete object(s)  Del", KeyDel, 'D', 1,           //
                                   undo, KeyUndo, 'U', undoPosition,                  //
                                   redo, KeyRedo, 'R', redoPosition,                  //
+                                  cut, KeyCut, 'T', 3,                               //
+                                  copy, KeyCopy, 'Y', 4,                             //
+                                  paste, KeyPaste, 'S', 3,                           //
                                   (const char*)nullptr));
   return MenuValue(PullDownMenu(66, 19,                                   //
                                 "Copy object(s)      O", 'O', 'C', 1,     //
@@ -65,6 +74,9 @@ static int32_t EditMenu() {
                                 "Preferences        F5", KeyF5, 'P', 1,   //
                                 undo, KeyUndo, 'U', undoPosition,         //
                                 redo, KeyRedo, 'R', redoPosition,         //
+                                cut, KeyCut, 'T', 3,                      //
+                                copy, KeyCopy, 'Y', 4,                    //
+                                paste, KeyPaste, 'S', 3,                  //
                                 (const char*)nullptr));
 }
 
@@ -79,7 +91,7 @@ static int32_t SearchMenu() {
 }
 
 static int32_t ModesMenu() {
-  char texts[4][32];
+  char texts[5][32];
   const char* const modes[4] = {"  Things              T", "  Linedefs+Sidedefs   L", "  Vertexes            V",
                                 "  Sectors             S"};
   const ObjectKind kinds[4] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::Vertex, ObjectKind::Sector};
@@ -87,11 +99,14 @@ static int32_t ModesMenu() {
     strcpy(texts[i], modes[i]);
     if (ActiveMode == kinds[i]) texts[i][0] = (char)0xFB;
   }
+  strcpy(texts[4], "  Drawing             A");
+  if (DrawingMode) texts[4][0] = (char)0xFB;
   return MenuValue(PullDownMenu(178, 19,                                      //
                                 texts[0], 'T', 'T', 3,                        //
                                 texts[1], 'L', 'L', 3,                        //
                                 texts[2], 'V', 'V', 3,                        //
                                 texts[3], 'S', 'S', 3,                        //
+                                texts[4], 'A', 'D', 3,                        //
                                 "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
                                 "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
                                 "  3D Preview          W", 'W', 'P', 6,          //
@@ -105,7 +120,7 @@ static int32_t HelpMenu() {
   return MenuValue(PullDownMenu(ScreenRight, 19,                              //
                                 "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
                                 infoBar, 'I', 'I', 3,                         //
-                                "  About QUARV...        ", KeyAbout, 'A', 3,       //
+                                "  About QUARV... Shift+F1", KeyAbout, 'A', 3,  //
                                 (const char*)nullptr));
 }
 

@@ -19,6 +19,7 @@ int16_t MoveStep = 20;
 bool RedrawMap = true;
 bool LeavingEditor = false;
 bool StartModified = false, StartGeometryModified = false;
+bool LevelIsNew = false;
 
 int16_t PointerMapX(int16_t dx) { return MapXOf((int16_t)(CursorX + dx)); }
 int16_t PointerMapY(int16_t dy) { return MapYOf((int16_t)(CursorY + dy)); }

@@ -24,6 +24,8 @@ extern bool LeavingEditor;                    // a command has asked to leave th
 // geometry until a save has rebuilt its nodes; a recovered level as it was); the run's start
 // takes them and clears them.
 extern bool StartModified, StartGeometryModified;
+// The level was made anew (C at the prompt) and has not been saved yet: no file holds it.
+extern bool LevelIsNew;
 
 // The start values of the editor's state for editing ExMy; the view is centred on the level.
 void ResetEditorState(int16_t episode, int16_t mission);

@@ -5,12 +5,14 @@
 
 #include "screen/dialog_support.h"
 #include "screen/graphics.h"
+#include "editor/draw_mode.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "objects/highlight.h"
 #include "level/references.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
@@ -175,7 +177,9 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PaintText(5, y, "%.*s", (scaleX - 5) / 8 - 1, undone);
     return;
   }
-  if (GeometryModified)
+  if (DrawingMode)
+    PaintText(5, y, "Drawing on %s%s", level, GeometryModified ? " #" : LevelModified ? " *" : "");
+  else if (GeometryModified)
     PaintText(5, y, "Editing %s on %s #", modeName, level);
   else if (LevelModified)
     PaintText(5, y, "Editing %s on %s *", modeName, level);
@@ -203,7 +207,8 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
 
 void PaintMapDrawing(ObjectKind mode, int16_t grid, bool gridShown) {
   WipeScreen();
-  if (gridShown && grid > 0) PaintGrid(grid);
+  // A grid finer than 4 pixels would only paint the map grey: it is not drawn (the info bar still names it).
+  if (gridShown && grid > 0 && grid * ViewScale >= 4.0f) PaintGrid(grid);
   PaintLineDefs(mode);
   if (mode == ObjectKind::Vertex) PaintVertexes();
   PaintThings(mode);
@@ -223,6 +228,8 @@ void ShowInfoBarMessage(const char* message) {
 bool InfoBarHasNote() { return InfoBarNote[0] != 0; }
 
 void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {
+  // The marks drawn on the map stay off the menu bar and the info bar.
+  SetMarkArea(17, infobar ? (int16_t)(ScreenBottom - 12) : ScreenBottom);
   PaintMapDrawing(mode, grid, gridShown);
   PaintMenuBar();
   if (infobar) PaintInfoBar(mode, grid);
@@ -257,6 +264,7 @@ void ShowKeyHelp(ObjectKind mode, int16_t grid) {
   PaintText(-1, -1, "Ins   - Insert a new object");
   PaintText(-1, -1, "Del   - Delete the current object");
   PaintText(-1, -1, "Enter - Edit the current/selected object(s)");
+  PaintText(-1, -1, "A     - Draw lines and sectors");
   PaintText(147, 315, "Mouse buttons:");
   if (swapbuttons) {
     PaintText(147, 330, "Left  - Edit the current/selected object(s)");

@@ -3,6 +3,7 @@
 // and flights of stairs, plain or hidden, inside a sector.
 #include <cmath>
 #include <cstdio>
+#include "editor/clipboard_commands.h"
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
 #include "editor/misc_menus.h"
@@ -117,12 +118,24 @@ void InsertPredefinedObject(int16_t x, int16_t y, int16_t mapX, int16_t mapY) {
   if (MousePresent) ShowMouse();
   int16_t s = FindObjectInBox(ObjectKind::Sector, mapX, mapY, mapX, mapY);
   int16_t choice;
-  if (s < 0)
+  if (s < 0) {
     choice = MenuOfStrings(x, y, x < 0 ? "Insert a pre-defined object (outside)" : nullptr, "Rectangle",
-                           "Polygon (N sides)", (const char*)nullptr);
-  else
+                           "Polygon (N sides)", "Insert prefab", "Save selection as prefab", (const char*)nullptr);
+    // The prefab entries come after the shapes in both menus.
+    if (choice >= 3) choice = (int16_t)(choice + 2);
+  } else {
     choice = MenuOfStrings(x, y, x < 0 ? "Insert a pre-defined object (inside a Sector)" : nullptr, "Rectangle",
-                           "Polygon (N sides)", "Stairs", "Hidden stairs", (const char*)nullptr);
+                           "Polygon (N sides)", "Stairs", "Hidden stairs", "Insert prefab",
+                           "Save selection as prefab", (const char*)nullptr);
+  }
+  if (choice == 5) {
+    InsertPrefabCommand();
+    return;
+  }
+  if (choice == 6) {
+    SavePrefabCommand();
+    return;
+  }
   int16_t sides;
   if (choice == 1) {
     int16_t width = 256, height = 128;

@@ -1,9 +1,14 @@
 // The 3D preview's loop: the view is drawn again after every key or mouse
-// movement that changed where the viewer stands or looks. The viewer walks
-// through walls (a preview, not the game) and keeps its eye at its height
-// above the floor of the sector it stands in.
+// movement that changed where the viewer stands or looks, or what lies under
+// the pointer. The viewer flies through walls (a preview, not the game) and
+// keeps its eye at its height above the floor of the sector it stands in;
+// in walk mode it keeps the player's eye height, climbs steps of up to 24 and
+// stops at the lines the player could not pass. The wall part, floor,
+// ceiling or thing under the pointer (under the middle of the view without a
+// mouse) is the target of the edit keys.
 #include "editor/preview.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +17,11 @@
 #include "base/tones.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "editor/preview_edit.h"
+#include "editor/undo.h"
 #include "view3d/preview_render.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
@@ -32,6 +40,8 @@ constexpr double EyeStep = 8, RunEyeStep = 32;
 constexpr double MouseTurn = 2 * Pi / 1024;  // per pixel the mouse moves sideways
 constexpr uint16_t KeyAltLeft = 0x9B00, KeyAltRight = 0x9D00;
 constexpr int16_t InfoBarHeight = 12;
+constexpr double StepHeight = 24, PlayerHeight = 56;  // the steps a player climbs, the room it needs
+constexpr int16_t MouseRight = 2;
 
 struct Viewer {
   double x, y, angle;
@@ -41,6 +51,9 @@ struct Viewer {
 };
 
 Viewer View;
+bool WalkMode = false;           // kept from one opening of the view to the next
+ViewTarget Target = {TargetPart::None, -1, -1, -1, -1, -1};
+int16_t PointerX, PointerY;      // the pointer in the view
 int16_t OpenedAtX, OpenedAtY;  // the pointer's screen position and map point when the view opened
 int16_t OpenedMapX, OpenedMapY;
 
@@ -71,8 +84,9 @@ void Settle() {
 
 // The eye's height: its height above the floor, kept under the ceiling of an open sector.
 double EyeZ() {
-  double z = View.floor + View.eyeHeight;
-  if (View.sector >= 0 && View.ceiling - View.floor > 2 && z > View.ceiling - 1) z = View.ceiling - 1;
+  double z = View.floor + (WalkMode ? StartEyeHeight : View.eyeHeight);
+  // Under the ceiling even where it is at or below the floor, as the game keeps it.
+  if (View.sector >= 0 && z > View.ceiling - 1) z = View.ceiling - 1;
   return z;
 }
 
@@ -107,30 +121,88 @@ void PaintPreviewInfoBar() {
   int16_t y = (int16_t)(ScreenBottom - 8);
   char level[9] = "";
   if (LevelEntry != nullptr) EntryNameText(LevelEntry->entry.name, level);
-  char text[80];
-  PreviewSectorText(View.sector, text, sizeof text);
+  char text[96];
   PickColour(0);
-  PaintText(5, y, "3D Preview of %s", level);
-  PaintText(165, y, "%s", text);
-  PaintText((int16_t)(ScreenRight - 77), y, "Esc: map");
+  PreviewTargetText(Target, text, sizeof text);
+  if (text[0] != 0) {
+    PaintText(5, y, "%s", text);
+  } else {
+    PreviewSectorText(View.sector, text, sizeof text);
+    PaintText(5, y, "3D Preview of %s", level);
+    PaintText(165, y, "%s", text);
+  }
+  const char* right = WalkMode ? "Walk  Esc: map" : "Esc: map";
+  PaintText((int16_t)(ScreenRight - 5 - 8 * (int)strlen(right)), y, "%s", right);
 }
 
+bool SameTarget(const ViewTarget& a, const ViewTarget& b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+// Draws the view; when the target under the pointer is no longer the one highlighted, it is
+// drawn again with the new one.
 void Draw() {
   PreviewEye eye = {View.x, View.y, EyeZ(), View.angle};
   RenderPreview(eye);
+  ViewTarget now = PreviewTargetAt(PointerX, PointerY);
+  if (!SameTarget(now, Target)) {
+    Target = now;
+    SetPreviewHighlight(Target);
+    RenderPreview(eye);
+  }
   PaintImage(0, 0, (int16_t)(ScreenRight + 1), ViewHeight(), PreviewFrame());
   if (infobar) PaintPreviewInfoBar();
+}
+
+// Whether the player could walk from (x0, y0) to (x1, y1): no one-sided or impassable line is
+// crossed, nor one to a floor more than a step higher or an opening lower than the player.
+bool WalkAllowed(double x0, double y0, double x1, double y1) {
+  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+  double floor = View.floor;
+  for (int16_t i = 0; i < LineDefCount; i++) {
+    const LineDef& l = LevelLineDefs[i];
+    if (l.startVertex < 0 || l.startVertex >= VertexCount || l.endVertex < 0 || l.endVertex >= VertexCount) continue;
+    double ax = LevelVertexes[l.startVertex].x, ay = LevelVertexes[l.startVertex].y;
+    double bx = LevelVertexes[l.endVertex].x, by = LevelVertexes[l.endVertex].y;
+    double from = (bx - ax) * (y0 - ay) - (by - ay) * (x0 - ax), to = (bx - ax) * (y1 - ay) - (by - ay) * (x1 - ax);
+    double p = (x1 - x0) * (ay - y0) - (y1 - y0) * (ax - x0), q = (x1 - x0) * (by - y0) - (y1 - y0) * (bx - x0);
+    if ((from < 0) == (to < 0) || (p < 0) == (q < 0)) continue;  // not crossed
+    if ((l.flags & 1) != 0) return false;
+    int16_t farSide = to < 0 ? l.firstSideDef : l.secondSideDef, nearSide = to < 0 ? l.secondSideDef : l.firstSideDef;
+    if (farSide < 0 || farSide >= SideDefCount || nearSide < 0 || nearSide >= SideDefCount) return false;
+    int16_t farSector = LevelSideDefs[farSide].sector, nearSector = LevelSideDefs[nearSide].sector;
+    if (farSector < 0 || farSector >= SectorCount || nearSector < 0 || nearSector >= SectorCount) return false;
+    const Sector& a = LevelSectors[nearSector];
+    const Sector& b = LevelSectors[farSector];
+    if (b.floorHeight - floor > StepHeight) return false;
+    double top = a.ceilingHeight < b.ceilingHeight ? a.ceilingHeight : b.ceilingHeight;
+    double bottom = a.floorHeight > b.floorHeight ? a.floorHeight : b.floorHeight;
+    if (top - bottom < PlayerHeight) return false;
+  }
+  return true;
+}
+
+// The range of map x (or y) the view of the map can be centred on so that every point of the
+// level still lies within 16-bit differences of it.
+double CentreLimit(double v, int16_t levelMin, int16_t levelMax) {
+  double low = (double)levelMax - 32767, high = (double)levelMin + 32767;
+  if (low < -32768) low = -32768;
+  if (high > 32767) high = 32767;
+  if (low > high) return v;
+  return v < low ? low : v > high ? high : v;
 }
 
 // Moves the viewer forward by ahead and to the right by aside.
 void Move(double ahead, double aside) {
   double c = std::cos(View.angle), s = std::sin(View.angle);
-  View.x += ahead * c + aside * s;
-  View.y += ahead * s - aside * c;
-  if (View.x < -32768) View.x = -32768;
-  if (View.x > 32767) View.x = 32767;
-  if (View.y < -32768) View.y = -32768;
-  if (View.y > 32767) View.y = 32767;
+  double x = View.x + ahead * c + aside * s, y = View.y + ahead * s - aside * c;
+  // The viewer stays where the map can be centred on it.
+  x = CentreLimit(x, LevelMinX, LevelMaxX);
+  y = CentreLimit(y, LevelMinY, LevelMaxY);
+  if (WalkMode && !WalkAllowed(View.x, View.y, x, y)) {
+    ErrorTone();
+    return;
+  }
+  View.x = x;
+  View.y = y;
   Settle();
 }
 
@@ -141,45 +213,91 @@ void Turn(double by) {
 // F1: the keys of the view in a box, until a key is pressed.
 void ShowPreviewKeys() {
   static const char* const lines[] = {
-      "Up, Down        - Walk forward and back",  "Left, Right     - Turn",
-      "Alt+Left/Right  - Step sideways",          "PgUp, PgDn      - Move the eye up and down",
-      "Shift           - Run, with any of these", "Mouse           - Moving it sideways turns",
-      "Esc             - Back to the map"};
-  int16_t x = (int16_t)(ScreenMidX - 180), y = (int16_t)(ScreenMidY - 70);
-  PaintRaisedPanel(x, y, (int16_t)(x + 360), (int16_t)(y + 140));
+      "Up, Down       - Walk forward and back",
+      "Left, Right    - Turn",
+      "Alt+Left/Right - Step sideways",
+      "PgUp, PgDn     - Move the eye up and down",
+      "Shift          - Run, with any of these",
+      "Right button   - Held: the mouse turns",
+      "G  - Walk mode (steps, walls)  T - Things",
+      "F  - Full bright",
+      "On the wall, floor, ceiling or thing",
+      "under the pointer:",
+      "Enter          - Choose its texture or flat",
+      "C, V           - Copy and paste it",
+      "=, -           - Raise, lower by 8 (Shift 1)",
+      "L, Shift+L     - Light up, down by 16",
+      "Ctrl+arrows    - Texture offsets (Shift 8)",
+      "O              - Texture offsets to 0",
+      "U, D           - Upper, lower unpegged",
+      "A              - Align X offsets from here",
+      "Ctrl+Z, Ctrl+Y - Undo, redo",
+      "Esc            - Back to the map"};
+  constexpr int count = sizeof lines / sizeof lines[0];
+  int16_t height = (int16_t)(60 + 10 * count);
+  int16_t x = (int16_t)(ScreenMidX - 200), y = (int16_t)(ScreenMidY - height / 2);
+  PaintRaisedPanel(x, y, (int16_t)(x + 400), (int16_t)(y + height));
   PickColour(11);
-  PaintText((int16_t)(x + 136), (int16_t)(y + 10), "3D Preview");
+  PaintText((int16_t)(x + 156), (int16_t)(y + 10), "3D Preview");
   PickColour(0);
   PaintText((int16_t)(x + 10), (int16_t)(y + 30), "%s", lines[0]);
-  for (int i = 1; i < 7; i++) PaintText(-1, -1, "%s", lines[i]);
+  for (int i = 1; i < count; i++) PaintText(-1, -1, "%s", lines[i]);
   PickColour(14);
-  PaintText((int16_t)(x + 10), (int16_t)(y + 120), "Press any key to return to the view...");
+  PaintText((int16_t)(x + 10), (int16_t)(y + height - 20), "Press any key to return to the view...");
   WaitForKey();
 }
 
-// Handles a key of the view; false for Esc.
-bool HandleKey(uint16_t key, uint16_t shift) {
-  bool run = (shift & (ShiftLeft | ShiftRight)) != 0, alt = (shift & ShiftAlt) != 0;
-  uint8_t scan = key >> 8;
+// What a key of the view did.
+enum class KeyResult { Leave, Moved, Edited, Nothing };
+
+// Handles a key of the view.
+KeyResult HandleKey(uint16_t key, uint16_t shift) {
+  bool run = (shift & (ShiftLeft | ShiftRight)) != 0, alt = (shift & ShiftAlt) != 0,
+       ctrl = (shift & ShiftCtrl) != 0;
+  uint8_t scan = key >> 8, low = key & 0xFF;
+  char ch = (low >= 32 && low <= 126) ? (char)toupper(low) : 0;
   double step = run ? RunStep : WalkStep;
-  if ((key & 0xFF) == 27) return false;
+  if (low == 27) return KeyResult::Leave;
   if (key == KeyF1) {
     ShowPreviewKeys();
-    return true;
+    return KeyResult::Moved;
   }
-  if (key == KeyAltLeft || (alt && scan == 0x4B))
+  if (low == 0x1A && !run) {
+    UndoCommand();
+    return KeyResult::Edited;
+  }
+  if (low == 0x19 || low == 0x1A) {
+    RedoCommand();
+    return KeyResult::Edited;
+  }
+  switch (RunPreviewEdit(key, shift, Target)) {
+    case PreviewEditResult::Changed: return KeyResult::Edited;
+    case PreviewEditResult::Unchanged: return KeyResult::Moved;  // drawn again: a dialog may have covered it
+    case PreviewEditResult::NotAnEdit: break;
+  }
+  if (ch == 'T') {
+    SetPreviewThingsShown(!PreviewThingsShown());
+  } else if (ch == 'F') {
+    SetPreviewFullBright(!PreviewFullBright());
+  } else if (ch == 'G') {
+    WalkMode = !WalkMode;
+    if (WalkMode) View.eyeHeight = StartEyeHeight;
+  } else if (key == KeyAltLeft || (alt && scan == 0x4B)) {
     Move(0, -step);
-  else if (key == KeyAltRight || (alt && scan == 0x4D))
+  } else if (key == KeyAltRight || (alt && scan == 0x4D)) {
     Move(0, step);
-  else if (scan == 0x48)
+  } else if (ctrl) {
+    ErrorTone();
+    return KeyResult::Nothing;
+  } else if (scan == 0x48) {
     Move(step, 0);
-  else if (scan == 0x50)
+  } else if (scan == 0x50) {
     Move(-step, 0);
-  else if (scan == 0x4B)
+  } else if (scan == 0x4B) {
     Turn(run ? RunTurnStep : TurnStep);
-  else if (scan == 0x4D)
+  } else if (scan == 0x4D) {
     Turn(-(run ? RunTurnStep : TurnStep));
-  else if (scan == 0x49 || scan == 0x51) {
+  } else if ((scan == 0x49 || scan == 0x51) && !WalkMode) {
     double to = View.eyeHeight + (scan == 0x49 ? 1 : -1) * (run ? RunEyeStep : EyeStep);
     // The eye starts from where it is seen, under a low ceiling.
     if (EyeZ() - View.floor < View.eyeHeight) View.eyeHeight = EyeZ() - View.floor;
@@ -190,8 +308,9 @@ bool HandleKey(uint16_t key, uint16_t shift) {
     View.eyeHeight = to;
   } else {
     ErrorTone();
+    return KeyResult::Nothing;
   }
-  return true;
+  return KeyResult::Moved;
 }
 
 // Back to the map: the pointer at the viewer's map point, or the view centred on it when that
@@ -216,6 +335,12 @@ void ReturnToMap() {
     CursorY = sy;
   }
   if (MousePresent) PlaceMouse(CursorX, CursorY);
+}
+
+// The level changed under the view (an edit, an undo): the view reads it again.
+void AfterEdit() {
+  ReloadPreviewLevel();
+  Settle();
 }
 
 }  // namespace
@@ -247,38 +372,55 @@ void RunPreview() {
   }
   WalkRanShort = false;
   PlaceViewer();
-  if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode)) {
+  // The sky goes by the episode, or by the map number where levels are numbered MAPxx.
+  if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), LevelsNamedByMap() ? EditorMission : EditorEpisode)) {
     TellPreviewRanShort();
     return;
   }
-  if (MousePresent) {
-    HideMouse();
-    PlaceMouse(ScreenMidX, ScreenMidY);
-  }
+  PointerX = ScreenMidX;
+  PointerY = ScreenMidY;
+  Target = {TargetPart::None, -1, -1, -1, -1, -1};
+  if (MousePresent) PlaceMouse(PointerX, PointerY);
   Draw();
   bool ranShort = PreviewRanShort() || WalkRanShort;
   while (!ranShort) {
     bool changed = false;
     if (MousePresent) {
-      int16_t x = ScreenMidX, y = ScreenMidY, buttons = 0;
+      int16_t x = PointerX, y = PointerY, buttons = 0;
       ReadMouse(&x, &y, &buttons);
-      if (x != ScreenMidX) {
-        Turn(-(x - ScreenMidX) * MouseTurn);
-        changed = true;
+      if ((buttons & MouseRight) != 0) {
+        // With the right button held the mouse turns the view; the pointer stays.
+        if (x != PointerX) {
+          Turn(-(x - PointerX) * MouseTurn);
+          changed = true;
+        }
+        if (x != PointerX || y != PointerY) PlaceMouse(PointerX, PointerY);
+      } else if (x != PointerX || y != PointerY) {
+        PointerX = x;
+        PointerY = y;
+        // Only the target can change: it is looked for in the frame drawn.
+        ViewTarget now = PreviewTargetAt(PointerX, PointerY);
+        changed = !SameTarget(now, Target);
       }
-      if (x != ScreenMidX || y != ScreenMidY) PlaceMouse(ScreenMidX, ScreenMidY);
     }
     if (KeyIsWaiting()) {
       uint16_t key = WaitForKey();
       uint16_t shift = ReadShiftFlags();
-      if (!HandleKey(key, shift)) break;
-      changed = true;
+      if (MousePresent) HideMouse();
+      KeyResult r = HandleKey(key, shift);
+      if (MousePresent) ShowMouse();
+      if (r == KeyResult::Leave) break;
+      if (r == KeyResult::Edited) AfterEdit();
+      changed = changed || r != KeyResult::Nothing;
     }
-    if (changed) Draw();
+    if (changed) {
+      if (MousePresent) HideMouse();
+      Draw();
+      if (MousePresent) ShowMouse();
+    }
     ranShort = PreviewRanShort() || WalkRanShort;
   }
   ClosePreviewRenderer();
   ReturnToMap();
-  if (MousePresent) ShowMouse();
   if (ranShort) TellPreviewRanShort();
 }

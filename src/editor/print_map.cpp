@@ -8,6 +8,7 @@
 #include "editor/mapview.h"
 #include "gamedata/thing_types.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/swap.h"
 #include "platform/display.h"
 #include "platform/file_identity.h"
@@ -96,7 +97,9 @@ bool PrintMapToFile(const char* fileName, ObjectKind mode, int16_t grid, bool gr
 
 void PrintMapCommand() {
   char name[NameLength + 1];
-  snprintf(name, sizeof name, "E%dM%d.PNG", EditorEpisode, EditorMission);
+  char level[16];
+  LevelNameOf(EditorEpisode, EditorMission, level);
+  snprintf(name, sizeof name, "%s.PNG", level);
   AskFileName(-1, -1, "Name of the PNG file for the map:", NameLength, name);
   RedrawMap = true;
   if (name[0] == 0) return;

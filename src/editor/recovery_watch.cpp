@@ -6,6 +6,7 @@
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/recovery.h"
 #include "platform/clock.h"
 #include "platform/end_signals.h"
@@ -60,7 +61,7 @@ void MainWadPart(char* out, size_t outSize) {
 // The level name ExMy into the copy's facts.
 void NameLevel(int16_t episode, int16_t mission) {
   char name[16];
-  snprintf(name, sizeof name, "E%dM%d", episode, mission);
+  LevelNameOf(episode, mission, name);
   memset(Facts.levelName, 0, sizeof Facts.levelName);
   memcpy(Facts.levelName, name, strnlen(name, 8));
 }
@@ -177,7 +178,9 @@ bool RecoveryCopyName(int16_t episode, int16_t mission, char* out, int outSize) 
   char state[PATH_MAX], main[128];
   if (!ProgramStateDirectory("quarv", state, sizeof state)) return false;
   MainWadPart(main, sizeof main);
-  int n = snprintf(out, (size_t)outSize, "%s/%s.E%dM%d.rec", state, main, episode, mission);
+  char level[16];
+  LevelNameOf(episode, mission, level);
+  int n = snprintf(out, (size_t)outSize, "%s/%s.%s.rec", state, main, level);
   return n > 0 && n < outSize;
 }
 

@@ -6,6 +6,7 @@
 #include "screen/dialogs.h"
 #include "editor/editor.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "platform/file_identity.h"
 #include "platform/files.h"
 #include "base/memory.h"
@@ -108,8 +109,11 @@ char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous) {
   if (holder != nullptr && holder != OpenWadFiles && holder->fileName != nullptr &&
       !IsMainWadName(holder->fileName) && strlen(holder->fileName) <= (size_t)SaveNameLength)
     ProposedNameOf(holder->fileName, name, SaveNameLength + 1);
-  else
-    snprintf(name, SaveNameLength + 1, "E%dM%d.WAD", episode, mission);
+  else {
+    char level[16];
+    LevelNameOf(episode, mission, level);
+    snprintf(name, SaveNameLength + 1, "%s.WAD", level);
+  }
   // A name that cannot be written (a missing directory, a directory, a file closed to writing)
   // is asked again after a notice: the save would end the program and lose the level. Any
   // other existing file than an open patch WAD is overwritten only when the user agrees.

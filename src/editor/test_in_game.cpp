@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/options.h"
 #include "gamedata/game_definition.h"
+#include "wad/level_names.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -58,8 +59,8 @@ void TestInGameCommand() {
     if (strcmp(wad->fileName, saved) != 0) args.push_back(RealName(wad->fileName));
   args.push_back(RealName(saved));
   args.push_back("-warp");
-  // A level named MAPxx (episode 0) is warped to by its map number alone.
-  if (EditorEpisode != 0) args.push_back(std::to_string(EditorEpisode));
+  // A level named MAPxx is warped to by its map number alone.
+  if (!LevelsNamedByMap()) args.push_back(std::to_string(EditorEpisode));
   args.push_back(std::to_string(EditorMission));
   AddWords(args, engineargs);
   ReleaseBlock(saved);

@@ -39,7 +39,7 @@ struct Reader {
   // Rows taken from an inherited definition, which a row of the same type replaces.
   size_t inheritedThings = 0, inheritedLineDefs = 0, inheritedSectors = 0;
   // Lists taken from an inherited definition, which the first statement of their kind replaces.
-  bool ownDetect = false, ownSkies = false, ownBossTags = false, ownThingMenus = false, ownLineDefMenus = false;
+  bool ownColours = false, ownDetect = false, ownSkies = false, ownBossTags = false, ownThingMenus = false, ownLineDefMenus = false;
 
   [[noreturn]] void Fail(const char* what) const {
     if (line == 0) AbortWithError("error in game definition %s: %s", source, what);
@@ -160,6 +160,8 @@ void ReadThing(Reader& r) {
       t.attributes |= TypeDeathmatch;
     } else if (EqualIgnoringCase(w.c_str(), "teleport")) {
       t.attributes |= TypeTeleport;
+    } else if (EqualIgnoringCase(w.c_str(), "hangs")) {
+      t.attributes |= TypeHangs;
     } else {
       char text[120];
       snprintf(text, sizeof text, "unknown thing attribute \"%.60s\"", w.c_str());
@@ -274,7 +276,7 @@ void ReadStatement(Reader& r) {
     r.inheritedThings = d->things.size();
     r.inheritedLineDefs = d->lineDefs.size();
     r.inheritedSectors = d->sectors.size();
-    r.ownDetect = r.ownSkies = r.ownBossTags = r.ownThingMenus = r.ownLineDefMenus = false;
+    r.ownColours = r.ownDetect = r.ownSkies = r.ownBossTags = r.ownThingMenus = r.ownLineDefMenus = false;
   } else if (EqualIgnoringCase(w, "detect")) {
     if (r.words.size() < 2) r.Fail("detect without entry names");
     OwnList(&d->detect, &r.ownDetect);
@@ -310,6 +312,13 @@ void ReadStatement(Reader& r) {
     r.NoMoreThan(3);
     OwnList(&d->bossTags, &r.ownBossTags);
     d->bossTags.push_back(b);
+  } else if (EqualIgnoringCase(w, "colour") || EqualIgnoringCase(w, "color")) {
+    GameMeantColour c;
+    c.index = r.Number(1, "palette index missing", 0, 255);
+    for (int i = 0; i < 3; i++) c.rgb[i] = (uint8_t)r.Number(2 + i, "red, green and blue missing", 0, 255);
+    r.NoMoreThan(5);
+    OwnList(&d->colours, &r.ownColours);
+    d->colours.push_back(c);
   } else if (EqualIgnoringCase(w, "default")) {
     ReadDefault(r);
   } else if (EqualIgnoringCase(w, "kind")) {

@@ -17,6 +17,7 @@ enum : uint16_t {
   TypeNeedsTag = 1,     // a linedef type that acts on the sectors of its tag
   TypeTeleport = 2,     // a teleporting linedef type, or the teleport destination thing
   TypeDeathmatch = 4,   // the deathmatch start thing
+  TypeHangs = 8,        // a thing that hangs from the ceiling (the 3D view draws it there)
 };
 
 struct GameThingType {
@@ -56,6 +57,12 @@ struct GameSky {
   std::string texture;
 };
 
+// A colour the game means by a palette index of the program's (red, green, blue).
+struct GameMeantColour {
+  int16_t index;
+  uint8_t rgb[3];
+};
+
 struct GameBossTag {
   std::string level;
   int16_t tag;
@@ -76,6 +83,7 @@ struct GameDefinition {
   std::string engine;
   std::vector<GameSky> skies;
   std::vector<GameBossTag> bossTags;
+  std::vector<GameMeantColour> colours;
   std::string defaults[(int)GameDefault::Count];
   std::vector<GameKind> kinds;
   std::vector<std::string> keyColours;

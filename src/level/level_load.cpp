@@ -5,6 +5,7 @@
 #include <cstring>
 #include "screen/dialogs.h"
 #include "level/level.h"
+#include "wad/level_names.h"
 #include "level/level_records.h"
 #include "level/swap.h"
 #include "base/memory.h"
@@ -18,8 +19,12 @@ constexpr int32_t MaxRecords = 32767;
 // Vertex numbers are int16, so only the first 32,768 file vertexes can be named.
 constexpr int32_t NameableVertexes = 32768;
 
-// Whether an entry name is a level marker: "E", a character, "M", a character, and no more.
-bool IsLevelMarker(const char name[8]) { return name[0] == 'E' && name[2] == 'M' && name[1] != '\0' && name[3] != '\0' && name[4] == '\0'; }
+// Whether an entry name is a level marker: "E", a character, "M", a character, and no more;
+// or MAPxx for the games that number their maps.
+bool IsLevelMarker(const char name[8]) {
+  if (name[0] == 'E') return name[2] == 'M' && name[1] != '\0' && name[3] != '\0' && name[4] == '\0';
+  return IsLevelMarkerName(name);
+}
 
 // The level's entry of that name: the first one after the marker and before
 // the next level's marker, or null.
@@ -81,7 +86,7 @@ void MarkVertexUsed(int16_t* used, int32_t usedSize, int32_t fileVertexes, int32
 void LoadLevel(int16_t episode, int16_t mission) {
   RequireObjects({});
   char levelName[16];
-  snprintf(levelName, sizeof levelName, "E%dM%d", episode, mission);
+  LevelNameOf(episode, mission, levelName);
   ShowBusyNotice(-1, -1, "Reading data for level %s...", levelName);
   LevelVertexesRenumbered = false;
   LevelEntry = LookUpEntry(MasterDirectory, levelName);

@@ -260,6 +260,12 @@ void DisplaySetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool cli
 
 void DisplayResetViewport() { DisplaySetViewport(0, 0, (int16_t)(Width - 1), (int16_t)(Height - 1), true); }
 
+void DisplaySetClip(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DisplaySetViewport(x1, y1, x2, y2, true);
+  ViewLeft = 0;
+  ViewTop = 0;
+}
+
 void DisplayClear() {
   if (!Open) return;
   memset(Pixels, ColourByte(Background), (size_t)Width * Height);

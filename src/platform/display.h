@@ -41,6 +41,9 @@ void DisplaySetLineWidth(int16_t width);
 void DisplaySetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip);
 // Back to the whole screen as viewport.
 void DisplayResetViewport();
+// Drawing keeps the whole screen's coordinates and is clipped to the rectangle (until the next
+// viewport).
+void DisplaySetClip(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 // Clears the whole screen to the background colour.
 void DisplayClear();

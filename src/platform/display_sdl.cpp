@@ -96,6 +96,11 @@ void HandleKey(const SDL_KeyboardEvent& e) {
     if (!e.repeat) KeyboardSetScrollLock(!KeyboardScrollLock());
     return;
   }
+  if (s == SDL_SCANCODE_SPACE) {
+    // Held down, the space bar moves the map with the mouse: it types one space, not a stream of them.
+    KeyboardSetSpaceHeld(true);
+    if (e.repeat) return;
+  }
   uint8_t scan = ScanOfKey(s);
   if (!scan && !(mods & KMOD_NUM)) scan = ScanOfKeypad(s);
   // Each key keeps the Shift, Ctrl and Alt keys it was typed with, for a program that reads it late.
@@ -302,6 +307,7 @@ void SdlWindowPoll(bool waiting) {
         KeyboardSetHeldFlags(HeldFromSdl((SDL_Keymod)e.key.keysym.mod));
         break;
       case SDL_KEYUP:
+        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) KeyboardSetSpaceHeld(false);
         KeyboardSetHeldFlags(HeldFromSdl(Sdl.GetModState()));
         break;
       case SDL_MOUSEMOTION:
@@ -317,6 +323,9 @@ void SdlWindowPoll(bool waiting) {
         MouseAt(e.button.x, e.button.y);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        MouseDriverWheelTurned(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
       default:
         break;
     }

@@ -16,6 +16,7 @@ int Head = 0, Count = 0;
 uint16_t HeldFlags = 0;     // Shift, Ctrl, Alt held now
 uint16_t LastKeyFlags = 0;  // the flags of the key last read, until the next input
 bool ScrollLock = false;
+bool SpaceHeld = false;
 
 // Characters by scan code: unshifted and shifted (US layout).
 struct ScanChars {
@@ -146,6 +147,8 @@ void KeyboardPush(uint16_t code, uint16_t flags) {
 bool KeyboardHasKey() { return Count > 0; }
 void KeyboardSetHeldFlags(uint16_t flags) { HeldFlags = (uint16_t)(flags & (ShiftLeft | ShiftRight | ShiftCtrl | ShiftAlt)); }
 void KeyboardSetScrollLock(bool on) { ScrollLock = on; }
+void KeyboardSetSpaceHeld(bool held) { SpaceHeld = held; }
+bool KeyboardSpaceHeld() { return SpaceHeld; }
 bool KeyboardScrollLock() { return ScrollLock; }
 void KeyboardEndKeyFlags() { LastKeyFlags = 0; }
 void KeyboardFlush() {

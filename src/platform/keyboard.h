@@ -41,6 +41,10 @@ bool KeyboardHasKey();
 void KeyboardSetHeldFlags(uint16_t flags);
 // For the backends: Scroll Lock on or off.
 void KeyboardSetScrollLock(bool on);
+// For the backends: whether the space bar is held down.
+void KeyboardSetSpaceHeld(bool held);
+// Whether the space bar is held down now.
+bool KeyboardSpaceHeld();
 // Whether Scroll Lock is on.
 bool KeyboardScrollLock();
 // For the backends: forgets the flags of the key last read (the next input has come).

@@ -8,6 +8,7 @@
 namespace {
 
 int16_t PointerX = 0, PointerY = 0, Buttons = 0;
+int WheelClicks = 0;  // turned since the last look: away from the user positive
 int16_t ShowLevel = -1;  // visible at 0, as the driver counts
 int16_t MinX = 0, MaxX = 639, MinY = 0, MaxY = 479;
 int16_t ScreenMaxX = 639, ScreenMaxY = 479;
@@ -34,6 +35,7 @@ bool MouseDriverReset() {
   if (!DisplayIsOpen()) return false;
   ShowLevel = -1;
   Buttons = 0;
+  WheelClicks = 0;
   MinX = 0;
   MinY = 0;
   MaxX = ScreenMaxX;
@@ -110,6 +112,14 @@ void MouseDriverMoved(int x, int y) {
 }
 
 void MouseDriverSetButtons(int16_t buttons) { Buttons = (int16_t)(buttons & 7); }
+
+void MouseDriverWheelTurned(int clicks) { WheelClicks += clicks; }
+
+int16_t MouseDriverTakeWheel() {
+  int clicks = WheelClicks < -100 ? -100 : WheelClicks > 100 ? 100 : WheelClicks;
+  WheelClicks = 0;
+  return (int16_t)clicks;
+}
 
 void PaintPointerOverlay(uint32_t* argb, int width, int height, int x, int y) {
   for (int row = 0; row < (int)(sizeof Arrow / sizeof Arrow[0]); row++) {

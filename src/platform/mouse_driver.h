@@ -28,5 +28,9 @@ void MouseDriverScreenChanged(int16_t maxX, int16_t maxY);
 void MouseDriverMoved(int x, int y);
 // For the backends: the buttons now held.
 void MouseDriverSetButtons(int16_t buttons);
+// For the backends: the wheel turned by clicks (away from the user positive).
+void MouseDriverWheelTurned(int clicks);
+// The clicks the wheel turned since the last call (without polling).
+int16_t MouseDriverTakeWheel();
 // Draws the pointer arrow with its tip at (x, y) into a 32-bit picture.
 void PaintPointerOverlay(uint32_t* argb, int width, int height, int x, int y);

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum ActionKind : int16_t { KeyAction, MouseAction, ScrollLockAction, SnapAction, WaitAction, SleepAction };
+enum ActionKind : int16_t { KeyAction, MouseAction, WheelAction, ScrollLockAction, SnapAction, WaitAction, SleepAction };
 
 struct Action {
   ActionKind kind;
@@ -24,6 +24,7 @@ struct Action {
   int16_t x, y, buttons;
   int32_t count;  // wait; scroll lock on (1) or off (0)
   bool busy;      // key: pressed while the program is busy
+  bool space;     // mouse: the space bar held
   std::string file;
 };
 
@@ -66,6 +67,9 @@ bool RestIsEmpty(const char* p) {
   while (*p == ' ' || *p == '\t') p++;
   return *p == 0 || *p == '#';
 }
+
+// The next word of a line, or an empty one where the line ends or its comment begins.
+std::string OptionalWord(const char*& p) { return RestIsEmpty(p) ? std::string() : Word(p); }
 
 bool ParseNumber(const std::string& w, int32_t* value) {
   if (w.empty()) return false;
@@ -122,8 +126,9 @@ bool ParseButtons(const std::string& w, int16_t* buttons) {
   return true;
 }
 
-bool ParseModifiers(const std::string& w, uint16_t* flags) {
+bool ParseModifiers(const std::string& w, uint16_t* flags, bool* space) {
   *flags = 0;
+  *space = false;
   size_t start = 0;
   while (start <= w.size()) {
     size_t plus = w.find('+', start);
@@ -131,6 +136,7 @@ bool ParseModifiers(const std::string& w, uint16_t* flags) {
     if (strcasecmp(part.c_str(), "shift") == 0) *flags |= ShiftLeft;
     else if (strcasecmp(part.c_str(), "alt") == 0) *flags |= ShiftAlt;
     else if (strcasecmp(part.c_str(), "ctrl") == 0) *flags |= ShiftCtrl;
+    else if (strcasecmp(part.c_str(), "space") == 0) *space = true;
     else return false;
     if (plus == std::string::npos) break;
     start = plus + 1;
@@ -165,15 +171,26 @@ void ParseLine(const std::string& text, int line) {
     a.kind = MouseAction;
     a.x = (int16_t)x;
     a.y = (int16_t)y;
-    std::string w = Word(p);
-    if (!w.empty() && w[0] != '#') {
+    std::string w = OptionalWord(p);
+    if (!w.empty()) {
       if (!ParseButtons(w, &a.buttons)) {
-        if (!ParseModifiers(w, &a.flags)) BadLine(line, text);
+        if (!ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
       } else {
-        w = Word(p);
-        if (!w.empty() && w[0] != '#' && !ParseModifiers(w, &a.flags)) BadLine(line, text);
+        w = OptionalWord(p);
+        if (!w.empty() && !ParseModifiers(w, &a.flags, &a.space)) BadLine(line, text);
       }
     }
+    if (!RestIsEmpty(p)) BadLine(line, text);
+    Actions.push_back(a);
+  } else if (verb == "wheel") {
+    std::string w = Word(p);
+    a.kind = WheelAction;
+    a.count = 1;
+    if (strcasecmp(w.c_str(), "up") == 0) a.buttons = 1;
+    else if (strcasecmp(w.c_str(), "down") == 0) a.buttons = -1;
+    else BadLine(line, text);
+    w = OptionalWord(p);
+    if (!w.empty() && (!ParseNumber(w, &a.count) || a.count < 1 || a.count > 100)) BadLine(line, text);
     if (!RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
   } else if (verb == "scrolllock") {
@@ -326,6 +343,13 @@ void ScriptPoll(DisplayPoll kind) {
         MouseDriverMoved(a.x, a.y);
         MouseDriverSetButtons(a.buttons);
         KeyboardSetHeldFlags(a.flags);
+        KeyboardSetSpaceHeld(a.space);
+        MouseUnseen = kind != PollForMouse;
+        OtherPolls = 0;
+        return;
+      case WheelAction:
+        KeyboardEndKeyFlags();
+        MouseDriverWheelTurned(a.buttons * a.count);
         MouseUnseen = kind != PollForMouse;
         OtherPolls = 0;
         return;

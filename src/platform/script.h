@@ -10,8 +10,11 @@
 //                                 any other poll
 //   type TEXT                     one key press per character of the rest of the line
 //                                 (capitals and shifted signs typed with Shift held)
-//   mouse X Y [none|left|right|middle|left+right] [shift|alt]
-//                                 the pointer state from now on
+//   mouse X Y [none|left|right|middle|left+right] [shift|alt|ctrl|space, joined by +]
+//                                 the pointer state from now on (space: the space
+//                                 bar held down)
+//   wheel up|down [N]             the mouse wheel turned N clicks (default 1) away
+//                                 from the user (up) or towards the user (down)
 //   scrolllock on|off
 //   snap FILE.png                 the screen once the program waits for the next action
 //   wait N                        N polls of the input with nothing new

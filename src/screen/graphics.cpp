@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include "screen/mouse.h"
 #include "platform/clock.h"
@@ -39,6 +40,32 @@ char UserDriverNames[MaxUserDrivers][9];
 int UserDriverCount = 0;
 
 const int16_t GameColours[16] = {0, 202, 118, 194, 183, 253, 144, 88, 96, 197, 112, 193, 176, 250, 231, 4};
+
+// The colours the game's definition means by some palette indexes (red, green, blue), and the
+// index of the loaded palette drawn for each index: itself, or for an index with a meant
+// colour the nearest colour of the palette (the first of equally near ones).
+bool ColourIsMeant[256];
+uint8_t MeantColour[256][3];
+uint8_t DrawnIndex[256];
+bool DrawnIndexReady = false;
+
+void MatchMeantColours(const uint8_t* palette) {
+  for (int i = 0; i < 256; i++) {
+    DrawnIndex[i] = (uint8_t)i;
+    if (!ColourIsMeant[i]) continue;
+    int32_t best = INT32_MAX;
+    for (int j = 0; j < 256; j++) {
+      int32_t dr = palette[3 * j] - MeantColour[i][0], dg = palette[3 * j + 1] - MeantColour[i][1],
+              db = palette[3 * j + 2] - MeantColour[i][2];
+      int32_t d = dr * dr + dg * dg + db * db;
+      if (d < best) {
+        best = d;
+        DrawnIndex[i] = (uint8_t)j;
+      }
+    }
+  }
+  DrawnIndexReady = true;
+}
 
 // Adds a user driver to the table (as the display library does; whether its
 // file can be loaded shows when it is started) and returns its number.
@@ -226,8 +253,24 @@ void WipeScreen() { DisplayClear(); }
 void PickColour(int16_t n) { DisplaySetColour(GraphicsState < 0 ? GameColourOf(n) : n); }
 
 int16_t GameColourOf(int16_t n) {
-  if (GraphicsState < 0 && n >= 0 && n <= 15) return GameColours[n];
-  return n;
+  if (GraphicsState >= 0) return n;
+  int16_t index = n >= 0 && n <= 15 ? GameColours[n] : n;
+  if (DrawnIndexReady && index >= 0 && index <= 255) return DrawnIndex[index];
+  return index;
+}
+
+void SetMeantColour(int16_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  if (index < 0 || index > 255) return;
+  ColourIsMeant[index] = true;
+  MeantColour[index][0] = red;
+  MeantColour[index][1] = green;
+  MeantColour[index][2] = blue;
+  DrawnIndexReady = false;
+}
+
+void ForgetMeantColours() {
+  for (bool& meant : ColourIsMeant) meant = false;
+  DrawnIndexReady = false;
 }
 
 void ApplyGamePalette(int16_t n) {
@@ -239,6 +282,7 @@ void ApplyGamePalette(int16_t n) {
   uint8_t* buffer = (uint8_t*)AllocBlock(768);
   SeekWad(e->wad, e->entry.start);
   for (int i = 0; i <= n; i++) ReadWadBytes(e->wad, buffer, 768);
+  MatchMeantColours(buffer);
   for (int i = 0; i < 768; i++) buffer[i] = (uint8_t)(buffer[i] / 4);
   DisplaySetColourRegisters(0, 256, buffer);
   ReleaseBlock(buffer);
@@ -280,6 +324,7 @@ void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixel
 }
 void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplaySetViewport(x1, y1, x2, y2, true); }
 void ResetViewport() { DisplaySetViewport(0, 0, ScreenRight, ScreenBottom, true); }
+void ClipDrawingTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { DisplaySetClip(x1, y1, x2, y2); }
 
 // A panel filled with one colour, its bottom and right edges (and, when it
 // is large enough, an inner bevel) in a second and its top and left ones in a

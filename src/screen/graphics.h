@@ -37,6 +37,11 @@ void PickColour(int16_t n);
 int16_t GameColourOf(int16_t n);
 // Loads palette n (0..13) of PLAYPAL into the display.
 void ApplyGamePalette(int16_t n);
+// The colour (8-bit red, green, blue) the game means by a palette index: once a palette is
+// loaded, drawing in that index draws the palette's nearest colour instead.
+void SetMeantColour(int16_t index, uint8_t red, uint8_t green, uint8_t blue);
+// Forgets the meant colours: every index is drawn as itself.
+void ForgetMeantColours();
 // Exclusive-or writing on (true) or plain copying (false).
 void SetXorMode(bool on);
 // Line width 1 or 3 pixels.
@@ -70,6 +75,8 @@ void PaintImage(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* pixel
 void SetViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // The whole screen as viewport again.
 void ResetViewport();
+// Limits drawing to the rectangle (x1, y1)-(x2, y2), keeping the screen's coordinates; ResetViewport ends it.
+void ClipDrawingTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // printf-style text at (x, y); a negative x or y continues below the previous text.
 void PaintText(int16_t x, int16_t y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The program-drawn pointer at (CursorX, CursorY), in exclusive-or mode.

@@ -9,6 +9,7 @@ void DetectMouse() { MousePresent = MouseDriverReset() ? 1 : 0; }
 void ShowMouse() { MouseDriverShow(); }
 void HideMouse() { MouseDriverHide(); }
 void ReadMouse(int16_t* x, int16_t* y, int16_t* buttons) { MouseDriverRead(x, y, buttons); }
+int16_t ReadMouseWheel() { return MouseDriverTakeWheel(); }
 void PlaceMouse(int16_t x, int16_t y) { MouseDriverPlace(x, y); }
 
 void ConfineMouseToScreen() {

@@ -13,6 +13,8 @@ void ShowMouse();
 void HideMouse();
 // The pointer position and buttons; null outputs are skipped.
 void ReadMouse(int16_t* x, int16_t* y, int16_t* buttons);
+// The clicks the wheel turned since the last call (away from the user positive).
+int16_t ReadMouseWheel();
 // Moves the pointer.
 void PlaceMouse(int16_t x, int16_t y);
 // Keeps the pointer within the screen.

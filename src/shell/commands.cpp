@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "wad/level_names.h"
+#include "gamedata/game_definition.h"
 #include "editor/editor.h"
 #include "screen/graphics.h"
 #include "pictures/sprite_viewer.h"
@@ -19,7 +21,7 @@ namespace {
 // A line of at most MaxCommandLine characters cuts into at most this many tokens.
 constexpr int MaxTokens = MaxCommandLine / 2 + 2;
 
-enum class LineRead { Line, TooLong, End };
+enum class LineRead { Line, TooLong, Dropped, End };
 
 // Reads one line of standard input into line (without its line end; a
 // carriage return before the line end is dropped). A line longer than
@@ -53,8 +55,23 @@ LineRead ReadPromptLine(char line[MaxCommandLine + 2]) {
   printf("\n");
   fflush(stdout);
   size_t typed = 0;
-  if (!ReadEditedLine("[? for help]> ", line, MaxCommandLine + 2, &typed)) return LineRead::End;
-  return typed > MaxCommandLine ? LineRead::TooLong : LineRead::Line;
+  // Ctrl+C drops the line, as shells do; a second one on an empty line ends the program.
+  static bool emptyDropped = false;
+  EditedLine got = ReadEditedLine("[? for help]> ", line, MaxCommandLine + 2, &typed);
+  if (got == EditedLine::End) return LineRead::End;
+  if (got == EditedLine::Line) {
+    emptyDropped = false;
+    return typed > MaxCommandLine ? LineRead::TooLong : LineRead::Line;
+  }
+  printf("^C");
+  if (got == EditedLine::DroppedEmpty && emptyDropped) return LineRead::End;
+  if (got == EditedLine::DroppedEmpty) {
+    emptyDropped = true;
+    printf("\n[Ctrl+C again, Ctrl+D or Q ends QUARV.]");
+  } else {
+    emptyDropped = false;
+  }
+  return LineRead::Dropped;
 }
 
 // Cuts the line at blanks into tokens (tabs belong to the tokens); returns their count.
@@ -128,16 +145,29 @@ void ReadPatchWad(char* const* tokens, int count) {
 
 void EditLevel(char* const* tokens, int count, bool newLevel) {
   int episode = 0, mission = 0;
+  // Where levels are numbered MAPxx, one number names the map.
+  if (LevelsNamedByMap()) {
+    if (count >= 2) {
+      episode = 1;
+      mission = TokenNumber(tokens[1]);
+      if (mission < 1 || mission > CurrentGame().maps) {
+        printf("[Invalid map number (%s).]\n", tokens[1]);
+        return;
+      }
+    }
+    EnterLevelEditor((int16_t)episode, (int16_t)mission, newLevel);
+    return;
+  }
   if (count >= 2) {
     episode = TokenNumber(tokens[1]);
-    if (episode < 1 || episode > 3) {
+    if (episode < 1 || episode > CurrentGame().episodes) {
       printf("[Invalid game episode number (%s).]\n", tokens[1]);
       return;
     }
   }
   if (count >= 3) {
     mission = TokenNumber(tokens[2]);
-    if (mission < 1 || mission > 9) {
+    if (mission < 1 || mission > CurrentGame().missions) {
       printf("[Invalid game level number (%s).]\n", tokens[2]);
       return;
     }
@@ -158,6 +188,7 @@ void CommandShell() {
     LineRead got = ReadPromptLine(line);
     printf("\n");
     if (got == LineRead::End) break;
+    if (got == LineRead::Dropped) continue;
     if (got == LineRead::TooLong) {
       printf("[Command line too long (more than %d characters); ignored.]\n", MaxCommandLine);
       continue;

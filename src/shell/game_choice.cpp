@@ -5,6 +5,8 @@
 #include "base/fatal.h"
 #include "base/options.h"
 #include "gamedata/game_definition.h"
+#include "wad/level_names.h"
+#include "screen/graphics.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -47,6 +49,9 @@ void ChooseGame() {
     chosen = DetectGameDefinition(MainWadHolds);
   }
   SetCurrentGame(chosen);
+  SetLevelsNamedByMap(chosen->naming == LevelNaming::MapNumber);
+  ForgetMeantColours();
+  for (const GameMeantColour& c : chosen->colours) SetMeantColour(c.index, c.rgb[0], c.rgb[1], c.rgb[2]);
   DefaultText(&walltexture, GameDefault::WallTexture);
   DefaultText(&lowertexture, GameDefault::LowerTexture);
   DefaultText(&uppertexture, GameDefault::UpperTexture);

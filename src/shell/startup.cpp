@@ -7,6 +7,7 @@
 #include "base/options.h"
 #include "base/version.h"
 #include "level/swap.h"
+#include "platform/config_files.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
@@ -48,6 +49,20 @@ void ShowStartupHint(FILE* out) {
 void ShowLongHelp(FILE* out) {
   ShowUsage(out);
   static const char* const lines[] = {
+      "   -cc   Accepted for old configurations; changes nothing (also -cirruscursor).\n",
+      "   -sf   The node builder's split factor, default 8 (also -splitfactor).\n",
+      "   -s0   Object 0 is current when a mode is entered (also -select0).\n",
+      "   -walltexture, -lowertexture, -uppertexture <name>\n",
+      "         The textures of new SideDefs (defaults GRSTNPB, WOODWL, CTYSTCI1).\n",
+      "   -floortexture, -ceiltexture <name>\n",
+      "         The flats of new Sectors (defaults FLOOR10, FLOOR12).\n",
+      "   -floorheight, -ceilheight <n>\n",
+      "         The heights of new Sectors (defaults 0, 128).\n",
+      "   -reminder1   The welcome text at start-up (+reminder1: none).\n",
+      "   -undomemory <n>  Megabytes the undo history may hold, default 64; 0: no undo.\n",
+      "   -copythings  Ctrl+C and Ctrl+X of geometry take the Things in its Sectors along.\n",
+      "   -keeptags    Pasted objects keep their tags instead of getting free ones.\n",
+      "   -?, -h, -help    Prints the usage above and ends.\n",
       "   -engine      The game engine F7 plays the level in (also engine = in QUARV.INI).\n",
       "   -engineargs  More arguments for the game engine (also engineargs =).\n",
       "   -game        The game: heretic, doom, doom2 or one of your own definitions\n",
@@ -60,12 +75,22 @@ void ShowLongHelp(FILE* out) {
       "   QUARV_SCRIPT=FILE       The input script (one action a line; see QUARV.TXT).\n",
       "   QUARV_HEAP_BUDGET=BYTES The memory the level may use before it is swapped\n",
       "                           to disk (default 256 MiB).\n",
+      "   QUARV_MOUSE=none        Behaves as if there were no mouse.\n",
+      "   QUARV_TONE_LOG=FILE     Every tone is also written to FILE.\n",
       "   TMP, TMPDIR             The directory of the swap files (default /tmp).\n",
-      "   XDG_STATE_HOME          Where the prompt's history and the recovery copies\n",
-      "                           are kept (default ~/.local/state, in quarv/).\n",
+      "   XDG_STATE_HOME          Where the prompt's history, the recovery copies and\n",
+      "                           the clipboard are kept (default ~/.local/state,\n",
+      "                           in quarv/).\n",
+      "   XDG_DATA_HOME           Where the prefabs are kept (default ~/.local/share,\n",
+      "                           in quarv/prefabs/).\n",
+      "   XDG_CONFIG_HOME         Where the configuration file is looked for when the\n",
+      "                           current directory has none (default ~/.config, in\n",
+      "                           quarv/quarv.ini).\n",
+      "   SDL_VIDEODRIVER         The SDL video driver, when the usual one will not do.\n",
       "\n",
-      "Configuration file: QUARV.INI in the current directory, or the file given\n",
-      "with -config; lines of \"name = value\" with the long option names.\n",
+      "Configuration file: the file given with -config, else QUARV.INI in the current\n",
+      "directory, else $XDG_CONFIG_HOME/quarv/quarv.ini (~/.config/quarv/quarv.ini);\n",
+      "lines of \"name = value\" with the long option names.\n",
   };
   for (const char* line : lines) fputs(line, out);
   char manual[PATH_MAX], news[PATH_MAX];
@@ -99,6 +124,19 @@ static const char* ConfigFileArgument(int argc, char** argv) {
   return nullptr;
 }
 
+// The configuration file: the one named with -config, else QUARV.INI here, else the user's own
+// ($XDG_CONFIG_HOME/quarv/quarv.ini); QUARV.INI (reported missing) when there is neither.
+static void ChooseConfigFile(int argc, char** argv) {
+  if (const char* name = ConfigFileArgument(argc, argv)) {
+    config = (char*)name;
+    return;
+  }
+  static char found[PATH_MAX], user[PATH_MAX];
+  if (FindExistingFile(config, found, sizeof found)) return;
+  if (UserConfigFileName("quarv", "quarv.ini", user, sizeof user) && FindExistingFile(user, found, sizeof found))
+    config = user;
+}
+
 static void UpperCase(char* text) {
   for (char* p = text; *p; p++)
     if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
@@ -109,7 +147,7 @@ int ProgramMain(int argc, char** argv) {
   AnswerLongOptions(argc, argv);
   ShowBanner(stdout);
   ResetSwapSlots();
-  if (const char* name = ConfigFileArgument(argc, argv)) config = (char*)name;
+  ChooseConfigFile(argc, argv);
   ReadConfigFile(config);
   ReadCommandLine(argc - 1, argv + 1);
   if (debug) {

@@ -30,6 +30,10 @@
 #include "pictures/flats.h"
 #include "pictures/picture.h"
 #include "pictures/wall_textures.h"
+#include "screen/graphics.h"
+#include "view3d/frame_projection.h"
+#include "view3d/view_target.h"
+#include "view3d/view_things.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -43,6 +47,7 @@ constexpr double TwoPi = 6.283185307179586;
 
 struct ViewLine {
   int32_t a, b;     // vertexes
+  int16_t number;   // the linedef's number in the level
   float length;
   int16_t side[2];  // the sides to the right (first) and left (second), -1 none
   bool twoSided;    // the 2S flag and both sides present
@@ -162,6 +167,18 @@ bool GrowView(T*& table, size_t size) {
   table = grown;
   return true;
 }
+
+// Per hit of the last frame, the rows of its column still open behind it; per column, how many
+// of its hits were walked before it was closed.
+int16_t* OpenTop = nullptr;
+int16_t* OpenBottom = nullptr;
+int32_t* ColumnWalked = nullptr;
+
+bool ThingsShown = true, FullBright = false;
+ViewTarget Highlight = {TargetPart::None, -1, -1, -1, -1, -1};
+uint8_t HighlightTint[256];  // each colour mixed with the highlight's, as near as the palette has it
+uint8_t MissingColours[2];   // the two colours of the pattern on a wall part without its texture
+FrameProjection Projection;
 
 // The eye of the frame being drawn.
 float EyeX, EyeY, EyeZ, ForwardX, ForwardY, RightX, RightY;
@@ -289,6 +306,7 @@ bool LoadLight() {
 
 // The map of COLORMAP for a wall at a depth, in light level light (0..15).
 const uint8_t* WallMap(int light, float depth) {
+  if (FullBright) return ColourMap;
   int index = depth <= 2560.0f / MaxLightScale ? MaxLightScale - 1 : (int)(2560.0f / depth);
   if (index >= MaxLightScale) index = MaxLightScale - 1;
   return ColourMap + 256 * WallLight[light][index];
@@ -351,6 +369,7 @@ bool ReadLevel() {
     const LineDef& l = LevelLineDefs[i];
     if (l.startVertex < 0 || l.startVertex >= vertexes || l.endVertex < 0 || l.endVertex >= vertexes) continue;
     ViewLine& v = lines[kept];
+    v.number = (int16_t)i;
     v.a = l.startVertex;
     v.b = l.endVertex;
     float dx = vx[v.b] - vx[v.a], dy = vy[v.b] - vy[v.a];
@@ -448,7 +467,8 @@ void DrawFlat(int c, int y0, int y1, int16_t slot, float z, int light) {
   if (flat == nullptr) return;
   float height = z - EyeZ;
   float rayX = ForwardX + RightX * ColumnSlope[c], rayY = ForwardY + RightY * ColumnSlope[c];
-  const uint8_t* lights = FlatLight[light];
+  static const uint8_t unlit[MaxLightZ] = {};
+  const uint8_t* lights = FullBright ? unlit : FlatLight[light];
   uint8_t* out = Frame + (size_t)y0 * Width + c;
   for (int y = y0; y < y1; y++, out += Width) {
     float distance = height * RowDistance[y];
@@ -534,69 +554,274 @@ void SortHits(Hit* hits, int32_t count) {
   }
 }
 
-// Draws column c from its hits, nearest first.
-void DrawColumn(int c, Hit* hits, int32_t count) {
+// Where the pieces of a hit lie in its column, given the rows [top, bottom] still open: the
+// ceiling above ceilingEnd, the floor from floorStart, and between them the middle wall of a
+// one-sided line, or the upper wall down to upperEnd and the lower wall from lowerStart, with
+// the rows [openTop, openBottom] left open behind.
+struct HitRows {
+  const ViewLine* line;
+  const ViewSide* side;
+  const ViewSector* front;
+  const ViewSector* back;  // null for a one-sided line
+  float frontCeiling;      // the ceiling the walls are measured from (between skies, the back one)
+  int ceilingEnd, floorStart, upperEnd, lowerStart;
+  bool upper, lower;
+  int openTop, openBottom;
+};
+
+void RowsOfHit(const Hit& hit, int top, int bottom, HitRows* r) {
+  const ViewLine& l = Lines[hit.line >> 1];
+  int facing = hit.line & 1;
+  r->line = &l;
+  r->side = &Sides[l.side[facing]];
+  r->front = &Sectors[r->side->sector];
+  r->back = l.twoSided ? &Sectors[Sides[l.side[facing ^ 1]].sector] : nullptr;
+  const ViewSector& front = *r->front;
+  const ViewSector* back = r->back;
+  float scale = FocalY / hit.depth;
+  r->frontCeiling = front.ceiling;
+  // Between two skies the sky comes down to the lower ceiling, and there is no upper wall.
+  bool skies = back != nullptr && front.ceilingFlat == SkySlot && back->ceilingFlat == SkySlot;
+  if (skies) r->frontCeiling = back->ceiling;
+  r->ceilingEnd = RowAt(CentreY - (r->frontCeiling - EyeZ) * scale, top, bottom + 1);
+  r->floorStart = RowAt(CentreY - (front.floor - EyeZ) * scale, r->ceilingEnd, bottom + 1);
+  r->upper = r->lower = false;
+  r->upperEnd = r->lowerStart = r->ceilingEnd;
+  if (back == nullptr) {
+    r->openTop = bottom + 1;
+    r->openBottom = bottom;
+    return;
+  }
+  r->openTop = r->ceilingEnd;
+  r->openBottom = r->floorStart - 1;
+  if (back->ceiling < r->frontCeiling) {
+    r->upper = true;
+    r->upperEnd = RowAt(CentreY - (back->ceiling - EyeZ) * scale, r->ceilingEnd, r->floorStart);
+    r->openTop = r->upperEnd;
+  }
+  r->lowerStart = r->floorStart;
+  if (back->floor > front.floor) {
+    r->lower = true;
+    r->lowerStart = RowAt(CentreY - (back->floor - EyeZ) * scale, r->openTop, r->floorStart);
+    r->openBottom = r->lowerStart - 1;
+  }
+}
+
+// The texture row at the eye's height of a wall piece whose texture's top row is at height top.
+double TextureMiddle(double top, const ViewSide& side) { return top - EyeZ + side.yOffset; }
+
+// The heights the textures of a hit's pieces hang from (their top rows), by the pegging flags.
+double MiddleTop(const HitRows& r, const PictureCanvas* t) {
+  return r.line->lowerUnpegged ? r.front->floor + t->height : r.front->ceiling;
+}
+double UpperTop(const HitRows& r, const PictureCanvas* t) {
+  return r.line->upperUnpegged ? r.front->ceiling : r.back->ceiling + t->height;
+}
+// Lower unpegged, the lower texture is aligned with the ceiling the walls are measured from: between
+// two skies that is the back sector's, as in the game.
+double LowerTop(const HitRows& r) { return r.line->lowerUnpegged ? r.frontCeiling : r.back->floor; }
+
+// The pattern of a wall piece that needs a texture and has none: squares of 16 units, unlit.
+void DrawMissing(int c, int y0, int y1, double u, float depth) {
+  if (y0 >= y1) return;
+  double step = depth / FocalY;
+  int across = (int)std::floor(u / 16);
+  uint8_t* out = Frame + (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, out += Width) {
+    double z = EyeZ - (y + 0.5 - CentreY) * step;
+    *out = MissingColours[(across + (int)std::floor(z / 16)) & 1];
+  }
+}
+
+// A wall piece with the texture of a slot, or the missing pattern when the slot is none.
+void DrawPiece(int c, int y0, int y1, int16_t slot, double u, double top, const ViewSide& side, float depth,
+               const uint8_t* map, const PictureCanvas* t) {
+  if (slot == NoSlot) {
+    DrawMissing(c, y0, y1, u, depth);
+    return;
+  }
+  if (t != nullptr) DrawWall(c, y0, y1, t, u, TextureMiddle(top, side), depth, map);
+}
+
+// Draws column c from its hits, nearest first, noting the rows each hit leaves open.
+void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
   SortHits(hits, count);
   int top = 0, bottom = Height - 1;  // the rows still open, inclusive
-  int32_t masked = 0;
+  int32_t masked = 0, walked = 0;
   for (int32_t i = 0; i < count && top <= bottom; i++) {
     const Hit& hit = hits[i];
-    const ViewLine& l = Lines[hit.line >> 1];
-    int facing = hit.line & 1;
-    const ViewSide& side = Sides[l.side[facing]];
-    const ViewSector& front = Sectors[side.sector];
-    const ViewSector* back = l.twoSided ? &Sectors[Sides[l.side[facing ^ 1]].sector] : nullptr;
-    float scale = FocalY / hit.depth;
-    float frontCeiling = front.ceiling;
-    // Between two skies the sky comes down to the lower ceiling, and there is no upper wall.
-    bool skies = back != nullptr && front.ceilingFlat == SkySlot && back->ceilingFlat == SkySlot;
-    if (skies) frontCeiling = back->ceiling;
-    int ceilingEnd = RowAt(CentreY - (frontCeiling - EyeZ) * scale, top, bottom + 1);
-    int floorStart = RowAt(CentreY - (front.floor - EyeZ) * scale, ceilingEnd, bottom + 1);
-    if (front.ceilingFlat == SkySlot || frontCeiling > EyeZ)
-      DrawFlat(c, top, ceilingEnd, front.ceilingFlat, frontCeiling, front.light);
+    HitRows r;
+    RowsOfHit(hit, top, bottom, &r);
+    const ViewSector& front = *r.front;
+    const ViewLine& l = *r.line;
+    const ViewSide& side = *r.side;
+    if (front.ceilingFlat == SkySlot || r.frontCeiling > EyeZ)
+      DrawFlat(c, top, r.ceilingEnd, front.ceilingFlat, r.frontCeiling, front.light);
     if (front.floorFlat == SkySlot || front.floor < EyeZ)
-      DrawFlat(c, floorStart, bottom + 1, front.floorFlat, front.floor, front.light);
+      DrawFlat(c, r.floorStart, bottom + 1, front.floorFlat, front.floor, front.light);
     const uint8_t* map = WallMap(WallLightLevel(front, l), hit.depth);
     double u = TextureColumn(hit, l, side);
-    if (back == nullptr) {
+    walked = i + 1;
+    OpenTop[firstIndex + i] = (int16_t)r.openTop;
+    OpenBottom[firstIndex + i] = (int16_t)r.openBottom;
+    if (r.back == nullptr) {
       const PictureCanvas* t = TextureOf(side.middle);
-      if (t != nullptr) {
-        double texTop = l.lowerUnpegged ? front.floor + t->height : front.ceiling;
-        DrawWall(c, ceilingEnd, floorStart, t, u, texTop - EyeZ + side.yOffset, hit.depth, map);
-      }
+      DrawPiece(c, r.ceilingEnd, r.floorStart, side.middle, u, t ? MiddleTop(r, t) : 0, side, hit.depth, map, t);
       top = bottom + 1;
       break;
     }
-    int newTop = ceilingEnd, newBottom = floorStart - 1;
-    if (back->ceiling < frontCeiling) {
-      int upperEnd = RowAt(CentreY - (back->ceiling - EyeZ) * scale, ceilingEnd, floorStart);
+    if (r.upper) {
       const PictureCanvas* t = TextureOf(side.upper);
-      if (t != nullptr) {
-        double texTop = l.upperUnpegged ? front.ceiling : back->ceiling + t->height;
-        DrawWall(c, ceilingEnd, upperEnd, t, u, texTop - EyeZ + side.yOffset, hit.depth, map);
-      }
-      newTop = upperEnd;
+      DrawPiece(c, r.ceilingEnd, r.upperEnd, side.upper, u, t ? UpperTop(r, t) : 0, side, hit.depth, map, t);
     }
-    if (back->floor > front.floor) {
-      int lowerStart = RowAt(CentreY - (back->floor - EyeZ) * scale, newTop, floorStart);
+    if (r.lower) {
       const PictureCanvas* t = TextureOf(side.lower);
-      if (t != nullptr) {
-        double texTop = l.lowerUnpegged ? front.ceiling : back->floor;
-        DrawWall(c, lowerStart, floorStart, t, u, texTop - EyeZ + side.yOffset, hit.depth, map);
-      }
-      newBottom = lowerStart - 1;
+      DrawPiece(c, r.lowerStart, r.floorStart, side.lower, u, LowerTop(r), side, hit.depth, map, t);
     }
-    if (side.middle >= 0 && newTop <= newBottom) {
+    if (side.middle >= 0 && r.openTop <= r.openBottom) {
       if (masked == MaskedRoom) {
         if (GrowView(MaskedList, sizeof(Masked) * (size_t)(MaskedRoom * 2 + 16))) MaskedRoom = MaskedRoom * 2 + 16;
       }
-      if (masked < MaskedRoom) MaskedList[masked++] = {&hit, (int16_t)newTop, (int16_t)newBottom};
+      if (masked < MaskedRoom) MaskedList[masked++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
     }
-    top = newTop;
-    bottom = newBottom;
+    top = r.openTop;
+    bottom = r.openBottom;
   }
+  ColumnWalked[c] = walked;
   for (int32_t i = masked - 1; i >= 0; i--) DrawMasked(c, MaskedList[i]);
+}
+
+// Whether the masked middle texture of a hit covers row y of its column.
+bool MaskedCovers(const Hit& hit, const HitRows& r, int y) {
+  const PictureCanvas* t = TextureOf(r.side->middle);
+  if (t == nullptr || y < r.openTop || y > r.openBottom) return false;
+  double top = r.line->lowerUnpegged ? std::fmax(r.front->floor, r.back->floor) + t->height
+                                     : std::fmin(r.front->ceiling, r.back->ceiling);
+  double texMid = TextureMiddle(top, *r.side);
+  int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * hit.depth / FocalY);
+  if (row < 0 || row >= t->height) return false;
+  int column = (int)std::floor(TextureColumn(hit, *r.line, *r.side)) % t->width;
+  if (column < 0) column += t->width;
+  return t->covered[(size_t)column * t->height + row] != 0;
+}
+
+// The wall part, floor or ceiling that column c of the last frame shows at row y.
+ViewTarget TargetInColumn(int c, int y) {
+  ViewTarget t = {TargetPart::None, -1, -1, -1, -1, -1};
+  const Hit* hits = Sorted + ColumnStart[c];
+  int top = 0, bottom = Height - 1;
+  for (int32_t i = 0; i < ColumnWalked[c]; i++) {
+    HitRows r;
+    RowsOfHit(hits[i], top, bottom, &r);
+    const ViewLine& l = *r.line;
+    int facing = hits[i].line & 1;
+    t.sector = r.side->sector;
+    if (y >= top && y < r.ceilingEnd) {
+      t.part = TargetPart::Ceiling;
+      return t;
+    }
+    if (y >= r.floorStart && y <= bottom) {
+      t.part = TargetPart::Floor;
+      return t;
+    }
+    t.lineDef = l.number;
+    t.sideDef = l.side[facing];
+    t.backSector = r.back != nullptr ? Sides[l.side[facing ^ 1]].sector : (int16_t)-1;
+    if (r.back == nullptr) {
+      if (y >= r.ceilingEnd && y < r.floorStart) t.part = TargetPart::Middle;
+      return t;
+    }
+    if (r.upper && y >= r.ceilingEnd && y < r.upperEnd) {
+      t.part = TargetPart::Upper;
+      return t;
+    }
+    if (r.lower && y >= r.lowerStart && y < r.floorStart) {
+      t.part = TargetPart::Lower;
+      return t;
+    }
+    if (r.side->middle >= 0 && MaskedCovers(hits[i], r, y)) {
+      t.part = TargetPart::Middle;
+      return t;
+    }
+    t.lineDef = t.sideDef = t.backSector = -1;
+    top = r.openTop;
+    bottom = r.openBottom;
+    if (top > bottom) break;
+  }
+  t.sector = -1;
+  return t;
+}
+
+// Tints rows [y0, y1) of column c.
+void TintRows(int c, int y0, int y1) {
+  uint8_t* out = Frame + (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, out += Width) *out = HighlightTint[*out];
+}
+
+// Tints the pieces of column c that belong to the highlighted wall part, floor or ceiling.
+void TintColumn(int c) {
+  const Hit* hits = Sorted + ColumnStart[c];
+  int top = 0, bottom = Height - 1;
+  const ViewTarget& h = Highlight;
+  for (int32_t i = 0; i < ColumnWalked[c]; i++) {
+    HitRows r;
+    RowsOfHit(hits[i], top, bottom, &r);
+    int16_t sector = r.side->sector;
+    if (h.part == TargetPart::Ceiling && h.sector == sector) TintRows(c, top, r.ceilingEnd);
+    if (h.part == TargetPart::Floor && h.sector == sector) TintRows(c, r.floorStart, bottom + 1);
+    const ViewLine& l = *r.line;
+    bool mine = l.number == h.lineDef && l.side[hits[i].line & 1] == h.sideDef;
+    if (r.back == nullptr) {
+      if (mine && h.part == TargetPart::Middle) TintRows(c, r.ceilingEnd, r.floorStart);
+      return;
+    }
+    if (mine && h.part == TargetPart::Upper && r.upper) TintRows(c, r.ceilingEnd, r.upperEnd);
+    if (mine && h.part == TargetPart::Lower && r.lower) TintRows(c, r.lowerStart, r.floorStart);
+    if (mine && h.part == TargetPart::Middle)
+      for (int y = r.openTop; y <= r.openBottom; y++)
+        if (MaskedCovers(hits[i], r, y)) TintRows(c, y, y + 1);
+    top = r.openTop;
+    bottom = r.openBottom;
+    if (top > bottom) return;
+  }
+}
+
+// Tints the pixels of the highlighted target.
+void TintHighlight() {
+  if (Highlight.part == TargetPart::None) return;
+  if (Highlight.part == TargetPart::Thing) {
+    if (ThingsShown) TintViewThing(Highlight.thing, HighlightTint);
+    return;
+  }
+  for (int c = 0; c < Width; c++) TintColumn(c);
+}
+
+// The tint of the highlight and the colours of the missing pattern, from the palette.
+void LoadHighlightColours() {
+  uint8_t palette[768];
+  MasterEntry* e = LookUpEntry(MasterDirectory, "PLAYPAL");
+  if (e != nullptr && e->entry.size >= 768) {
+    SeekWad(e->wad, e->entry.start);
+    ReadWadBytes(e->wad, palette, 768);
+  } else {
+    for (int i = 0; i < 768; i++) palette[i] = (uint8_t)(i / 3);
+  }
+  auto nearest = [&](int r, int g, int b) {
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < 256; i++) {
+      int dr = palette[3 * i] - r, dg = palette[3 * i + 1] - g, db = palette[3 * i + 2] - b;
+      int d = dr * dr + dg * dg + db * db;
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    return (uint8_t)best;
+  };
+  for (int i = 0; i < 256; i++)
+    HighlightTint[i] = nearest(palette[3 * i] / 2, (palette[3 * i + 1] + 255) / 2, palette[3 * i + 2] / 2);
+  MissingColours[0] = nearest(255, 0, 255);
+  MissingColours[1] = nearest(0, 0, 0);
 }
 
 // Adds a hit, making room as needed. Past MaxHits (only a level of tens of thousands of
@@ -699,10 +924,20 @@ void BucketHits() {
   for (int c = 0; c < Width; c++) ColumnStart[c + 1] += ColumnStart[c];
   if (ColumnStart[Width] > SortedRoom) {
     ReleaseHugeBlock(Sorted);
+    ReleaseHugeBlock(OpenTop);
+    ReleaseHugeBlock(OpenBottom);
+    Sorted = nullptr;
+    OpenTop = OpenBottom = nullptr;
     SortedRoom = 0;
     Sorted = (Hit*)ViewBlock(sizeof(Hit) * (size_t)HitRoom);
-    if (Sorted == nullptr) {
+    OpenTop = Sorted ? (int16_t*)ViewBlock(sizeof(int16_t) * (size_t)HitRoom) : nullptr;
+    OpenBottom = OpenTop ? (int16_t*)ViewBlock(sizeof(int16_t) * (size_t)HitRoom) : nullptr;
+    if (OpenBottom == nullptr) {
       // No room to sort the hits: the frame shows none.
+      ReleaseHugeBlock(Sorted);
+      ReleaseHugeBlock(OpenTop);
+      Sorted = nullptr;
+      OpenTop = nullptr;
       HitCount = 0;
       for (int c = 0; c <= Width; c++) ColumnStart[c] = 0;
       return;
@@ -726,10 +961,16 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   CentreY = Height / 2.0f;
   FocalX = Width / 2.0f;
   FocalY = FocalX * 1.2f;
-  if (!HoldTextureLists() || !LoadLight() || !ReadLevel()) {
+  if (!HoldTextureLists() || !LoadLight()) {
     ClosePreviewRenderer();
     return false;
   }
+  LoadHighlightColours();
+  if (!ReadLevel()) {
+    ClosePreviewRenderer();
+    return false;
+  }
+  ReadViewThings();
   SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
   Frame = (uint8_t*)ViewBlock((size_t)Width * Height);
   ColumnSlope = (float*)ViewBlock(sizeof(float) * (size_t)Width);
@@ -740,6 +981,7 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   ViewD = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
   ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
   Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
+  ColumnWalked = (int32_t*)ViewBlock(sizeof(int32_t) * (size_t)Width);
   if (RanShort) {
     ClosePreviewRenderer();
     return false;
@@ -760,7 +1002,8 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
 }
 
 void RenderPreview(const PreviewEye& eye) {
-  if (Frame == nullptr) return;
+  // A view that ran short of its tables keeps its last frame (it is being closed).
+  if (Frame == nullptr || Projected == nullptr || Lines == nullptr) return;
   EyeX = (float)eye.x;
   EyeY = (float)eye.y;
   EyeZ = (float)eye.z;
@@ -772,8 +1015,78 @@ void RenderPreview(const PreviewEye& eye) {
   memset(Frame, 0, (size_t)Width * Height);
   CollectHits();
   BucketHits();
-  for (int c = 0; c < Width; c++) DrawColumn(c, Sorted + ColumnStart[c], ColumnStart[c + 1] - ColumnStart[c]);
+  for (int c = 0; c < Width; c++)
+    DrawColumn(c, Sorted + ColumnStart[c], ColumnStart[c + 1] - ColumnStart[c], ColumnStart[c]);
+  Projection = {Frame,  Width, Height,   CentreX,  CentreY,  FocalX, FocalY,  EyeX,
+                EyeY,   EyeZ,  ForwardX, ForwardY, RightX,   RightY, EyeAngle};
+  if (ThingsShown) DrawViewThings();
+  TintHighlight();
 }
+
+void ReloadPreviewLevel() {
+  if (Frame == nullptr) return;
+  void** blocks[] = {(void**)&VertexX, (void**)&VertexY, (void**)&Lines, (void**)&Sides,
+                     (void**)&Sectors, (void**)&ViewD,   (void**)&ViewL, (void**)&Projected};
+  for (void** b : blocks) {
+    ReleaseHugeBlock(*b);
+    *b = nullptr;
+  }
+  ProjectedCount = HitCount = 0;
+  for (int c = 0; c < Width; c++) ColumnWalked[c] = 0;
+  if (ReadLevel()) {
+    ReadViewThings();
+    ViewD = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
+    ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
+    Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
+  }
+}
+
+void SetPreviewThingsShown(bool shown) { ThingsShown = shown; }
+
+bool PreviewThingsShown() { return ThingsShown; }
+
+void SetPreviewFullBright(bool on) { FullBright = on; }
+
+bool PreviewFullBright() { return FullBright; }
+
+void SetPreviewHighlight(const ViewTarget& target) { Highlight = target; }
+
+ViewTarget PreviewTargetAt(int x, int y) {
+  ViewTarget none = {TargetPart::None, -1, -1, -1, -1, -1};
+  if (Frame == nullptr || x < 0 || x >= Width || y < 0 || y >= Height) return none;
+  float depth;
+  int16_t thing = ThingsShown ? ViewThingAt(x, y, &depth) : (int16_t)-1;
+  if (thing >= 0) {
+    ViewTarget t = none;
+    t.part = TargetPart::Thing;
+    t.thing = thing;
+    return t;
+  }
+  return TargetInColumn(x, y);
+}
+
+const FrameProjection& CurrentProjection() { return Projection; }
+
+bool OpenRowsAt(int c, float depth, int* top, int* bottom) {
+  *top = 0;
+  *bottom = Height - 1;
+  if (c < 0 || c >= Width) return false;
+  const Hit* hits = Sorted + ColumnStart[c];
+  int32_t first = ColumnStart[c];
+  for (int32_t i = 0; i < ColumnWalked[c]; i++) {
+    if (hits[i].depth >= depth) break;
+    *top = OpenTop[first + i];
+    *bottom = OpenBottom[first + i];
+  }
+  return *top <= *bottom;
+}
+
+const uint8_t* ThingLightMap(int16_t lightLevel, float depth) {
+  int light = lightLevel >> 4;
+  return WallMap(light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light, depth);
+}
+
+int ScreenRowAt(float y, int lo, int hi) { return RowAt(y, lo, hi); }
 
 const uint8_t* PreviewFrame() { return Frame; }
 
@@ -796,12 +1109,15 @@ void ClosePreviewRenderer() {
                      (void**)&Sides,      (void**)&Sectors,     (void**)&ColourMap,  (void**)&ColumnSlope,
                      (void**)&RowDistance, (void**)&SkyRow,     (void**)&SolidDepth, (void**)&ColumnStart,
                      (void**)&Hits,       (void**)&Sorted,      (void**)&ViewD,      (void**)&ViewL,
-                     (void**)&MaskedList, (void**)&Projected};
+                     (void**)&MaskedList, (void**)&Projected,   (void**)&OpenTop,    (void**)&OpenBottom,
+                     (void**)&ColumnWalked};
   for (void** b : blocks) {
     ReleaseHugeBlock(*b);
     *b = nullptr;
   }
   HitCount = HitRoom = SortedRoom = MaskedRoom = ProjectedCount = 0;
   Vertexes = LineCount = SideCount = SectorCountInView = 0;
+  Highlight = {TargetPart::None, -1, -1, -1, -1, -1};
+  FreeViewThings();
   ReleaseTextureLists();
 }

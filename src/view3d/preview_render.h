@@ -4,6 +4,7 @@
 // sector's light dimmed with distance through COLORMAP. No nodes are needed.
 #pragma once
 #include <cstdint>
+#include "view3d/view_target.h"
 
 // Where the viewer stands and looks: map units, the eye's height, and the angle it faces in
 // radians (0 east, counting counter-clockwise).
@@ -27,3 +28,13 @@ int32_t PreviewFrameHits();
 bool PreviewRanShort();
 // Frees the frame, the tables and the textures and flats composed for the view.
 void ClosePreviewRenderer();
+// Reads the level again after an edit, keeping the textures and flats composed.
+void ReloadPreviewLevel();
+// Whether the things are drawn (they are at first).
+void SetPreviewThingsShown(bool shown);
+bool PreviewThingsShown();
+// Full bright: every wall, flat and thing at the full light, without fading.
+void SetPreviewFullBright(bool on);
+bool PreviewFullBright();
+// The target whose pixels the next frames tint (part None for none).
+void SetPreviewHighlight(const ViewTarget& target);

@@ -1,5 +1,6 @@
 // WAD files, the list of open WAD files and the Master Directory.
 #include "wad/wadfile.h"
+#include "wad/level_names.h"
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -93,8 +94,6 @@ MasterEntry* LastMasterEntry() {
   return tail;
 }
 
-// Whether the name is a level marker: "E", any, "M", any, and nothing after.
-bool IsLevelMarkerName(const char name[8]) { return name[0] == 'E' && name[2] == 'M' && name[4] == '\0'; }
 
 // The ten entries that follow a level marker, in game order.
 const char* const LevelEntryNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",

@@ -60,7 +60,8 @@ TEST(CommandLine, ReportsEveryValueItSets) {
       // Integers, read as atoi reads them and kept in 16 bits.
       {{"-z", "12"}, "Initial zoom factor: 12.\n"},
       {{"-zoom", "12abc"}, "Initial zoom factor: 12.\n"},
-      {{"-z", "abc"}, "Initial zoom factor: 0.\n"},
+      {{"-z", "20"}, "Initial zoom factor: 20.\n"},
+      {{"-v", "abc"}, "Default video mode: 0.\n"},
       {{"-v", "-3"}, "Default video mode: -3.\n"},
       {{"-video", "  +4"}, "Default video mode: 4.\n"},
       {{"-sf", "7"}, "Split factor: 7.\n"},
@@ -98,6 +99,9 @@ TEST(CommandLine, StopsOnEveryKindOfBadArgument) {
       {{"-file", "a.wad", "+e", "b.wad"}, "Patch WAD file: a.wad.\nExpert mode OFF.\n", "options must start with '-' or '+'"},
       {{"-x"}, "", "invalid argument: \"-x\""},
       {{"-"}, "", "invalid argument: \"-\""},
+      {{"-z", "0"}, "", "invalid value for option -z: \"0\" (1 to 20)"},
+      {{"-zoom", "25"}, "", "invalid value for option -zoom: \"25\" (1 to 20)"},
+      {{"-z", "abc"}, "", "invalid value for option -z: \"abc\" (1 to 20)"},
       {{"--d"}, "", "invalid argument: \"--d\""},
       {{"+h"}, "", "invalid argument: \"+h\""},
       {{"-Debugging"}, "", "invalid argument: \"-Debugging\""},
@@ -192,7 +196,8 @@ TEST(ConfigFile, ReportsEveryValueItSetsBeforeTheCommandLine) {
       {"main =\n", {}, "Main WAD file: .\n"},
       {"main=a b\n", {}, "Main WAD file: a b.\n"},
       {"zoom = 3x\n", {}, "Initial zoom factor: 3.\n"},
-      {"zoom = x\n", {}, "Initial zoom factor: 0.\n"},
+      {"zoom = 1\n", {}, "Initial zoom factor: 1.\n"},
+      {"video = x\n", {}, "Default video mode: 0.\n"},
       {"ceilheight = -8\n", {}, "Default ceiling height: -8.\n"},
       {"walltexture = STARTAN3\n", {}, "Default wall texture: STARTAN3.\n"},
       {"pwad = a b\n", {}, "Patch WAD file: a b.\n"},
@@ -239,6 +244,10 @@ TEST(ConfigFile, StopsOnEveryKindOfBadLine) {
       {"Expert = maybe\n", "invalid value for option Expert: \"maybe\""},
       {"expert = yes \n", "invalid value for option expert: \"yes \""},
       {"expert = 2\n", "invalid value for option expert: \"2\""},
+      // The zoom is 1 to 20.
+      {"zoom = 0\n", "invalid value for option zoom: \"0\" (1 to 20)"},
+      {"Zoom = 21\n", "invalid value for option Zoom: \"21\" (1 to 20)"},
+      {"zoom = x\n", "invalid value for option zoom: \"x\" (1 to 20)"},
       // Lines are read whole up to 65,535 characters; a longer one is refused by its number.
       {"\nmain = " + std::string(65536, 'A') + "\n", "line 3 of QUARV.INI is too long (more than 65535 characters)"},
       // A file that is not text ends at its first NUL byte, whatever follows.

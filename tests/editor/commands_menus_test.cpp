@@ -34,14 +34,14 @@ TEST_F(EditorCommands, TheHelpMenuEndsAtTheRightEdge) {
     infobar = info;
     Use(TwoRooms(), "key Esc\n");
     EXPECT_EQ(OpenMenuOfAltKey(0x2300), 0);
-    // 24 characters wide: 8 * 24 + 19 pixels, pushed back from x = 639.
-    int x = 639 - (8 * 24 + 19);
+    // 25 characters wide (the About entry with its key): 8 * 25 + 19 pixels, pushed back from x = 639.
+    int x = 639 - (8 * 25 + 19);
     EXPECT_TRUE(PixelIs(639, 30, 8));
     EXPECT_TRUE(PixelIs(x, 30, 15));
     EXPECT_TRUE(PixelIs(x + 5, 19 + 10 * 3 + 12 - 2, 7));
     EXPECT_TRUE(PixelIs(x + 5, 19 + 10 * 3 + 12, 8));
     EXPECT_EQ(TextShownAt(x + 10, 37, "\xFB ", 0), info == 1) << info;
-    EXPECT_TRUE(TextShownAt(x + 10 + 24, 47, "bout QUARV...", 0));
+    EXPECT_TRUE(TextShownAt(x + 10 + 24, 47, "bout QUARV... Shift+F1", 0));
     EXPECT_TRUE(TextShownAt(x + 10 + 16, 47, "A", 92));
   }
   infobar = saved;
@@ -52,9 +52,9 @@ TEST_F(EditorCommands, TheEditMenuHasNoPreferencesInVertexMode) {
     ObjectKind mode;
     int entries;
   } cases[] = {{ObjectKind::Thing, 4}, {ObjectKind::Vertex, 3}, {ObjectKind::LineDef, 4}, {ObjectKind::Sector, 4}};
-  // Undo and Redo follow the entries of the mode.
+  // Undo and Redo, then Cut, Copy and Paste follow the entries of the mode.
   for (Case c : cases) {
-    c.entries += 2;
+    c.entries += 5;
     Use(TwoRooms(), "key Esc\n");
     ActiveMode = c.mode;
     OpenMenuOfAltKey(0x1200);
@@ -75,11 +75,15 @@ TEST_F(EditorCommands, TheModesMenuMarksTheCurrentMode) {
       // Entry 0 is drawn highlighted; the others in black.
       EXPECT_EQ(TextShownAt(188, 27 + 10 * i, "\xFB", 0), i == m) << m << " " << i;
     }
-    // Seven entries; 3D Preview stands for W, with the P of "Preview" as its hot key.
-    EXPECT_TRUE(PixelIs(190, 19 + 10 * 7 + 12, 8));
-    EXPECT_TRUE(TextShownAt(188, 27 + 60, "  3D ", 0));
-    EXPECT_TRUE(TextShownAt(188 + 40, 27 + 60, "P", 92));
-    EXPECT_TRUE(TextShownAt(188 + 48, 27 + 60, "review          W", 0));
+    // Eight entries: the drawing mode after the four editing modes, with its D as the hot key
+    // (no check mark: it is off); 3D Preview stands for W, with the P of "Preview" as its hot key.
+    EXPECT_TRUE(PixelIs(190, 19 + 10 * 8 + 12, 8));
+    EXPECT_TRUE(TextShownAt(188, 27 + 40, "  ", 0));
+    EXPECT_TRUE(TextShownAt(188 + 16, 27 + 40, "D", 92));
+    EXPECT_TRUE(TextShownAt(188 + 24, 27 + 40, "rawing             A", 0));
+    EXPECT_TRUE(TextShownAt(188, 27 + 70, "  3D ", 0));
+    EXPECT_TRUE(TextShownAt(188 + 40, 27 + 70, "P", 92));
+    EXPECT_TRUE(TextShownAt(188 + 48, 27 + 70, "review          W", 0));
   }
 }
 
@@ -101,6 +105,7 @@ TEST_F(EditorCommands, MenuEntriesStandForKeys) {
       {"Modes: Vertexes", 0x3200, "key v\n", 'V'},       {"Modes: Sectors", 0x3200, "key s\n", 'S'},
       {"Modes: Next", 0x3200, "key n\n", 9},             {"Modes: Last by moving", 0x3200, "key End\nkey Up\nkey Enter\n", KeyShiftTab},
       {"Modes: 3D", 0x3200, "key End\nkey Enter\n", 'W'}, {"Modes: 3D by P", 0x3200, "key p\n", 'W'},
+      {"Modes: Drawing by D", 0x3200, "key d\n", 'A'},
       {"Help: keys", 0x2300, "key k\n", KeyF1},
       {"Help: info bar", 0x2300, "key i\n", 'I'},        {"Help: about", 0x2300, "key a\n", KeyAbout},
       {"cancelled", 0x2100, "key Esc\n", 0},

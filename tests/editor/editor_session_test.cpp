@@ -324,7 +324,7 @@ TEST_F(EditorSession, PullDownMenusByClickAndByAltKey) {
       {"Modes by click: Vertexes", "mouse 200 5 left\nmouse 200 50 left\nmouse 200 50\n", ObjectKind::Vertex},
       {"Modes by Alt+M: L", "key Alt+M\nkey l\n", ObjectKind::LineDef},
       {"Modes: next mode", "key Alt+M\nkey n\n", ObjectKind::Vertex},
-      {"Modes: last mode", "key Alt+M\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
+      {"Modes: last mode", "key Alt+M\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
        ObjectKind::Sector},
       {"Modes: 3D Preview, left with Esc", "key Alt+M\nkey End\nkey Enter\nkey Esc\n", ObjectKind::Thing},
       {"a cancelled menu", "key Alt+M\nkey Esc\n", ObjectKind::Thing},
@@ -414,14 +414,15 @@ TEST_F(EditorSession, InVertexModeTheEditMenuHasThreeEntries) {
   dialogtest::StopHeadless();
   FreeLevel();
   expert = 1;
-  // Up from the first entry wraps to the last; past Redo and Undo comes Delete in Vertexes mode,
-  // Preferences in Things mode.
-  Run("key v\n" + JumpTo(100) + "key Alt+E\nkey Up\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey y\n");
+  // Up from the first entry wraps to the last; past Paste, Copy, Cut, Redo and Undo comes Delete
+  // in Vertexes mode, Preferences in Things mode.
+  const std::string up6 = "key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n";
+  Run("key v\n" + JumpTo(100) + "key Alt+E\n" + up6 + "key Enter\nkey Esc\nkey y\n");
   EXPECT_EQ(VertexCount, vertexes - 1);
   dialogtest::StopHeadless();
   started = false;
   FreeLevel();
-  Run(JumpTo(10) + "key Alt+E\nkey Up\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey Esc\n");
+  Run(JumpTo(10) + "key Alt+E\n" + up6 + "key Enter\nkey Esc\nkey Esc\n");
   EXPECT_EQ(ThingCount, things);
   EXPECT_EQ(Beeps(), 0);
 }
@@ -468,6 +469,13 @@ TEST(EditorTitle, NamesTheLevelItsFileAndUnsavedChanges) {
     ShowEditorTitle();
     EXPECT_STREQ(DisplayTitle(), c.title);
   }
+  // A level made with C: no file holds it yet, whatever file held the level it replaces.
+  LevelEntry = &marker;
+  LevelIsNew = true;
+  LevelModified = true;
+  ShowEditorTitle();
+  EXPECT_STREQ(DisplayTitle(), "QUARV - E2M3* (new level)");
+  LevelIsNew = false;
   LevelEntry = savedEntry;
   LevelModified = false;
   DisplaySetTitle("QUARV");

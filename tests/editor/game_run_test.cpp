@@ -3,10 +3,13 @@
 // defaults a new room and stairs get, played in the game's engine.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include "demo_lump.h"
 #include "editor_support.h"
 #include "fixture_wad.h"
@@ -26,8 +29,10 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 // Whether the snapshot shows the text somewhere in one colour, in the 8x8 font: every pixel of
-// its glyphs in that colour and every other pixel of their cells in another.
-bool SnapshotShows(const std::string& png, const std::string& text) {
+// its glyphs in that colour and every other pixel of their cells in another. The colours of the
+// text and of the pixel left of it go into *text and *ground (0xRRGGBB) when asked for.
+bool SnapshotShows(const std::string& png, const std::string& text, int* textColour = nullptr,
+                   int* ground = nullptr) {
   std::vector<uint8_t> rgb;
   int w = 0, h = 0;
   if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
@@ -50,7 +55,11 @@ bool SnapshotShows(const std::string& png, const std::string& text) {
             if (set ? p != colour : (colour >= 0 && p == colour)) match = false;
           }
       }
-      if (match && colour >= 0) return true;
+      if (match && colour >= 0) {
+        if (textColour != nullptr) *textColour = colour;
+        if (ground != nullptr) *ground = pixel(x > 0 ? x - 1 : x, y);
+        return true;
+      }
     }
   return false;
 }
@@ -70,18 +79,65 @@ TEST(GameRun, TheMainWadOrTheSettingChoosesTheThingNames) {
     const char* what;
     std::vector<std::string> args;
     std::vector<const char*> shown, notShown;
+    const char* shell = "E 1 1\nQ\n";  // a game that numbers its maps takes one number
   } cases[] = {
       {"the main WAD", {}, {"Select Monster", "Former Human", "Cacodemon"}, {"Select Enemy", "Gargoyle"}},
       {"-game heretic", {"-game", "heretic"}, {"Select Enemy", "Gargoyle", "Golem"}, {"Former Human"}},
-      {"-game doom2", {"-game", "doom2"}, {"Select Monster", "Arch-Vile", "Heavy Weapon Dude"}, {"Gargoyle"}},
+      {"Freedoom Phase 2", {"-w", QUARV_FREEDOOM2_WAD}, {"Select Monster", "Arch-Vile", "Heavy Weapon Dude"},
+       {"Gargoyle"}, "E 1\nQ\n"},
       {"a user's own", {"-config", configDir + "/QUARV.INI"}, {"Zombieman", "Cacodemon"}, {"Former Human"}},
   };
   for (const Case& c : cases) {
-    EditorRun r = editortest::RunEditorScript("game-names", MonsterMenuScript, "E 1 1\nQ\n", {}, c.args);
+    EditorRun r = editortest::RunEditorScript("game-names", MonsterMenuScript, c.shell, {}, c.args);
     EXPECT_EQ(r.run.status, 0) << c.what << "\n" << r.run.out;
     for (const char* text : c.shown) EXPECT_TRUE(SnapshotShows(r.dir + "/monsters.png", text)) << c.what << ": " << text;
     for (const char* text : c.notShown)
       EXPECT_FALSE(SnapshotShows(r.dir + "/monsters.png", text)) << c.what << ": " << text;
+  }
+}
+
+// The contrast of two colours (0xRRGGBB) as the ratio of their relative luminances, each plus
+// 0.05 (from 1, alike, to 21, black on white).
+double Contrast(int a, int b) {
+  auto luminance = [](int rgb) {
+    double l = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; i++) {
+      double c = ((rgb >> (16 - 8 * i)) & 255) / 255.0;
+      c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      l += weight[i] * c;
+    }
+    return l;
+  };
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highlighted entry of a menu against its panel, on Freedoom's palette: Doom's definition
+// means a strong blue by the highlight's index, which Doom's palette draws as a grey close to
+// the panel's; the plain entries are black on the panel.
+TEST(GameRun, TheHighlightedMenuEntryIsLegibleOnFreedoomsPalette) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  struct Case {
+    std::vector<std::string> args;
+    const char* highlighted;
+    const char* plain;
+    double atLeast, below;
+  } cases[] = {
+      {{}, "Former Human", "Imp", 4.5, 99},
+      {{"-game", "heretic"}, "Gargoyle", "Golem", 1, 1.5},
+  };
+  for (const Case& c : cases) {
+    EditorRun r = editortest::RunEditorScript("contrast", MonsterMenuScript, "E 1 1\nQ\n", {}, c.args);
+    int text = 0, ground = 0, plain = 0, plainGround = 0;
+    ASSERT_TRUE(SnapshotShows(r.dir + "/monsters.png", c.highlighted, &text, &ground)) << c.highlighted;
+    ASSERT_TRUE(SnapshotShows(r.dir + "/monsters.png", c.plain, &plain, &plainGround)) << c.plain;
+    EXPECT_EQ(ground, plainGround);
+    double highlight = Contrast(text, ground), normal = Contrast(plain, plainGround);
+    printf("%s: highlighted entry %06x on %06x, contrast %.2f; plain %06x, contrast %.2f\n", c.highlighted, text,
+           ground, highlight, plain, normal);
+    EXPECT_GE(highlight, c.atLeast) << c.highlighted;
+    EXPECT_LT(highlight, c.below) << c.highlighted;
   }
 }
 
@@ -150,6 +206,65 @@ TEST(GameRun, ARoomAndStairsWithDoomsDefaultsPlayInChocolateDoom) {
   EXPECT_EQ(plays[0].status, 255) << plays[0].output;
   EXPECT_NE(plays[0].output.find(line), std::string::npos) << plays[0].output;
   EXPECT_FALSE(plays[0].savegame.empty());
+}
+
+// Freedoom Phase 2 numbers its maps: "E 1" edits MAP01, which saves as MAP01.WAD holding MAP01
+// and plays as MAP01; F3 saves it as MAP02; an E with a number beyond the game's maps is refused.
+TEST(GameRun, FreedoomTwosMapsAreNumbered) {
+  if (access(QUARV_FREEDOOM2_WAD, R_OK) != 0) GTEST_SKIP() << "no Freedoom Phase 2";
+  // N makes thing 0 current; Enter, 3 and 8 toggle its deaf bit: a change to save.
+  const std::string change = "key n\nkey Enter\nkey 3\nkey 8\n";
+  struct Case {
+    const char* what;
+    std::string shell, script;
+    const char* file;
+    const char* marker;
+    const char* reply;  // of the shell, when the level is refused
+  } cases[] = {
+      {"E 1", "E 1\nQ\n", change + "key F2\nkey Enter\nkey q\n", "MAP01.WAD", "MAP01", nullptr},
+      {"F3 as MAP02", "E 1\nQ\n", change + "key F3\nkey Enter\ntype MAP02\nkey Enter\nkey q\n", "MAP01.WAD",
+       "MAP02", nullptr},
+      {"E 33", "E 33\nQ\n", "", nullptr, nullptr, "[Invalid map number (33).]"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("doom2-maps");
+    WriteFile(dir + "/script.txt", c.script);
+    ProgramRun run = RunQuarv(dir, {"-w", QUARV_FREEDOOM2_WAD}, c.shell,
+                              {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"});
+    EXPECT_EQ(run.status, 0) << c.what << "\n" << run.out;
+    if (c.reply != nullptr) {
+      EXPECT_NE(run.out.find(c.reply), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out.find("input script ended"), std::string::npos) << c.what << "\n" << run.out;
+    SavedLevel saved = editortest::ReadSavedLevel(dir + "/" + c.file, c.marker);
+    ASSERT_TRUE(saved.found) << c.what << "\n" << run.out;
+    EXPECT_EQ(saved.entryNames[0], c.marker);
+    SavedLevel original = editortest::ReadSavedLevel(QUARV_FREEDOOM2_WAD, "MAP01");
+    EXPECT_EQ(SavedLevel::Field(saved.things, 10, 0, 8) ^ SavedLevel::Field(original.things, 10, 0, 8), 8) << c.what;
+    EXPECT_EQ(saved.lineDefs, original.lineDefs) << c.what;
+    std::string engine = EngineProgram();
+    if (engine.empty()) continue;
+    int map = atoi(c.marker + 3);
+    EnginePlay play;
+    play.name = c.marker;
+    play.dir = dir;
+    play.wad = dir + "/" + c.file;
+    play.demo = dir + "/WALK.LMP";
+    std::vector<TicCommand> tics(35, TicCommand{0, 0, 0, 0});
+    tics.push_back(SaveGameTic(0));
+    WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, map), tics));
+    play.iwad = QUARV_FREEDOOM2_WAD;
+    std::vector<EnginePlay> plays = {play};
+    PlayAll(engine, plays);
+    EXPECT_EQ(plays[0].status, 255) << plays[0].output;
+    EXPECT_NE(plays[0].output.find("timed " + std::to_string(tics.size()) + " gametics in "), std::string::npos)
+        << plays[0].output;
+    // The game saved on the last tic names the map it was saved on (after the description and
+    // the version: skill, episode, map).
+    ASSERT_GT(plays[0].savegame.size(), 64u) << plays[0].output;
+    EXPECT_EQ(plays[0].savegame[42], map) << c.what;
+  }
 }
 
 }  // namespace

@@ -270,8 +270,30 @@ TEST_F(MapViewTest, GridFarOutStopsAtTheEdgeOfTheMap) {
   ViewScale = 1.0f / 21;
   ViewOriginX = 32000;
   ViewOriginY = -32000;
-  PaintMapView(ObjectKind::Thing, 8, true);
+  PaintMapView(ObjectKind::Thing, 128, true);
   EXPECT_GT(CountColour(0, 17, ScreenRight, ScreenBottom - 12, 192), 0);
+  // Past the map's edge (x above 32767, y below -32768) no grid line is drawn.
+  EXPECT_EQ(CountColour(Sx(32767) + 1, 17, ScreenRight, ScreenBottom - 12, 192), 0);
+  EXPECT_EQ(CountColour(0, Sy(-32768) + 1, ScreenRight, ScreenBottom - 12, 192), 0);
+}
+
+TEST_F(MapViewTest, AGridFinerThanFourPixelsIsNotDrawnButNamed) {
+  InstallFixture(FixtureLevel());
+  ViewOriginX = ViewOriginY = 0;
+  struct {
+    float scale;
+    int16_t grid;
+    bool drawn;
+  } const cases[] = {{1.0f / 8, 8, false}, {1.0f / 8, 16, false}, {1.0f / 8, 32, true},
+                     {1.0f / 2, 8, true},  {1.0f / 3, 8, false},  {1.0f / 21, 64, false}};
+  for (const auto& c : cases) {
+    ViewScale = c.scale;
+    PaintMapView(ObjectKind::Thing, c.grid, true);
+    EXPECT_EQ(CountColour(0, 17, ScreenRight, ScreenBottom - 12, 192) > 0, c.drawn) << c.grid << " at " << c.scale;
+    char text[40];
+    snprintf(text, sizeof text, "Scale: 1/%d  Grid: %d", (int)(1.0f / c.scale + 0.5f), c.grid);
+    EXPECT_TRUE(TextShownAt(ScreenRight - 176, ScreenBottom - 8, text, 0)) << text;
+  }
 }
 
 TEST_F(MapViewTest, MenuBar) {

@@ -68,7 +68,7 @@ class PreviewInEditor : public ::testing::Test {
     int w = 0, h = 0;
     if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return ::testing::AssertionFailure() << "no " << png;
     OpenPreviewRenderer(640, 468, 1);
-    RenderPreview({x, y, 41, degrees * Pi / 180});
+    RenderAsShown({x, y, 41, degrees * Pi / 180});
     const uint8_t* frame = PreviewFrame();
     int wrong = 0;
     for (int i = 0; i < 640 * 468; i++) {
@@ -91,14 +91,14 @@ double MapY(int sy) { return 512 + (239 - sy) * 8; }
 
 // W opens the view at the pointer, facing north, at 41 above the floor; Up walks 16 ahead,
 // Shift+Up 64, Left turns a 64th of a turn, Alt+Right steps 16 to the right, the mouse moved
-// 10 pixels to the right turns 10/1024 of a turn to the right. Esc gives back the map view
+// 10 pixels to the right with the right button held turns 10/1024 of a turn to the right. Esc gives back the map view
 // with the pointer where it was, as the viewer came back to its first place.
 TEST_F(PreviewInEditor, WOpensTheViewAtThePointerAndEscGivesTheMapBack) {
   std::string s = dir + "/";
   Run(CutRoom(32, "STEP", "GRATE", 0),
       "mouse 330 280\nkey W\nsnap " + s + "a.png\nkey Up\nsnap " + s + "b.png\nkey Shift+Up\nsnap " + s +
-          "c.png\nkey Left\nsnap " + s + "d.png\nmouse 329 239\nsnap " + s + "e.png\nkey Alt+Right\nsnap " + s +
-          "f.png\nkey Alt+Left\nmouse 309 239\nkey Right\nkey Down\nkey Shift+Down\nkey Esc\nwait 3\nkey Esc\n");
+          "c.png\nkey Left\nsnap " + s + "d.png\nmouse 329 239 right\nsnap " + s + "e.png\nkey Alt+Right\nsnap " + s +
+          "f.png\nkey Alt+Left\nmouse 309 239 right\nmouse 309 239\nkey Right\nkey Down\nkey Shift+Down\nkey Esc\nwait 3\nkey Esc\n");
   double x = MapX(330), y = MapY(280);
   EXPECT_TRUE(ShowsView(s + "a.png", x, y, 90));
   EXPECT_TRUE(ShowsView(s + "b.png", x, y + 16, 90));
@@ -168,7 +168,7 @@ TEST_F(PreviewInEditor, PgUpAndPgDnMoveTheEye) {
     int w, h;
     if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
     OpenPreviewRenderer(640, 468, 1);
-    RenderPreview({512, 512, z, Pi / 2});
+    RenderAsShown({512, 512, z, Pi / 2});
     const uint8_t* frame = PreviewFrame();
     bool same = true;
     for (int i = 0; i < 640 * 468 && same; i++) {

@@ -104,18 +104,20 @@ TEST_F(PreviewWindow, WAndTheMenuEntryOpenTheViewAndEscGivesTheMapBack) {
   EXPECT_EQ(CursorY, ScreenMidY - 12);
 }
 
-// The window shows the frame for the viewer after Up and the mouse moved 10 pixels to the right.
+// The window shows the frame for the viewer after Up and the mouse moved 10 pixels to the right
+// with the right button held.
 TEST_F(PreviewWindow, TheWindowShowsTheViewAndTheMouseTurnsIt) {
   ResetEditorState(1, 1);
   int scale = SdlWindowScale();
   std::string x = std::to_string((ScreenMidX + 10) * scale + scale / 2),
               y = std::to_string(ScreenMidY * scale + scale / 2);
-  SendLater({"key Up", "mousemove --window " + window + " " + x + " " + y, "key Escape"});
+  SendLater({"key Up", "mousedown 3", "mousemove --window " + window + " " + x + " " + y, "mouseup 3",
+             "key Escape"});
   RunPreview();
   std::vector<uint32_t> shown(640 * 480);
   ASSERT_TRUE(SdlWindowReadBack(shown.data(), 640, 480));
   OpenPreviewRenderer(640, 468, 1);
-  RenderPreview({512, 528, 41, (90 - 10 * 360.0 / 1024) * Pi / 180});
+  RenderAsShown({512, 528, 41, (90 - 10 * 360.0 / 1024) * Pi / 180});
   const uint8_t* frame = PreviewFrame();
   int wrong = 0;
   for (int i = 0; i < 640 * 468; i++) {

@@ -27,11 +27,6 @@ void WriteStandIn(const std::string& path, int status = 0) {
   chmod(path.c_str(), 0755);
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary);
-  f << text;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t at = 0;

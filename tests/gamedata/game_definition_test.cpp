@@ -100,7 +100,7 @@ TEST(GameDefinition, LevelsDefaultsSkiesAndEnginesOfTheThreeGames) {
     const char* defaults[(int)GameDefault::Count];
     std::vector<std::pair<int16_t, const char*>> skies;  // episode or map, its sky
   } cases[] = {
-      {"heretic", LevelNaming::EpisodeMission, 5, 9, 0, "chocolate-heretic",
+      {"heretic", LevelNaming::EpisodeMission, 3, 9, 0, "chocolate-heretic",
        {"GRSTNPB", "WOODWL", "CTYSTCI1", "FLOOR10", "FLOOR12", "0", "128", "DOORSTON", "METL2", "METL2"},
        {{1, "SKY1"}, {2, "SKY2"}, {3, "SKY3"}, {4, "SKY1"}, {5, "SKY3"}}},
       {"doom", LevelNaming::EpisodeMission, 4, 9, 0, "chocolate-doom",
@@ -194,6 +194,12 @@ TEST(GameDefinition, AttributesForTheChecks) {
   EXPECT_TRUE(Thing(h, 11)->attributes & TypeDeathmatch);
   EXPECT_TRUE(Thing(h, 14)->attributes & TypeTeleport);
   EXPECT_TRUE(Thing(doom, 14)->attributes & TypeTeleport);
+  // What hangs from the ceiling in the 3D view: the chandelier, the hanging victims, Keen.
+  EXPECT_TRUE(Thing(h, 28)->attributes & TypeHangs);
+  EXPECT_FALSE(Thing(h, 27)->attributes & TypeHangs);
+  EXPECT_TRUE(Thing(doom, 49)->attributes & TypeHangs);
+  EXPECT_FALSE(Thing(doom, 3001)->attributes & TypeHangs);
+  EXPECT_TRUE(Thing(Game("doom2"), 72)->attributes & TypeHangs);
   // A key thing and the door it opens name the same colour.
   EXPECT_EQ(h.keyColours[Thing(h, 79)->key - 1], "blue");
   EXPECT_EQ(Thing(h, 79)->key, Names(h.lineDefs, 26)->key);

@@ -126,3 +126,57 @@ TEST_F(Highlight, MarkSelectionUsesColour1InListOrderAndDamagedReferencesAreSkip
   EXPECT_EQ(InkCount(), 0);
   ClearSelection(&list);
 }
+
+// The marks of a selection are the picture that marking each of its objects in turn leaves (lines
+// shared by two marked sectors, partners named twice, an object listed twice and all).
+TEST_F(Highlight, MarkSelectionLeavesWhatMarkingEachObjectLeaves) {
+  // Rooms 0 and 1 share no wall: give room 1 a two-sided wall with room 2's sector behind it.
+  RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
+  LevelLineDefs[5].secondSideDef = 8;
+  LevelLineDefs[4].secondSideDef = 4;  // both sides in sector 1
+  RequireObjects({ObjectKind::Sector});
+  LevelSectors[2].lineDefTag = 3;
+  struct Case {
+    ObjectKind kind;
+    std::vector<int16_t> objects;
+  } cases[] = {
+      {ObjectKind::Sector, {0}},          {ObjectKind::Sector, {0, 1, 2}},     {ObjectKind::Sector, {1, 2}},
+      {ObjectKind::Sector, {2, 2}},       {ObjectKind::Sector, {1, 40}},   {ObjectKind::LineDef, {12}},
+      {ObjectKind::LineDef, {12, 0, 5}},  {ObjectKind::LineDef, {4, 4, 12}},   {ObjectKind::LineDef, {5, 99}},
+      {ObjectKind::Thing, {0, 1}},        {ObjectKind::Vertex, {0, 3, 12}},
+  };
+  RequireObjects({ObjectKind::LineDef});
+  for (int16_t ld : {0, 5}) LevelLineDefs[ld].sectorTag = 3;
+  for (const Case& c : cases) {
+    WipeScreen();
+    for (int16_t n : c.objects) MarkObject(c.kind, n, 1);
+    std::vector<uint8_t> oneByOne = Screen();
+    WipeScreen();
+    SelectionChain list = nullptr;
+    for (int16_t n : c.objects) SelectObject(&list, n);
+    MarkSelection(c.kind, list);
+    EXPECT_TRUE(Screen() == oneByOne) << int(c.kind) << " " << c.objects.size();
+    if (c.objects != std::vector<int16_t>{2, 2}) EXPECT_GT(InkCount(), 0);
+    ClearSelection(&list);
+  }
+}
+
+// Marks stay inside the rows given to them (the map between the menu bar and the info bar), and
+// marking again still erases them.
+TEST_F(Highlight, MarksStayInTheirArea) {
+  ViewOriginY = -170;  // room 0's top wall 5 rows from the top, linedef 12 running off the top
+  SetMarkArea(17, 466);
+  SelectionChain list = nullptr;
+  SelectObject(&list, 0);
+  MarkSelection(ObjectKind::Sector, list);
+  MarkObject(ObjectKind::LineDef, 12, 156);
+  EXPECT_GT(InkCount(), 0);
+  for (int y = 0; y <= 479; y++)
+    for (int x = 0; x <= 639; x++)
+      if (y < 17 || y > 466) ASSERT_EQ(At(x, y), 0) << x << "," << y;
+  MarkSelection(ObjectKind::Sector, list);
+  MarkObject(ObjectKind::LineDef, 12, 156);
+  EXPECT_EQ(InkCount(), 0);
+  SetMarkArea(0, 32767);
+  ClearSelection(&list);
+}

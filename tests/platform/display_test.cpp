@@ -295,6 +295,50 @@ TEST(ScriptLines, ABadSleepLineEndsTheProgram) {
   }
 }
 
+TEST_F(HeadlessTest, WheelClicksAndTheHeldSpaceBarComeWithTheMouseStates) {
+  ScriptLoadText(
+      "wheel up 3\n"
+      "wheel down # toward the user\n"
+      "mouse 5 6 space # the map follows the mouse\n"
+      "mouse 7 8 middle shift+space\n"
+      "mouse 9 10\n"
+      "wait 1\n");
+  MouseDriverReset();
+  int16_t x, y, b;
+  MouseDriverRead(&x, &y, &b);
+  EXPECT_EQ(MouseDriverTakeWheel(), 3);
+  EXPECT_EQ(MouseDriverTakeWheel(), 0) << "taken once";
+  MouseDriverRead(&x, &y, &b);
+  EXPECT_EQ(MouseDriverTakeWheel(), -1);
+  EXPECT_FALSE(KeyboardSpaceHeld());
+  MouseDriverRead(&x, &y, &b);
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(b, 0);
+  EXPECT_TRUE(KeyboardSpaceHeld());
+  EXPECT_EQ(ReadShiftFlags(), 0) << "the space bar is no shift key";
+  MouseDriverRead(&x, &y, &b);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(b, 4);
+  EXPECT_TRUE(KeyboardSpaceHeld());
+  EXPECT_EQ(ReadShiftFlags(), ShiftLeft);
+  MouseDriverRead(&x, &y, &b);
+  EXPECT_EQ(x, 9);
+  EXPECT_FALSE(KeyboardSpaceHeld());
+  EXPECT_EQ(MouseDriverTakeWheel(), 0);
+}
+
+TEST(ScriptLines, BadWheelAndSpaceLinesEndTheProgram) {
+  for (const char* line : {"wheel", "wheel sideways", "wheel up 0", "wheel down 101", "wheel up 2 3", "wheel up x",
+                           "mouse 1 2 left+spacebar", "mouse 1 2 space+left"}) {
+    ChildRun r = RunInChild([line] {
+      setenv("QUARV_DISPLAY", "headless", 1);
+      ScriptLoadText(line);
+    });
+    EXPECT_EQ(r.status, 5) << line;
+    EXPECT_EQ(r.out, "\nProgram Error: *** bad input script line 1: \"" + std::string(line) + "\" ***\n");
+  }
+}
+
 TEST_F(HeadlessTest, MouseDriverCountsAndConfines) {
   setenv("QUARV_MOUSE", "none", 1);
   DetectMouse();

@@ -263,6 +263,38 @@ TEST_F(WindowTest, HoldingScrollLockTogglesItOnce) {
   KeyboardSetScrollLock(false);
 }
 
+TEST_F(WindowTest, TheWheelCountsClicksAndTheSpaceBarHeldTypesOneSpace) {
+  DetectMouse();
+  ASSERT_EQ(MousePresent, 1);
+  ShowMouse();
+  ASSERT_EQ(Shell("xdotool mousemove --window " + window + " 201 101 click 4 click 4 click 4 click 5"), 0);
+  int clicks = 0;
+  uint32_t until = SDL_GetTicks() + 5000;
+  int16_t x, y, b;
+  while (clicks != 2 && SDL_GetTicks() < until) {
+    ReadMouse(&x, &y, &b);
+    clicks += ReadMouseWheel();
+  }
+  EXPECT_EQ(clicks, 2) << "three clicks away from the user, one toward";
+  HideMouse();
+  // Held down, the space bar repeats: one space is typed, and it counts as held until let go.
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  e.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&e);
+  e.key.repeat = 1;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);
+  EXPECT_EQ(Keys(3, 500), std::vector<uint16_t>{KeySpace});
+  EXPECT_TRUE(KeyboardSpaceHeld());
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  SDL_PushEvent(&e);
+  EXPECT_FALSE(KeyIsWaiting());
+  EXPECT_FALSE(KeyboardSpaceHeld());
+}
+
 // Closing the last window sends its close event and then a quit: that is one Esc, so that
 // the question Esc brings up is not answered by the second one. A quit alone is Esc too.
 TEST_F(WindowTest, ClosingTheWindowIsOneEsc) {

@@ -104,4 +104,35 @@ TEST(LineEditing, PipedInputIsReadAsTypedWithoutHistory) {
   EXPECT_NE(stat((dir + "/.local").c_str(), &st), 0);
 }
 
+// Ctrl+C drops the line being typed and gives a new prompt, as shells do; on an empty line it says
+// how to end, and a second one there ends the program as Q does.
+TEST(LineEditing, CtrlCDropsTheLineAndASecondOnAnEmptyLineEnds) {
+  if (Shell("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  std::string dir = StartupDir("line-ctrl-c", "reminder1 = no\n");
+  std::string command = "cd " + dir + " && env HOME=" + dir + " XDG_STATE_HOME=" + dir +
+                        "/state TERM=xterm QUARV_DISPLAY=headless " QUARV_PROGRAM "; echo ENDED $?; sleep 30";
+  Terminal t(dir, command);
+  ASSERT_TRUE(t.ok());
+  ASSERT_TRUE(t.Shows("[? for help]>")) << t.Screen();
+  t.Keys("xyz");
+  ASSERT_TRUE(t.Shows("> xyz"));
+  t.Keys("C-c");
+  ASSERT_TRUE(t.Shows("> xyz^C")) << t.Screen();
+  // The dropped line is gone: the next one is read alone, and the program goes on.
+  t.Keys("w Enter");
+  ASSERT_TRUE(t.Shows("IWAD  (Main wad file)")) << t.Screen();
+  EXPECT_EQ(t.Screen().find("XYZ"), std::string::npos) << t.Screen();
+  // On an empty line: a word on how to end; a line typed in between starts the count again.
+  t.Keys("C-c");
+  ASSERT_TRUE(t.Shows("[Ctrl+C again, Ctrl+D or Q ends QUARV.]")) << t.Screen();
+  t.Keys("w Enter");
+  ASSERT_TRUE(t.Shows("IWAD  (Main wad file)", 2)) << t.Screen();
+  t.Keys("C-c");
+  ASSERT_TRUE(t.Shows("[Ctrl+C again, Ctrl+D or Q ends QUARV.]", 2)) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Goodbye..."), std::string::npos) << t.Screen();
+  t.Keys("C-c");
+  ASSERT_TRUE(t.Shows("Goodbye...")) << t.Screen();
+  EXPECT_TRUE(t.Shows("ENDED 0")) << t.Screen();
+}
+
 }  // namespace

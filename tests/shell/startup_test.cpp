@@ -2,7 +2,9 @@
 // error and the out-of-memory messages, through the real program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 #include <regex>
+#include "base/options.h"
 #include "support/startup_run.h"
 
 namespace {
@@ -48,9 +50,22 @@ TEST(Startup, LongHelpAndVersionAnswerAndEnd) {
   ProgramRun usage = RunQuarv(StartupDir("long-options-usage"), {"-?"}, "");
   std::string usageText = usage.out.substr(usage.out.find("Usage:\n"));
   EXPECT_EQ(r.out.rfind(usageText, 0), 0u) << r.out;
-  for (const char* text : {"   -engine ", "   -engineargs ", "QUARV_DISPLAY=headless", "QUARV_SCRIPT=FILE",
-                           "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR", "XDG_STATE_HOME", "Configuration file: QUARV.INI"})
+  for (const char* text : {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=FILE", "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR",
+                           "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                           "Configuration file: the file given with -config, else QUARV.INI in the current\n"
+                           "directory, else $XDG_CONFIG_HOME/quarv/quarv.ini (~/.config/quarv/quarv.ini)"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
+  // Every option is explained under its short or its long name.
+  for (const OptionEntry* o = OptionTable; o->kind != EndOfOptions; o++) {
+    bool named = false;
+    for (const char* name : {o->shortName, o->longName}) {
+      if (name == nullptr) continue;
+      std::string dashed = "-" + std::string(name);
+      for (const std::string& form : {" " + dashed + " ", " " + dashed + ",", "(also " + dashed + ")"})
+        named = named || r.out.find(form) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << o->longName;
+  }
   // The manual and the news found beside the program (built in a folder of the sources).
   EXPECT_NE(r.out.find("The user's manual is " QUARV_SOURCE_DIR "/QUARV.TXT;\nwhat is new in this version is in "
                        QUARV_SOURCE_DIR "/README.1ST.\n"),
@@ -120,6 +135,53 @@ TEST(Startup, NormalRunSoundsNoTone) {
   ProgramRun r = RunQuarv(dir, {}, "", {"QUARV_TONE_LOG=" + dir + "/tones.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(ReadText(dir + "/tones.txt"), "");
+}
+
+// Without -config the configuration file is QUARV.INI here, else the user's own quarv.ini in
+// $XDG_CONFIG_HOME/quarv (~/.config/quarv when that is unset or not an absolute path).
+TEST(Startup, ConfigurationIsLookedForHereThenInTheUsersConfigDirectory) {
+  struct Case {
+    const char* here;  // QUARV.INI here, or null
+    std::vector<std::string> args;
+    std::vector<std::string> env;  // XDG_CONFIG_HOME and HOME, relative to the test's directory
+    std::string startup;
+  };
+  // The user's files: xdg/quarv/quarv.ini turns expert mode on, home/.config/quarv/quarv.ini quiet mode.
+  const Case cases[] = {
+      {nullptr, {}, {"XDG_CONFIG_HOME=@/xdg", "HOME=@/home"}, "Expert mode ON.\n"},
+      {nullptr, {}, {"XDG_CONFIG_HOME=@/xdg/", "HOME=@/home"}, "Expert mode ON.\n"},
+      {"quieter = yes\n", {}, {"XDG_CONFIG_HOME=@/xdg"}, "Quieter mode ON.\n"},
+      {nullptr, {}, {"XDG_CONFIG_HOME=", "HOME=@/home"}, "Quiet mode ON.\n"},
+      {nullptr, {}, {"XDG_CONFIG_HOME=xdg", "HOME=@/home"}, "Quiet mode ON.\n"},
+      {nullptr, {}, {"XDG_CONFIG_HOME=@/none", "HOME=@/home"}, NoConfigText},
+      {nullptr, {"-config", "OTHER.INI"}, {"XDG_CONFIG_HOME=@/xdg"},
+       "Warning: Configuration file not found (OTHER.INI)\n"},
+  };
+  for (const auto& c : cases) {
+    std::string dir = StartupDir("config-lookup", c.here ? std::string(c.here) + "reminder1 = no\n" : "");
+    for (const char* path : {"/xdg/quarv", "/home/.config/quarv"}) std::filesystem::create_directories(dir + path);
+    WriteText(dir + "/xdg/quarv/quarv.ini", "expert = yes\nreminder1 = no\n");
+    WriteText(dir + "/home/.config/quarv/quarv.ini", "quiet = yes\nreminder1 = no\n");
+    std::vector<std::string> env;
+    for (std::string e : c.env) {
+      size_t at = e.find('@');
+      if (at != std::string::npos) e.replace(at, 1, dir);
+      env.push_back(e);
+    }
+    ProgramRun r = RunQuarv(dir, c.args, "", env);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string startup = StartupText(r);
+    if (c.startup == NoConfigText || c.startup.rfind("Warning", 0) == 0) startup = startup.substr(0, c.startup.size());
+    EXPECT_EQ(startup, c.startup) << c.env[0];
+  }
+  // A fault in the user's file is reported with the file's whole name.
+  std::string dir = StartupDir("config-lookup-fault");
+  std::filesystem::create_directories(dir + "/xdg/quarv");
+  WriteText(dir + "/xdg/quarv/quarv.ini", "expert\n");
+  ProgramRun r = RunQuarv(dir, {}, "", {"XDG_CONFIG_HOME=" + dir + "/xdg"});
+  EXPECT_EQ(r.status, 5);
+  EXPECT_NE(r.out.find("invalid line in " + dir + "/xdg/quarv/quarv.ini (ends prematurely)"), std::string::npos)
+      << r.out;
 }
 
 TEST(Startup, AllocationBeyondTheHeapBudgetEndsWithTheRoundedSize) {

@@ -30,7 +30,9 @@ TEST(TestReport, ReportLinesFitTheWidthAndFailureOutputIsKept) {
   std::string input = "    Start 14: " + longName + ".Z\n" +                                  //
                       "1/2 Test #1: Clock.Short ......................   Passed    0.06 sec\n" +  //
                       "2/2 Test #14: " + longName + ".Z " + std::string(40, '.') + "***Failed    0.50 sec\n" +
-                      failure + "\n";
+                      failure + "\n" +
+                      "3/3 Test #7: Freedoom.Walks/E3M1  # GetParam() = \"E3M1\" " + std::string(200, '.') +
+                      "   Passed    2.97 sec\n";
   std::istringstream out(Filtered(dir, input, 80));
   std::string line;
   std::getline(out, line);
@@ -45,6 +47,8 @@ TEST(TestReport, ReportLinesFitTheWidthAndFailureOutputIsKept) {
   EXPECT_EQ(line.substr(line.size() - 26), "AA.Z ***Failed    0.50 sec") << line;
   std::getline(out, line);
   EXPECT_EQ(line, failure);
+  std::getline(out, line);
+  EXPECT_EQ(line, "3/3 Test #7: Freedoom.Walks/E3M1  # GetParam() = \"E3M1\" Passed    2.97 sec");
 }
 
 }  // namespace

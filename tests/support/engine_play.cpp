@@ -16,11 +16,24 @@ namespace {
 
 constexpr int EngineSeconds = 90;   // the time limit of one engine run
 constexpr int EnginesAtOnce = 8;    // the engine mostly waits (the screen wipe at the start)
-const char* const SaveGameFile = "/.local/share/chocolate-doom/savegames/freedoom1.wad/doomsav0.dsg";
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string IwadOf(const EnginePlay& play) { return play.iwad.empty() ? QUARV_FREEDOOM_WAD : play.iwad; }
+
+// Where the engine keeps the game saved in slot 0 under the play's home.
+std::string SaveGameFile(const std::string& engine, const EnginePlay& play) {
+  std::string name = BaseName(engine);
+  bool heretic = name.find("heretic") != std::string::npos;
+  return "/.local/share/" + name + "/savegames/" + BaseName(IwadOf(play)) + (heretic ? "/hticsav0.hsg" : "/doomsav0.dsg");
+}
 
 pid_t StartEngine(const std::string& engine, const EnginePlay& play) {
   std::vector<std::string> args = {"timeout", "-k", "5", std::to_string(EngineSeconds), engine,
-                                   "-iwad", QUARV_FREEDOOM_WAD};
+                                   "-iwad", IwadOf(play)};
   if (!play.wad.empty() || !play.wadsBefore.empty()) args.push_back("-file");
   for (const std::string& w : play.wadsBefore) args.push_back(w);
   if (!play.wad.empty()) args.push_back(play.wad);
@@ -96,7 +109,7 @@ void PlayAll(const std::string& engine, std::vector<EnginePlay>& plays) {
     running.erase(it);
     play.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     play.output = ReadText(play.dir + "/engine.out");
-    play.savegame = ReadBytes(play.dir + SaveGameFile);
+    play.savegame = ReadBytes(play.dir + SaveGameFile(engine, play));
   }
 }
 

@@ -16,12 +16,13 @@ struct EnginePlay {
   std::string name;  // the level
   std::string dir, wad, demo;
   std::vector<std::string> wadsBefore;  // patch WADs loaded before wad (textures, say)
+  std::string iwad;  // the main WAD (empty: the Freedoom IWAD)
   int status = -1;   // exit status, or 128 + signal
   std::string output;
   std::vector<uint8_t> savegame;  // the game saved on the demo's last tic (empty when none)
 };
 
-// Plays them all with the Freedoom IWAD, a few at a time, each within a time limit, and fills
+// Plays them all with their main WADs (the Freedoom IWAD unless they name another), a few at a time, each within a time limit, and fills
 // in their status, output and saved game.
 void PlayAll(const std::string& engine, std::vector<EnginePlay>& plays);
 

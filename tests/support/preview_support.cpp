@@ -51,6 +51,25 @@ std::vector<FixtureEntry> PreviewEntries() {
           {"F1_END", {}}};
 }
 
+// A sprite picture of two colours, left and right half, with its offsets.
+static std::vector<uint8_t> SpritePicture(uint8_t left, uint8_t right) {
+  std::vector<FixtureColumn> columns(32);
+  for (int x = 0; x < 32; x++) columns[x].push_back({0, std::vector<uint8_t>(64, x < 16 ? left : right)});
+  std::vector<uint8_t> p = EncodePicture(64, columns);
+  p[4] = 16;  // left offset
+  p[6] = 60;  // top offset
+  return p;
+}
+
+std::vector<FixtureEntry> PreviewSpriteEntries() {
+  std::vector<FixtureEntry> entries = PreviewEntries();
+  entries.push_back({"S_START", {}});
+  entries.push_back({"IMPXA1", SpritePicture(SpriteColour, SpriteColour + 1)});
+  entries.push_back({"IMPXA2A8", SpritePicture(SpriteColour + 10, SpriteColour + 11)});
+  entries.push_back({"S_END", {}});
+  return entries;
+}
+
 FixtureLevel Room(int x0, int y0, int x1, int y1, int light, const char* floor, const char* ceiling) {
   FixtureLevel l;
   l.vertexes = {{(int16_t)x0, (int16_t)y0}, {(int16_t)x0, (int16_t)y1}, {(int16_t)x1, (int16_t)y1}, {(int16_t)x1, (int16_t)y0}};
@@ -78,6 +97,13 @@ FixtureLevel CutRoom(int backFloor, const char* lower, const char* middle, int f
   l.sectors.push_back(MakeSector(backFloor, 128, "STEPTOP", "CEIL", 160, 0, 0));
   l.things.push_back(MakeThing(512, 512, 90, 1, 7));
   return l;
+}
+
+void RenderAsShown(const PreviewEye& eye, int x, int y) {
+  SetPreviewHighlight({TargetPart::None, -1, -1, -1, -1, -1});
+  RenderPreview(eye);
+  SetPreviewHighlight(PreviewTargetAt(x, y));
+  RenderPreview(eye);
 }
 
 void RestoreFreedoom() {

@@ -91,6 +91,11 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
 bool HaveFreedoom() { return access(QUARV_FREEDOOM_WAD, R_OK) == 0; }
 
 ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args, const std::string& input,

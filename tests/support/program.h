@@ -25,6 +25,8 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
 bool HaveFreedoom();
 // The whole text of a file (empty when missing).
 std::string ReadText(const std::string& path);
+// Writes a file holding text (replacing it).
+void WriteText(const std::string& path, const std::string& text);
 // The framed message of a fatal error, as the program prints it.
 std::string FatalText(const std::string& message);
 // The output of a program run from the main WAD's loading line on (what follows the start-up

@@ -140,11 +140,34 @@ TEST(WadProgram, FreedoomPhase2WithItsLargeDirectoryLoads) {
   main.replace(at, 13, "freedoom2.wad");
   if (access(main.c_str(), R_OK) != 0) GTEST_SKIP() << "freedoom2.wad is not installed";
   std::string dir = MakeTestDir("wadprog");
-  WriteWadFile(dir + "/P.WAD", "PWAD", {{"MAP01", {}}, {"QUARVNEW", Bytes(4, 1)}});
+  WriteWadFile(dir + "/P.WAD", "PWAD", {{"DEMO1", {}}, {"QUARVNEW", Bytes(4, 1)}});
   ProgramRun r = RunQuarv(dir, {"-w", main, "-pw", "p.wad"}, "q\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(AfterMainWadLine(r.out, main),
-            "Loading patch WAD file: P.WAD...\n   [Updating entry MAP01]\n   [Adding new entry QUARVNEW]\n" + Bye);
+            "Loading patch WAD file: P.WAD...\n   [Updating entry DEMO1]\n   [Adding new entry QUARVNEW]\n" + Bye);
+}
+
+// MAPxx is a level marker only in a game that numbers its maps (Freedoom Phase 2's, Doom II):
+// there a patch's MAP01 replaces the level with its ten entries; elsewhere it is an entry.
+TEST(WadProgram, MapNumberedLevelsArePatchedAsLevelsOnlyWhereTheGameNumbersItsMaps) {
+  std::string doom2 = QUARV_FREEDOOM2_WAD;
+  if (!HaveFreedoom() || access(doom2.c_str(), R_OK) != 0) GTEST_SKIP() << "Freedoom is not installed";
+  struct Case {
+    std::string main;
+    std::vector<FixtureEntry> patch;
+    std::string report;
+  } cases[] = {
+      {doom2, LevelEntries("MAP01", SquareRoom()), "   [Updating level MAP01]\n"},
+      {QUARV_FREEDOOM_WAD, {{"MAP01", {}}, {"QUARVNEW", Bytes(4, 1)}},
+       "   [Adding new entry MAP01]\n   [Adding new entry QUARVNEW]\n"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("wadprog");
+    WriteWadFile(dir + "/P.WAD", "PWAD", c.patch);
+    ProgramRun r = RunQuarv(dir, {"-w", c.main, "-pw", "p.wad"}, "q\n");
+    EXPECT_EQ(r.status, 0) << c.main;
+    EXPECT_EQ(AfterMainWadLine(r.out, c.main), "Loading patch WAD file: P.WAD...\n" + c.report + Bye) << c.main;
+  }
 }
 
 struct FatalCase {

@@ -1,0 +1,14 @@
+// A thing type's sprite and whether it hangs, from the current game's definition.
+#include "gamedata/thing_sprites.h"
+
+#include "gamedata/game_definition.h"
+
+const char* ThingTypeSprite(int16_t type) {
+  const GameThingType* t = FindGameThingType(type);
+  return t != nullptr && t->sprite[0] != 0 ? t->sprite : nullptr;
+}
+
+bool ThingTypeHangs(int16_t type) {
+  const GameThingType* t = FindGameThingType(type);
+  return t != nullptr && (t->attributes & TypeHangs) != 0;
+}

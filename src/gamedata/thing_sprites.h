@@ -1,0 +1,11 @@
+// The sprites the 3D view draws things with, as the current game's
+// definition gives them: the four letters of each thing type's sprite, and
+// which types hang from the ceiling.
+#pragma once
+#include <cstdint>
+
+// The four-letter sprite name of a thing type (its first frame is what the view shows), or null
+// for a type that has no picture in the game (sounds, spots, unknown types).
+const char* ThingTypeSprite(int16_t type);
+// Whether a thing of the type hangs from the ceiling rather than standing on the floor.
+bool ThingTypeHangs(int16_t type);

@@ -1,0 +1,229 @@
+// Things are drawn after the walls and flats, farthest first, each column
+// of a picture only over the rows that the walls nearer than the thing left
+// open. The things drawn are kept with their place on the screen until the
+// next frame, so that the pixel under the pointer can name its thing.
+#include "view3d/view_things.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "gamedata/thing_sprites.h"
+#include "gamedata/thing_types.h"
+#include "level/level.h"
+#include "level/swap.h"
+#include "objects/lookup.h"
+#include "screen/graphics.h"
+#include "view3d/frame_projection.h"
+#include "view3d/view_sprites.h"
+
+namespace {
+
+constexpr float NearestThing = 4.0f;  // the game draws no sprite nearer than this
+constexpr double Pi = 3.141592653589793;
+
+struct ViewThing {
+  float x, y;
+  int16_t angle, type, number;
+  float floor, ceiling;
+  int16_t light;
+  bool inSector;
+};
+
+// A thing drawn in the last frame: its columns, its top and its scale.
+struct DrawnThing {
+  int16_t thing;
+  float depth;
+  float left, top;  // screen x of the picture's left edge, screen y of its top
+  float scaleX, scaleY;  // screen pixels per picture pixel
+  int16_t first, last;   // the columns it covers
+  const SpriteFrame* frame;  // null: the marker box
+  int16_t boxWidth, boxHeight;  // the marker box in map units
+};
+
+ViewThing* Things = nullptr;
+int32_t ThingsInView = 0;
+DrawnThing* Drawn = nullptr;
+int32_t DrawnCount = 0;
+
+// The picture pixel of column u, row v of a drawn thing; false where it shows nothing.
+bool PicturePixel(const DrawnThing& d, int u, int v, uint8_t* colour) {
+  if (d.frame == nullptr) {
+    // The marker box: its outline and its diagonals, in the thing's map colour.
+    int w = d.boxWidth, h = d.boxHeight;
+    if (u < 0 || u >= w || v < 0 || v >= h) return false;
+    int across = v * w / h;
+    bool edge = u <= 1 || u >= w - 2 || v <= 1 || v >= h - 2 || std::abs(u - across) <= 1 ||
+                std::abs(w - 1 - u - across) <= 1;
+    if (!edge) return false;
+    *colour = (uint8_t)GameColourOf(ThingTypeColour(Things[d.thing].type));
+    return true;
+  }
+  const PictureCanvas& c = d.frame->canvas;
+  if (u < 0 || u >= c.width || v < 0 || v >= c.height) return false;
+  if (d.frame->flipped) u = c.width - 1 - u;
+  size_t at = (size_t)u * c.height + v;
+  if (!c.covered[at]) return false;
+  *colour = c.pixels[at];
+  return true;
+}
+
+// The picture column and row under screen pixel (x, y) of a drawn thing.
+void PictureSpot(const DrawnThing& d, int x, int y, int* u, int* v) {
+  *u = (int)std::floor((x + 0.5f - d.left) / d.scaleX);
+  *v = (int)std::floor((y + 0.5f - d.top) / d.scaleY);
+}
+
+// The rotation 1..8 of a thing seen from the eye: 1 when it faces the eye.
+int RotationSeen(const ViewThing& t, const FrameProjection& p) {
+  double towards = std::atan2(t.y - p.eyeY, t.x - p.eyeX) * 180 / Pi;
+  double turn = std::fmod(towards - t.angle + 202.5, 360.0);
+  if (turn < 0) turn += 360;
+  int r = (int)(turn / 45);
+  return (r & 7) + 1;
+}
+
+}  // namespace
+
+void ReadViewThings() {
+  FreeViewThings();
+  RequireObjects({ObjectKind::Thing});
+  int32_t count = ThingCount > 0 ? ThingCount : 0;
+  Things = (ViewThing*)AllocHugeBlock(sizeof(ViewThing) * (size_t)(count + 1));
+  Drawn = (DrawnThing*)AllocHugeBlock(sizeof(DrawnThing) * (size_t)(count + 1));
+  for (int32_t i = 0; i < count; i++) {
+    RequireObjects({ObjectKind::Thing});
+    Thing t = LevelThings[i];
+    ViewThing& v = Things[i];
+    v.x = t.x;
+    v.y = t.y;
+    v.angle = t.angle;
+    v.type = t.type;
+    v.number = (int16_t)i;
+    int16_t s = FindObjectInBox(ObjectKind::Sector, t.x, t.y, t.x, t.y);
+    RequireObjects({ObjectKind::Sector});
+    v.inSector = s >= 0 && s < SectorCount;
+    if (v.inSector) {
+      v.floor = LevelSectors[s].floorHeight;
+      v.ceiling = LevelSectors[s].ceilingHeight;
+      v.light = LevelSectors[s].lightLevel;
+    }
+  }
+  ThingsInView = count;
+  OpenViewSprites();
+}
+
+void DrawViewThings() {
+  const FrameProjection& p = CurrentProjection();
+  DrawnCount = 0;
+  for (int32_t i = 0; i < ThingsInView; i++) {
+    const ViewThing& t = Things[i];
+    if (!t.inSector) continue;
+    float dx = t.x - p.eyeX, dy = t.y - p.eyeY;
+    float depth = dx * p.forwardX + dy * p.forwardY;
+    if (depth < NearestThing) continue;
+    float side = dx * p.rightX + dy * p.rightY;
+    DrawnThing d;
+    d.thing = (int16_t)i;
+    d.depth = depth;
+    d.scaleX = p.focalX / depth;
+    d.scaleY = p.focalY / depth;
+    d.frame = ViewSpriteFrame(ThingTypeSprite(t.type), RotationSeen(t, p));
+    bool hangs = ThingTypeHangs(t.type);
+    float width, height, leftOffset, topOffset;
+    if (d.frame != nullptr) {
+      width = d.frame->canvas.width;
+      height = d.frame->canvas.height;
+      leftOffset = d.frame->leftOffset;
+      topOffset = hangs ? 0 : d.frame->topOffset;
+      d.boxWidth = d.boxHeight = 0;
+    } else {
+      int radius = ThingTypeRadius(t.type);
+      if (radius < 8) radius = 8;
+      d.boxWidth = d.boxHeight = (int16_t)(2 * radius);
+      width = height = (float)(2 * radius);
+      leftOffset = (float)radius;
+      topOffset = hangs ? 0 : height;
+    }
+    // The picture's top: its top offset above the floor, or at the ceiling for a thing that hangs.
+    float topZ = hangs ? t.ceiling : t.floor + topOffset;
+    d.left = p.centreX + (side - leftOffset) * d.scaleX;
+    d.top = p.centreY - (topZ - p.eyeZ) * d.scaleY;
+    float right = d.left + width * d.scaleX;
+    if (right < 0 || d.left > (float)p.width) continue;
+    int first = (int)std::ceil(d.left - 0.5f), last = (int)std::ceil(right - 0.5f) - 1;
+    if (first < 0) first = 0;
+    if (last > p.width - 1) last = p.width - 1;
+    if (first > last) continue;
+    if (d.top > (float)p.height || d.top + height * d.scaleY < 0) continue;
+    d.first = (int16_t)first;
+    d.last = (int16_t)last;
+    Drawn[DrawnCount++] = d;
+  }
+  std::sort(Drawn, Drawn + DrawnCount, [](const DrawnThing& a, const DrawnThing& b) { return a.depth > b.depth; });
+  for (int32_t i = 0; i < DrawnCount; i++) {
+    const DrawnThing& d = Drawn[i];
+    const ViewThing& t = Things[d.thing];
+    const uint8_t* map = ThingLightMap(t.light, d.depth);
+    int height = d.frame != nullptr ? d.frame->canvas.height : d.boxHeight;
+    float bottomY = d.top + height * d.scaleY;
+    for (int c = d.first; c <= d.last; c++) {
+      int top, bottom;
+      if (!OpenRowsAt(c, d.depth, &top, &bottom)) continue;
+      int y0 = ScreenRowAt(d.top, top, bottom + 1), y1 = ScreenRowAt(bottomY, y0, bottom + 1);
+      int u = (int)std::floor((c + 0.5f - d.left) / d.scaleX);
+      uint8_t* out = p.pixels + (size_t)y0 * p.width + c;
+      for (int y = y0; y < y1; y++, out += p.width) {
+        int v = (int)std::floor((y + 0.5f - d.top) / d.scaleY);
+        if (v >= height) v = height - 1;
+        uint8_t colour;
+        if (PicturePixel(d, u, v, &colour)) *out = d.frame != nullptr ? map[colour] : colour;
+      }
+    }
+  }
+}
+
+int16_t ViewThingAt(int x, int y, float* depth) {
+  for (int32_t i = DrawnCount - 1; i >= 0; i--) {
+    const DrawnThing& d = Drawn[i];
+    if (x < d.first || x > d.last) continue;
+    int top, bottom;
+    if (!OpenRowsAt(x, d.depth, &top, &bottom) || y < top || y > bottom) continue;
+    int u, v;
+    PictureSpot(d, x, y, &u, &v);
+    uint8_t colour;
+    if (!PicturePixel(d, u, v, &colour)) continue;
+    *depth = d.depth;
+    return Things[d.thing].number;
+  }
+  return -1;
+}
+
+void FreeViewThings() {
+  ReleaseHugeBlock(Things);
+  ReleaseHugeBlock(Drawn);
+  Things = nullptr;
+  Drawn = nullptr;
+  ThingsInView = DrawnCount = 0;
+  CloseViewSprites();
+}
+
+void TintViewThing(int16_t number, const uint8_t* tint) {
+  const FrameProjection& p = CurrentProjection();
+  for (int32_t i = 0; i < DrawnCount; i++) {
+    const DrawnThing& d = Drawn[i];
+    if (Things[d.thing].number != number) continue;
+    for (int c = d.first; c <= d.last; c++) {
+      int top, bottom;
+      if (!OpenRowsAt(c, d.depth, &top, &bottom)) continue;
+      int height = d.frame != nullptr ? d.frame->canvas.height : d.boxHeight;
+      int y0 = ScreenRowAt(d.top, top, bottom + 1), y1 = ScreenRowAt(d.top + height * d.scaleY, y0, bottom + 1);
+      for (int y = y0; y < y1; y++) {
+        // Only the pixels this thing shows: a nearer thing drawn over it keeps its own.
+        float depth;
+        if (ViewThingAt(c, y, &depth) == number) p.pixels[(size_t)y * p.width + c] = tint[p.pixels[(size_t)y * p.width + c]];
+      }
+    }
+  }
+}

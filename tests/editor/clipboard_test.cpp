@@ -1,0 +1,151 @@
+// Ctrl+C, Ctrl+X and Ctrl+V in the editor: the clipboard file, the pasted
+// objects at the pointer as the selection, one undo step taken back byte for
+// byte, and the notices of an empty or damaged clipboard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands_support.h"
+#include "editor/clipboard_commands.h"
+#include "editor/editor.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_state.h"
+#include "editor/undo.h"
+#include "level/level.h"
+#include "screen/graphics.h"
+#include "support/memory_level.h"
+#include "support/program.h"
+
+namespace {
+
+using namespace commandtest;
+
+std::vector<uint8_t> Bytes(const FixtureLevel& l) {
+  std::vector<uint8_t> b;
+  for (const std::vector<uint8_t>& part : {EncodeThings(l.things), EncodeLineDefs(l.lineDefs),
+                                           EncodeSideDefs(l.sideDefs), EncodeVertexes(l.vertexes),
+                                           EncodeSectors(l.sectors)})
+    b.insert(b.end(), part.begin(), part.end());
+  return b;
+}
+
+class Clipboard : public EditorCommands {
+ protected:
+  std::string state;
+  void SetUp() override {
+    EditorCommands::SetUp();
+    state = MakeTestDir("clipboard");
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    Use(TwoSquares());
+    StartUndoHistory();
+  }
+  void TearDown() override {
+    EndUndoHistory();
+    unsetenv("XDG_STATE_HOME");
+    EditorCommands::TearDown();
+  }
+  // A key handed to the dispatcher and the step ended, as the event loop does.
+  void Step(uint16_t key) {
+    Press(key);
+    EndUndoStep();
+  }
+  // The pointer over the map point (the view is at scale 1).
+  void PointAt(int x, int y) {
+    CentreViewOn((int16_t)x, (int16_t)y);
+  }
+};
+
+// A sector copied and pasted at the pointer: the copy is the selection, in Sectors mode, and one
+// undo takes all of it back; a redo brings it again.
+TEST_F(Clipboard, CopiedSectorPastedAtThePointerIsOneUndoStep) {
+  ActiveMode = ObjectKind::Sector;
+  Select({1});
+  Step(KeyCopy);
+  EXPECT_FALSE(ReadBytes(state + "/quarv/clipboard.wad").empty());
+  EXPECT_FALSE(LevelModified);
+  std::vector<uint8_t> before = Bytes(CurrentLevel());
+  ActiveMode = ObjectKind::Thing;
+  PointAt(2000, 500);
+  Step(KeyPaste);
+  FixtureLevel pasted = CurrentLevel();
+  ASSERT_EQ(pasted.sectors.size(), 3u);
+  EXPECT_EQ(ActiveMode, ObjectKind::Sector);
+  EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{2});
+  EXPECT_EQ(CurrentObject, 2);
+  // The box 256..512 by 0..256 is centred on the pointer.
+  EXPECT_EQ(pasted.vertexes.back().x, 512 - 384 + 2000);
+  EXPECT_EQ(std::string(UndoStepName()), "Paste 1 Sector, 4 LineDefs, 4 Vertices");
+  EXPECT_EQ(Beeps(), 0);
+  ASSERT_TRUE(UndoStep());
+  EXPECT_EQ(Bytes(CurrentLevel()), before);
+  ASSERT_TRUE(RedoStep());
+  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(pasted));
+}
+
+// Ctrl+X takes the sector out; Ctrl+V with the pointer where its centre was puts it back against
+// the room it came from, sharing the wall again.
+TEST_F(Clipboard, CutAndPasteInPlaceJoinsTheRoomsAgain) {
+  ActiveMode = ObjectKind::Sector;
+  Select({1});
+  Step(KeyCut);
+  FixtureLevel cut = CurrentLevel();
+  EXPECT_EQ(cut.sectors.size(), 1u);
+  EXPECT_EQ(cut.vertexes.size(), 4u);
+  EXPECT_EQ(EditorSelection, nullptr);
+  PointAt(384, 128);
+  Step(KeyPaste);
+  FixtureLevel l = CurrentLevel();
+  EXPECT_EQ(l.sectors.size(), 2u);
+  EXPECT_EQ(l.vertexes.size(), 6u);
+  ASSERT_EQ(l.lineDefs.size(), 7u);
+  int twoSided = 0;
+  for (const LineDef& ld : l.lineDefs)
+    if (ld.secondSideDef >= 0) {
+      twoSided++;
+      EXPECT_NE(l.sideDefs[ld.firstSideDef].sector, l.sideDefs[ld.secondSideDef].sector);
+    }
+  EXPECT_EQ(twoSided, 1);
+  // Two steps: the cut and the paste.
+  ASSERT_TRUE(UndoStep());
+  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(cut));
+  ASSERT_TRUE(UndoStep());
+  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+}
+
+// Nothing to copy, and nothing or a damaged file to paste: a beep (and a notice, which a key
+// closes), and the level stays as it was.
+TEST_F(Clipboard, EmptyOrDamagedClipboardChangesNothing) {
+  Use(TwoSquares(), "key Esc\nkey Esc\n");
+  StartUndoHistory();
+  ActiveMode = ObjectKind::Sector;
+  CurrentObject = -1;
+  Step(KeyCopy);
+  EXPECT_EQ(Beeps(), 1);
+  Step(KeyPaste);  // no clipboard file yet
+  EXPECT_EQ(Beeps(), 2);
+  WriteBytes(state + "/quarv/clipboard.wad", std::vector<uint8_t>(20, 7));
+  Step(KeyPaste);
+  EXPECT_EQ(Beeps(), 3);
+  EXPECT_FALSE(CanUndo());
+  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+}
+
+// The Edit menu's entries stand for the keys: T cuts, Y copies, S pastes, in every mode.
+TEST_F(Clipboard, EditMenuEntriesGiveTheKeys) {
+  struct Case {
+    ObjectKind mode;
+    const char* hotKey;
+    uint16_t key;
+  } cases[] = {{ObjectKind::Vertex, "t", KeyCut},  {ObjectKind::Vertex, "y", KeyCopy},
+               {ObjectKind::Thing, "s", KeyPaste}, {ObjectKind::Sector, "t", KeyCut},
+               {ObjectKind::LineDef, "y", KeyCopy}};
+  for (const Case& c : cases) {
+    Use(TwoSquares(), std::string("key ") + c.hotKey + "\n");
+    ActiveMode = c.mode;
+    EXPECT_EQ(OpenMenuOfAltKey(0x1200), c.key) << c.hotKey << " " << (int)c.mode;
+  }
+}
+
+}  // namespace
