@@ -19,6 +19,7 @@
 namespace {
 
 ObjectCopy Copy;
+int16_t StartLineDefs;
 
 // The five arrays as bytes, for comparing the level before and after.
 std::vector<uint8_t> LevelBytes() {
@@ -66,6 +67,7 @@ void Finish() {
 void PasteAt(benchmark::State& state, int16_t x, int16_t y) {
   if (!StartOnE1M5(state)) return;
   std::vector<uint8_t> before = LevelBytes();
+  StartLineDefs = LineDefCount;
   bool checked = false;
   for (auto _ : state) {
     if (PasteObjects(&Copy, x, y, 0, false, ObjectKind::Sector, nullptr) != PasteRefusal::None) {
@@ -73,6 +75,8 @@ void PasteAt(benchmark::State& state, int16_t x, int16_t y) {
       break;
     }
     state.PauseTiming();
+    // What the paste added, splits and joins included.
+    if (!checked) state.counters["added"] = LineDefCount - StartLineDefs;
     EndUndoStep();
     UndoStep();
     if (!checked && LevelBytes() != before) {
@@ -114,6 +118,7 @@ void BM_UndoPaste(benchmark::State& state) {
   }
   Finish();
 }
-BENCHMARK(BM_UndoPaste)->Unit(benchmark::kMillisecond);
+// A fixed count: the undo takes microseconds and each iteration pastes untimed first.
+BENCHMARK(BM_UndoPaste)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 }  // namespace

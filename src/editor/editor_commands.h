@@ -49,6 +49,10 @@ void SaveAsCommand();
 char* SaveForTestInGame();
 // F7 and File > Test in game: saves as F2 does, then plays the level in the game engine.
 void TestInGameCommand();
+// F7 in the 3D view: as F7, but the game gets a temporary copy of the saved level whose player 1
+// start stands at (x, y) facing angle (degrees, to the nearest eighth of a turn); the saved
+// file keeps its own start.
+void TestInGameFromPoint(int16_t x, int16_t y, int16_t angle);
 
 // Changes the editing mode for Tab, Shift+Tab, T, V, L and S, converting the selection.
 void ChangeMode(uint16_t key, char ch);

@@ -27,6 +27,9 @@ void OfferLevelChecks(int16_t x, int16_t y) {
                                  "Check all cross-references",       //
                                  "Check for missing textures",       //
                                  "Check texture names",              //
+                                 "Check tags and teleports",         //
+                                 "Check keys, boss and starts",      //
+                                 "List unknown texture names",       //
                                  (const char*)nullptr);
   ReportedFaults = 0;
   CheckShowedObject = false;
@@ -36,6 +39,9 @@ void OfferLevelChecks(int16_t x, int16_t y) {
     case 3: VerifyCrossReferences(); break;
     case 4: VerifyMissingTextures(); break;
     case 5: VerifyTextureNames(); break;
+    case 6: VerifyTagsAndTeleports(); break;
+    case 7: VerifyKeysBossAndStarts(); break;
+    case 8: ListUnknownTextureNames(); break;
     default: return;
   }
   // A check that ran to its end says what it found.

@@ -1,6 +1,6 @@
 // The check menu and the level checks: statistics, closed sectors,
 // cross-references, missing textures and texture names, with the repairs
-// they offer. Each check stops at the first fault the user wants to see and
+// they offer, and the checks that know the game. Each check stops at the first fault the user wants to see and
 // shows that object on the map; one that ends says so in the info bar.
 #pragma once
 #include <cstdint>
@@ -36,5 +36,14 @@ void VerifyCrossReferences();
 void VerifyMissingTextures();
 // Checks that every texture name is a known wall texture or flat.
 void VerifyTextureNames();
+// Checks the tags by the game's linedef types: a linedef that needs a tag and has none or one no
+// sector has, a teleport line without a teleport exit in its sectors, a sector tag no linedef has.
+void VerifyTagsAndTeleports();
+// Checks the keys that locked doors need in every skill, the boss's tag where the game's
+// definition asks for one, and the Player 1 start (none, or more than one).
+void VerifyKeysBossAndStarts();
+// Lists every unknown wall texture and flat name of the level in one menu; the chosen one's
+// first object is shown.
+void ListUnknownTextureNames();
 // True when the name (at most 8 characters, case ignored) is one of the count names of the list.
 bool IsNameInList(const char* name, char** list, int16_t count);

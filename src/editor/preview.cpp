@@ -16,6 +16,7 @@
 #include "base/options.h"
 #include "base/tones.h"
 #include "editor/editor.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/preview_edit.h"
 #include "editor/undo.h"
@@ -232,6 +233,7 @@ void ShowPreviewKeys() {
       "U, D           - Upper, lower unpegged",
       "A              - Align X offsets from here",
       "Ctrl+Z, Ctrl+Y - Undo, redo",
+      "F7             - Play the level from here",
       "Esc            - Back to the map"};
   constexpr int count = sizeof lines / sizeof lines[0];
   int16_t height = (int16_t)(60 + 10 * count);
@@ -248,7 +250,7 @@ void ShowPreviewKeys() {
 }
 
 // What a key of the view did.
-enum class KeyResult { Leave, Moved, Edited, Nothing };
+enum class KeyResult { Leave, Moved, Edited, Reopen, Nothing };
 
 // Handles a key of the view.
 KeyResult HandleKey(uint16_t key, uint16_t shift) {
@@ -261,6 +263,10 @@ KeyResult HandleKey(uint16_t key, uint16_t shift) {
   if (key == KeyF1) {
     ShowPreviewKeys();
     return KeyResult::Moved;
+  }
+  if (key == KeyF7) {
+    TestInGameFromPoint(Clamp16(View.x), Clamp16(View.y), (int16_t)std::lround(View.angle * 180 / Pi));
+    return KeyResult::Reopen;
   }
   if (low == 0x1A && !run) {
     UndoCommand();
@@ -398,10 +404,20 @@ void RunPreview() {
       } else if (x != PointerX || y != PointerY) {
         PointerX = x;
         PointerY = y;
-        // Only the target can change: it is looked for in the frame drawn.
+        // Only the target can change: it is looked for in the frame drawn, and a key that
+        // comes before the next frame acts on it.
         ViewTarget now = PreviewTargetAt(PointerX, PointerY);
-        changed = !SameTarget(now, Target);
+        if (!SameTarget(now, Target)) {
+          Target = now;
+          SetPreviewHighlight(Target);
+          changed = true;
+        }
       }
+    }
+    int16_t clicks = MousePresent ? ReadMouseWheel() : (int16_t)0;
+    if (clicks != 0) {
+      if (TurnPreviewWheel(clicks, ReadShiftFlags(), Target) == PreviewEditResult::Changed) AfterEdit();
+      changed = true;
     }
     if (KeyIsWaiting()) {
       uint16_t key = WaitForKey();
@@ -411,6 +427,12 @@ void RunPreview() {
       if (MousePresent) ShowMouse();
       if (r == KeyResult::Leave) break;
       if (r == KeyResult::Edited) AfterEdit();
+      if (r == KeyResult::Reopen) {
+        // The level was saved and its file merged into the directory: the view reads it anew.
+        OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode);
+        SetPreviewHighlight(Target);
+        Settle();
+      }
       changed = changed || r != KeyResult::Nothing;
     }
     if (changed) {

@@ -311,6 +311,23 @@ PreviewEditResult RunPreviewEdit(uint16_t key, uint16_t shift, const ViewTarget&
   return r;
 }
 
+PreviewEditResult TurnPreviewWheel(int16_t clicks, uint16_t shift, const ViewTarget& target) {
+  if (!Sound(target)) {
+    ErrorTone();
+    return PreviewEditResult::Unchanged;
+  }
+  int step = (shift & (ShiftLeft | ShiftRight)) != 0 ? 1 : 8;
+  PreviewEditResult r = PreviewEditResult::Unchanged;
+  for (; clicks != 0; clicks = (int16_t)(clicks > 0 ? clicks - 1 : clicks + 1)) {
+    if (ChangeHeight(target, clicks > 0 ? step : -step) != PreviewEditResult::Changed) {
+      ErrorTone();
+      break;
+    }
+    r = PreviewEditResult::Changed;
+  }
+  return r;
+}
+
 void PreviewTargetText(const ViewTarget& t, char* text, int size) {
   text[0] = 0;
   if (!Sound(t)) return;

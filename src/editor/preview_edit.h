@@ -14,6 +14,10 @@ enum class PreviewEditResult : int8_t { NotAnEdit, Changed, Unchanged };
 // resets them, U and D toggle the upper and lower unpegged flags, A aligns the x offsets from
 // the target on. Changed means the level must be read again.
 PreviewEditResult RunPreviewEdit(uint16_t key, uint16_t shift, const ViewTarget& target);
+// The mouse wheel turned by clicks (away from the user positive) over the target: each click
+// raises or lowers its floor or ceiling by 8 (by 1 with Shift), one step of the history each.
+// Changed means the level must be read again.
+PreviewEditResult TurnPreviewWheel(int16_t clicks, uint16_t shift, const ViewTarget& target);
 // The info bar's text naming the target: its objects, texture or flat, heights and light.
 void PreviewTargetText(const ViewTarget& target, char* text, int size);
 // Forgets the texture or flat copied (a new editing run).

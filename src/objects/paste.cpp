@@ -81,6 +81,19 @@ int16_t VertexAt(const int16_t* sorted, int32_t count, int16_t x, int16_t y) {
   return -1;
 }
 
+// The first place of the sorted candidates whose vertex has an x of at least x.
+int32_t FirstVertexFromX(const int16_t* sorted, int32_t count, int32_t x) {
+  int32_t low = 0, high = count;
+  while (low < high) {
+    int32_t mid = (low + high) / 2;
+    if (LevelVertexes[sorted[mid]].x < x)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
 bool IsNoTexture(const char field[8]) { return field[0] == '-' && field[1] == 0; }
 
 // A sidedef of a linedef that has become two-sided: its middle texture moves to the upper and
@@ -120,6 +133,9 @@ struct Plan {
   int32_t splits;         // a bound on the linedefs the splits add
   int16_t boxX0, boxY0, boxX1, boxY1;  // where the copy lands
   int32_t nearCount;      // existing vertexes in reach of the box (the sorted list's length)
+  uint8_t* nearSplits;    // per sorted vertex: it lies on a pasted linedef
+  int16_t* nearLines;     // the existing linedefs in reach of the box, in number order
+  int32_t nearLineCount;
 };
 
 int16_t PastedX(const Plan& p, int16_t v) { return (int16_t)(p.copy->vertexes[v].x + p.dx); }
@@ -180,6 +196,7 @@ PasteRefusal MakePlan(Plan& p, int16_t x, int16_t y, int16_t grid, bool keepTags
   }
   // The splits: new vertexes on existing linedefs, existing vertexes on pasted linedefs.
   p.splits = 0;
+  p.nearLineCount = 0;
   for (int16_t i = 0; i < LineDefCount; i++) {
     int16_t xs, ys, xe, ye;
     const LineDef& l = LevelLineDefs[i];
@@ -190,11 +207,13 @@ PasteRefusal MakePlan(Plan& p, int16_t x, int16_t y, int16_t grid, bool keepTags
     xe = LevelVertexes[l.endVertex].x;
     ye = LevelVertexes[l.endVertex].y;
     if (!BoxesMeet(xs, ys, xe, ye, p.boxX0, p.boxY0, p.boxX1, p.boxY1, SplitReach)) continue;
+    p.nearLines[p.nearLineCount++] = i;
     for (int16_t v = 0; v < c->vertexCount; v++) {
       if (p.vertexShared[v] && p.vertexNumber[v] < VertexCount) {
         continue;  // an existing vertex splits nothing new
       }
       int16_t vx = PastedX(p, v), vy = PastedY(p, v);
+      if (!BoxesMeet(xs, ys, xe, ye, vx, vy, vx, vy, SplitReach)) continue;
       if (SegmentTouchesBox(xs, ys, xe, ye, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach),
                             Clamp16(vx + SplitReach), Clamp16(vy + SplitReach))) {
         p.vertexShared[v] = 2;
@@ -206,13 +225,19 @@ PasteRefusal MakePlan(Plan& p, int16_t x, int16_t y, int16_t grid, bool keepTags
     const LineDef& l = c->lineDefs[i];
     int16_t xs = PastedX(p, l.startVertex), ys = PastedY(p, l.startVertex);
     int16_t xe = PastedX(p, l.endVertex), ye = PastedY(p, l.endVertex);
-    for (int32_t k = 0; k < near; k++) {
+    // Only the vertexes within reach of the line's x range (the list is sorted by x first).
+    int32_t fromX = (xs < xe ? xs : xe) - SplitReach, toX = (xs > xe ? xs : xe) + SplitReach;
+    for (int32_t k = FirstVertexFromX(sortedVertexes, near, fromX); k < near; k++) {
       int16_t e = sortedVertexes[k];
-      if (e == p.vertexNumber[l.startVertex] || e == p.vertexNumber[l.endVertex]) continue;
       int16_t vx = LevelVertexes[e].x, vy = LevelVertexes[e].y;
+      if (vx > toX) break;
+      if (e == p.vertexNumber[l.startVertex] || e == p.vertexNumber[l.endVertex]) continue;
+      if (!BoxesMeet(xs, ys, xe, ye, vx, vy, vx, vy, SplitReach)) continue;
       if (SegmentTouchesBox(xs, ys, xe, ye, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach),
-                            Clamp16(vx + SplitReach), Clamp16(vy + SplitReach)))
+                            Clamp16(vx + SplitReach), Clamp16(vy + SplitReach))) {
+        p.nearSplits[k] = 1;
         p.splits++;
+      }
     }
   }
   // The sidedefs: the sectors of the copy are appended; an open side faces the sector it lands in.
@@ -363,40 +388,45 @@ void SplitMarked(int16_t i, int16_t v, uint8_t* lineMarks, uint8_t* sideOuter) {
   if (from.secondSideDef >= 0 && to.secondSideDef >= 0) sideOuter[to.secondSideDef] = sideOuter[from.secondSideDef];
 }
 
+// Whether vertex v of the level lies on linedef i (within reach), the linedef not ending at it.
+bool SplitsLine(int16_t i, int16_t v) {
+  const LineDef& l = LevelLineDefs[i];
+  if (l.startVertex == v || l.endVertex == v || l.startVertex < 0 || l.endVertex < 0 ||
+      l.startVertex >= VertexCount || l.endVertex >= VertexCount)
+    return false;
+  const Vertex &a = LevelVertexes[l.startVertex], &b = LevelVertexes[l.endVertex];
+  int16_t vx = LevelVertexes[v].x, vy = LevelVertexes[v].y;
+  if (!BoxesMeet(a.x, a.y, b.x, b.y, vx, vy, vx, vy, SplitReach)) return false;
+  return LineDefTouchesBoxInMemory(i, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach), Clamp16(vx + SplitReach),
+                                   Clamp16(vy + SplitReach));
+}
+
 // Splits existing linedefs at the new vertexes on them, and pasted linedefs at existing vertexes
-// on them; the new pieces carry the marks of the linedef they come from.
+// on them; the new pieces carry the marks of the linedef they come from. Only the vertexes the
+// plan found on a linedef are tried, against the existing linedefs in reach of the pasted box
+// and the pieces the splits add; never more splits are made than the plan has room for.
 void MakeSplits(const Plan& p, uint8_t* lineMarks, uint8_t* sideOuter, const int16_t* sortedVertexes,
                 int32_t nearCount) {
-  for (int16_t v = p.oldVertexes; v < VertexCount; v++) {
-    for (int16_t i = 0; i < LineDefCount; i++) {
-      if (lineMarks[i] & Pasted) continue;
-      RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
-      const LineDef& l = LevelLineDefs[i];
-      if (l.startVertex == v || l.endVertex == v || l.startVertex < 0 || l.endVertex < 0 ||
-          l.startVertex >= VertexCount || l.endVertex >= VertexCount)
-        continue;
-      const Vertex &a = LevelVertexes[l.startVertex], &b = LevelVertexes[l.endVertex];
-      int16_t vx = LevelVertexes[v].x, vy = LevelVertexes[v].y;
-      if (!BoxesMeet(a.x, a.y, b.x, b.y, vx, vy, vx, vy, SplitReach)) continue;
-      if (!LineDefTouchesBox(i, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach), Clamp16(vx + SplitReach),
-                             Clamp16(vy + SplitReach)))
-        continue;
-      SplitMarked(i, v, lineMarks, sideOuter);
-    }
+  int16_t firstPiece = LineDefCount;
+  int32_t room = p.splits;
+  auto split = [&](int16_t i, int16_t v) {
+    if (room <= 0 || !SplitsLine(i, v)) return;
+    room--;
+    SplitMarked(i, v, lineMarks, sideOuter);
+    RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  };
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  for (int16_t c = 0; c < p.copy->vertexCount; c++) {
+    int16_t v = p.vertexNumber[c];
+    if (v < p.oldVertexes || p.vertexShared[c] != 2) continue;
+    for (int32_t k = 0; k < p.nearLineCount; k++) split(p.nearLines[k], v);
+    for (int16_t i = firstPiece; i < LineDefCount; i++)
+      if (!(lineMarks[i] & Pasted)) split(i, v);
   }
   for (int32_t k = 0; k < nearCount; k++) {
-    int16_t e = sortedVertexes[k];
-    for (int16_t i = p.oldLines; i < LineDefCount; i++) {
-      if (!(lineMarks[i] & Pasted)) continue;
-      RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
-      const LineDef& l = LevelLineDefs[i];
-      if (l.startVertex == e || l.endVertex == e) continue;
-      int16_t vx = LevelVertexes[e].x, vy = LevelVertexes[e].y;
-      if (!LineDefTouchesBox(i, Clamp16(vx - SplitReach), Clamp16(vy - SplitReach), Clamp16(vx + SplitReach),
-                             Clamp16(vy + SplitReach)))
-        continue;
-      SplitMarked(i, e, lineMarks, sideOuter);
-    }
+    if (!p.nearSplits[k]) continue;
+    for (int16_t i = p.oldLines; i < LineDefCount; i++)
+      if (lineMarks[i] & Pasted) split(i, sortedVertexes[k]);
   }
 }
 
@@ -411,14 +441,32 @@ void DropSideMark(uint8_t* sideOuter, int16_t n) {
 // existing one, and is not open, leaves both linedefs as they are. The pasted one goes; the
 // existing one is kept with the mark Kept.
 void MakeJoins(uint8_t* lineMarks, uint8_t* sideOuter, const uint8_t* vertexOnOld) {
-  for (int16_t i = (int16_t)(LineDefCount - 1); i >= 0; i--) {
+  // The existing linedefs that may lie on a pasted one: both their ends are ends of pasted ones.
+  uint8_t* atPasted = (uint8_t*)AllocHugeBlock((size_t)VertexCount + 1);
+  int16_t* candidates = (int16_t*)AllocHugeBlock(((size_t)LineDefCount + 1) * 2);
+  RequireObjects({ObjectKind::LineDef});
+  auto ends = [](const LineDef& l) {
+    return l.startVertex >= 0 && l.endVertex >= 0 && l.startVertex < VertexCount && l.endVertex < VertexCount;
+  };
+  for (int16_t i = 0; i < LineDefCount; i++)
+    if ((lineMarks[i] & Pasted) && ends(LevelLineDefs[i])) {
+      atPasted[LevelLineDefs[i].startVertex] = 1;
+      atPasted[LevelLineDefs[i].endVertex] = 1;
+    }
+  int32_t candidateCount = 0;
+  for (int16_t j = 0; j < LineDefCount; j++)
+    if (!(lineMarks[j] & Pasted) && ends(LevelLineDefs[j]) && atPasted[LevelLineDefs[j].startVertex] &&
+        atPasted[LevelLineDefs[j].endVertex])
+      candidates[candidateCount++] = j;
+  ReleaseHugeBlock(atPasted);
+  for (int16_t i = (int16_t)(LineDefCount - 1); i >= 0 && candidateCount > 0; i--) {
     if (!(lineMarks[i] & Pasted)) continue;
     RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef});
     LineDef pl = LevelLineDefs[i];
     if (pl.startVertex < 0 || pl.endVertex < 0 || !vertexOnOld[pl.startVertex] || !vertexOnOld[pl.endVertex])
       continue;
-    for (int16_t j = 0; j < LineDefCount; j++) {
-      if (lineMarks[j] & Pasted) continue;
+    for (int32_t k = 0; k < candidateCount; k++) {
+      int16_t j = candidates[k];
       LineDef& el = LevelLineDefs[j];
       bool same = el.startVertex == pl.startVertex && el.endVertex == pl.endVertex;
       bool reversed = el.startVertex == pl.endVertex && el.endVertex == pl.startVertex;
@@ -445,6 +493,8 @@ void MakeJoins(uint8_t* lineMarks, uint8_t* sideOuter, const uint8_t* vertexOnOl
       int16_t first = LevelLineDefs[i].firstSideDef, second = LevelLineDefs[i].secondSideDef;
       RemoveObject(ObjectKind::LineDef, i);
       memmove(lineMarks + i, lineMarks + i + 1, (size_t)(LineDefCount - i));
+      for (int32_t m = 0; m < candidateCount; m++)
+        if (candidates[m] > i) candidates[m]--;
       if (first >= 0) {
         DropSideMark(sideOuter, first);
         if (second > first) second--;
@@ -453,6 +503,7 @@ void MakeJoins(uint8_t* lineMarks, uint8_t* sideOuter, const uint8_t* vertexOnOl
       break;
     }
   }
+  ReleaseHugeBlock(candidates);
 }
 
 }  // namespace
@@ -480,6 +531,8 @@ PasteRefusal PasteObjects(const ObjectCopy* copy, int16_t x, int16_t y, int16_t 
   p.tagFrom = (int16_t*)AllocHugeBlock((size_t)copyTags * 2);
   p.tagTo = (int16_t*)AllocHugeBlock((size_t)copyTags * 2);
   int16_t* sortedVertexes = (int16_t*)AllocHugeBlock(((size_t)VertexCount + 1) * 2);
+  p.nearLines = (int16_t*)AllocHugeBlock(((size_t)LineDefCount + 1) * 2);
+  p.nearSplits = (uint8_t*)AllocHugeBlock((size_t)VertexCount + 1);
   uint8_t* usedTags = keepTags ? nullptr : (uint8_t*)AllocHugeBlock(32768);
   PasteRefusal refusal = MakePlan(p, x, y, grid, keepTags, sortedVertexes, usedTags);
   ReleaseHugeBlock(usedTags);
@@ -517,6 +570,8 @@ PasteRefusal PasteObjects(const ObjectCopy* copy, int16_t x, int16_t y, int16_t 
     ReleaseHugeBlock(sideOuter);
   }
   ReleaseHugeBlock(sortedVertexes);
+  ReleaseHugeBlock(p.nearLines);
+  ReleaseHugeBlock(p.nearSplits);
   ReleaseHugeBlock(p.vertexNumber);
   ReleaseHugeBlock(p.vertexShared);
   ReleaseHugeBlock(p.sideNumber);

@@ -17,23 +17,23 @@ static const char* TempDirectory() {
   return "/tmp";
 }
 
-FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool* nameTooLong) {
+FILE* CreateUniqueTempFile(const char* prefix, char* name, size_t nameSize, bool* nameTooLong, const char* suffix) {
   *nameTooLong = false;
   const char* dir = TempDirectory();
   const char* separator = dir[strlen(dir) - 1] != '/' ? "/" : "";
   // The run's process number is part of the name: a later run removes what a run that could not
   // clean up (SIGKILL) left.
-  int length = snprintf(name, nameSize, "%s%s%s%ld-XXXXXX", dir, separator, prefix, (long)getpid());
+  int length = snprintf(name, nameSize, "%s%s%s%ld-XXXXXX%s", dir, separator, prefix, (long)getpid(), suffix);
   if (length < 0 || (size_t)length >= nameSize) {
     *nameTooLong = true;
     if (nameSize > 0) name[0] = '\0';
     return nullptr;
   }
-  // mkstemp makes the name and creates the file exclusively, mode 0600.
-  int fd = mkstemp(name);
+  // mkstemps makes the name and creates the file exclusively, mode 0600.
+  int fd = mkstemps(name, (int)strlen(suffix));
   if (fd < 0) {
-    // mkstemp may have filled in the pattern; report the pattern itself.
-    snprintf(name, nameSize, "%s%s%s%ld-XXXXXX", dir, separator, prefix, (long)getpid());
+    // mkstemps may have filled in the pattern; report the pattern itself.
+    snprintf(name, nameSize, "%s%s%s%ld-XXXXXX%s", dir, separator, prefix, (long)getpid(), suffix);
     return nullptr;
   }
   FILE* file = fdopen(fd, "wb");

@@ -574,10 +574,12 @@ TEST_F(LevelChecks, F10OpensTheCentredMenuWithATitle) {
   EXPECT_EQ(ScriptActionsLeft(), 1);
   EXPECT_EQ(Beeps(), 0);
   EXPECT_TRUE(RedrawMap);
-  // 31 characters of the longest entry, numbered: 301 x 78 pixels, centred.
-  int x = (639 - 301) / 2, y = (479 - 78) / 2;
+  // 31 characters of the longest entry, numbered, eight entries (the game's checks after the
+  // first five): 301 x 108 pixels, centred.
+  int x = (639 - 301) / 2, y = (479 - 108) / 2;
   EXPECT_TRUE(dialogtest::PixelIs(x, y, 15));
-  EXPECT_TRUE(dialogtest::PixelIs(x + 301, y + 78, 8));
+  EXPECT_TRUE(dialogtest::PixelIs(x + 301, y + 108, 8));
+  EXPECT_TRUE(TextShownAt(x + 26, y + 94, "- List unknown texture names", 0));
   EXPECT_TRUE(TextShownAt(x + 10, y + 8, "Check level consistency", 14));
 
   // Each entry runs its check: the statistics wait for a key, the checks of this clean level ask nothing.
@@ -600,7 +602,8 @@ TEST_F(LevelChecks, TheMenuBarOpensTheMenuUnderItsTitle) {
   Use(TwoSquares(), "key Esc\nkey Esc\n");
   OpenMenuOfAltKey(0x2E00);
   EXPECT_TRUE(dialogtest::PixelIs(338, 19, 15));
-  EXPECT_TRUE(dialogtest::PixelIs(639, 19 + 62, 8));
+  EXPECT_TRUE(dialogtest::PixelIs(639, 19 + 92, 8));
+  EXPECT_FALSE(dialogtest::PixelIs(639, 19 + 93, 8));
   EXPECT_FALSE(TextShownAt((639 - 301) / 2 + 10, (479 - 78) / 2 + 8, "Check level consistency", 14));
 }
 

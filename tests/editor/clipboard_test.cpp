@@ -1,8 +1,10 @@
 // Ctrl+C, Ctrl+X and Ctrl+V in the editor: the clipboard file, the pasted
 // objects at the pointer as the selection, one undo step taken back byte for
-// byte, and the notices of an empty or damaged clipboard.
+// byte, the notices of an empty or damaged clipboard and of a refused paste,
+// and the prefab chooser's drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "editor/undo.h"
 #include "level/level.h"
 #include "screen/graphics.h"
+#include "support/dialogs_support.h"
 #include "support/memory_level.h"
 #include "support/program.h"
 
@@ -38,12 +41,14 @@ class Clipboard : public EditorCommands {
     EditorCommands::SetUp();
     state = MakeTestDir("clipboard");
     setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setenv("XDG_DATA_HOME", (state + "/data").c_str(), 1);
     Use(TwoSquares());
     StartUndoHistory();
   }
   void TearDown() override {
     EndUndoHistory();
     unsetenv("XDG_STATE_HOME");
+    unsetenv("XDG_DATA_HOME");
     EditorCommands::TearDown();
   }
   // A key handed to the dispatcher and the step ended, as the event loop does.
@@ -146,6 +151,82 @@ TEST_F(Clipboard, EditMenuEntriesGiveTheKeys) {
     ActiveMode = c.mode;
     EXPECT_EQ(OpenMenuOfAltKey(0x1200), c.key) << c.hotKey << " " << (int)c.mode;
   }
+}
+
+// The two lines of a notice box as it is centred on the screen.
+bool NoticeShows(const std::string& line1, const std::string& line2) {
+  int w = std::max({int(line1.size()), int(line2.size()), 30});
+  int x = (639 - 8 * w - 22) / 2, y = (479 - 53) / 2;
+  return dialogtest::TextShownAt(x + 10, y + 8, line1.c_str(), 15) &&
+         dialogtest::TextShownAt(x + 10, y + 18, line2.c_str(), 15);
+}
+
+// A paste that would reach past the map's edge is refused with a beep and a notice that says
+// why; the level stays as it was and there is nothing to undo.
+TEST_F(Clipboard, APasteBeyondTheMapsEdgeIsRefusedWithANotice) {
+  Use(TwoSquares(), "key Esc\n");
+  StartUndoHistory();
+  ActiveMode = ObjectKind::Sector;
+  Select({1});
+  Step(KeyCopy);
+  PointAt(32700, 0);
+  Step(KeyPaste);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_TRUE(NoticeShows("Error: cannot paste the objects", "The objects would lie beyond the edge of the map"));
+  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(LevelModified);
+  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+  EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{1});
+}
+
+// Prefabs saved under their names are listed in the chooser, which draws the lines of the one
+// chosen: white one-sided walls, nothing where a prefab of things alone is shown but its dots.
+// Esc inserts nothing; Enter pastes the prefab at the pointer as one step.
+TEST_F(Clipboard, ThePrefabChooserDrawsTheChosenPrefab) {
+  Use(TwoSquares(), "type ROOM\nkey Enter\n");
+  ActiveMode = ObjectKind::Sector;
+  Select({1});
+  SavePrefabCommand();
+  Use(TwoSquares(), "type dots\nkey Enter\n");
+  ActiveMode = ObjectKind::Thing;
+  Select({0});
+  SavePrefabCommand();
+  std::vector<std::string> files = FilesIn(state + "/data/quarv/prefabs");
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"DOTS.WAD", "ROOM.WAD"}));
+  EXPECT_EQ(Beeps(), 0);
+
+  // The white and green pixels of the screen the chooser leaves behind, with DOTS or ROOM chosen.
+  struct Shown {
+    int white, green;
+  };
+  auto shownAfter = [&](const std::string& keys) {
+    Use(TwoSquares(), keys);
+    StartUndoHistory();
+    InsertPrefabCommand();
+    EXPECT_FALSE(TakePrefabInserted()) << keys;
+    EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares())) << keys;
+    return Shown{dialogtest::CountColour(0, 0, 639, 479, 15), dialogtest::CountColour(0, 0, 639, 479, 10)};
+  };
+  Shown dots = shownAfter("key Esc\n"), room = shownAfter("key Down\nkey Esc\n");
+  // The room's three walls of its own, fitted into the drawing, are over 100 pixels long each
+  // (the fourth, which it shares with the other room, is grey).
+  EXPECT_GT(room.white - dots.white, 300);
+  EXPECT_GT(dots.green - room.green, 0);
+
+  Use(TwoSquares(), "key Down\nkey Enter\n");
+  StartUndoHistory();
+  PointAt(2000, 500);
+  InsertPrefabCommand();
+  EndUndoStep();
+  EXPECT_TRUE(TakePrefabInserted());
+  FixtureLevel l = CurrentLevel();
+  EXPECT_EQ(l.sectors.size(), 3u);
+  EXPECT_EQ(ActiveMode, ObjectKind::Sector);
+  EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{2});
+  EXPECT_EQ(std::string(UndoStepName()), "Insert prefab ROOM: 1 Sector, 4 LineDefs, 4 Vertices");
+  ASSERT_TRUE(UndoStep());
+  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
 }
 
 }  // namespace

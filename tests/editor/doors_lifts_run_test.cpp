@@ -20,13 +20,15 @@ namespace {
 using editortest::EditorRun;
 using editortest::SavedLevel;
 
-// A patch WAD of the level as E1M1 with the textures of FreedoomPatchTextures; its path.
-std::string WriteFixture(const std::string& tag, const FixtureLevel& level) {
+// A patch WAD of the level as E1M1 with the textures of FreedoomPatchTextures (none when
+// textures is false); its path.
+std::string WriteFixture(const std::string& tag, const FixtureLevel& level, bool textures = true) {
   std::string dir = MakeTestDir(tag + "-wad");
   RemoveTestDirIfAllPass(dir);
   std::string path = dir + "/FIXTURE.WAD";
   std::vector<FixtureEntry> entries = LevelEntries("E1M1", level);
-  for (const FixtureEntry& e : FreedoomPatchTextures()) entries.push_back(e);
+  if (textures)
+    for (const FixtureEntry& e : FreedoomPatchTextures()) entries.push_back(e);
   WriteWadFile(path, "PWAD", entries);
   return path;
 }
@@ -47,8 +49,8 @@ std::string SaveKeys(bool rebuild) {
 
 // Runs the editor on the fixture with the script; the script's end saves the level and leaves.
 EditorRun RunOnFixture(const std::string& tag, const FixtureLevel& level, const std::string& script,
-                       bool rebuild = true, const std::vector<std::string>& args = {}) {
-  std::vector<std::string> all = {"-pw", WriteFixture(tag, level)};
+                       bool rebuild = true, const std::vector<std::string>& args = {}, bool textures = true) {
+  std::vector<std::string> all = {"-pw", WriteFixture(tag, level, textures)};
   all.insert(all.end(), args.begin(), args.end());
   return RunKept(tag, script + "snap after.png\n" + SaveKeys(rebuild) + "key Esc\n", all);
 }
@@ -295,8 +297,9 @@ TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {
 }
 
 // In the game: the door and the lift made in the editor and saved are played in the engine
-// (line types 1, 62 and 88 mean the same there) with a demo on the saved level and the
-// fixture's textures; the game saved on the demo's last tic shows where the player got to.
+// (line types 1, 62 and 88 mean the same there) with a demo on the saved level, with the
+// fixture's textures and, with Freedoom's own wall texture, with none added; the game saved on
+// the demo's last tic shows where the player got to.
 
 // Tics of walking forward, of standing still, and of pressing use.
 void Walk(std::vector<TicCommand>& tics, int n) {
@@ -313,11 +316,14 @@ struct PlayerPosition {
 };
 
 // Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
-// plays the demo on the saved level; where the player ended.
+// plays the demo on the saved level; where the player ended. With doomWalls the fixture has
+// Freedoom's own textures (WithDoomWalls) and is played without any added: the builders'
+// textures come from Doom's definition and are Freedoom's too.
 PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
-                             const std::vector<TicCommand>& walk) {
+                             const std::vector<TicCommand>& walk, bool doomWalls = false) {
   std::string engine = EngineProgram();
-  EditorRun r = RunOnFixture(tag, level, PickSector(1) + "key F8\n" + item);
+  EditorRun r = doomWalls ? RunOnFixture(tag, WithDoomWalls(level), PickSector(1) + "key F8\n" + item, true, {}, false)
+                          : RunOnFixture(tag, level, PickSector(1) + "key F8\n" + item);
   ExpectRanThrough(r);
   SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
   EXPECT_TRUE(saved.found) << r.run.out;
@@ -325,8 +331,10 @@ PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, 
   play.name = tag;
   play.dir = r.dir;
   play.wad = r.dir + "/E1M1.WAD";
-  play.wadsBefore = {r.dir + "/TEXTURES.WAD"};
-  WriteWadFile(play.wadsBefore[0], "PWAD", FreedoomPatchTextures());
+  if (!doomWalls) {
+    play.wadsBefore = {r.dir + "/TEXTURES.WAD"};
+    WriteWadFile(play.wadsBefore[0], "PWAD", FreedoomPatchTextures());
+  }
   play.demo = r.dir + "/WALK.LMP";
   std::vector<TicCommand> tics = walk;
   tics.push_back(SaveGameTic(0));
@@ -363,17 +371,19 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerOpensTheDoorAndWalksIntoTheFarRoom) {
   Use(tics);
   Wait(tics, 70);
   Walk(tics, 90);
-  PlayerPosition p = PlayMadeLevel("door-game", DoorRooms(), "key 3\n", tics);
-  ASSERT_TRUE(p.found);
-  EXPECT_GT(p.x, 288 + 16) << "room B begins at x = 288";
-  EXPECT_LE(p.x, 544 - 16);
-  EXPECT_NEAR(p.y, 128, 16);
+  for (bool doomWalls : {false, true}) {
+    PlayerPosition p = PlayMadeLevel("door-game", DoorRooms(), "key 3\n", tics, doomWalls);
+    ASSERT_TRUE(p.found) << doomWalls;
+    EXPECT_GT(p.x, 288 + 16) << "room B begins at x = 288";
+    EXPECT_LE(p.x, 544 - 16);
+    EXPECT_NEAR(p.y, 128, 16);
+  }
   // Without the use the door stays shut and the player stays in room A.
   tics.clear();
   Walk(tics, 40);
   Wait(tics, 71);
   Walk(tics, 90);
-  p = PlayMadeLevel("door-game-shut", DoorRooms(), "key 3\n", tics);
+  PlayerPosition p = PlayMadeLevel("door-game-shut", DoorRooms(), "key 3\n", tics);
   ASSERT_TRUE(p.found);
   EXPECT_LE(p.x, 256 - 16);
 }
@@ -386,14 +396,16 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerRidesTheLiftUpIntoTheHighRoom) {
   Walk(tics, 40);
   Use(tics);
   Walk(tics, 220);
-  PlayerPosition p = PlayMadeLevel("lift-game", LiftRooms(), "key 4\n", tics);
-  ASSERT_TRUE(p.found);
-  EXPECT_GT(p.x, 384 + 16) << "the high room begins at x = 384";
-  EXPECT_EQ(p.z, 64);
+  for (bool doomWalls : {false, true}) {
+    PlayerPosition p = PlayMadeLevel("lift-game", LiftRooms(), "key 4\n", tics, doomWalls);
+    ASSERT_TRUE(p.found) << doomWalls;
+    EXPECT_GT(p.x, 384 + 16) << "the high room begins at x = 384";
+    EXPECT_EQ(p.z, 64);
+  }
   // Without the use the player stays below the lift in the low room.
   tics.clear();
   Walk(tics, 261);
-  p = PlayMadeLevel("lift-game-idle", LiftRooms(), "key 4\n", tics);
+  PlayerPosition p = PlayMadeLevel("lift-game-idle", LiftRooms(), "key 4\n", tics);
   ASSERT_TRUE(p.found);
   EXPECT_LE(p.x, 256 - 16);
   EXPECT_EQ(p.z, 0);

@@ -190,6 +190,13 @@ FixtureLevel LiftRooms() {
   return l;
 }
 
+FixtureLevel WithDoomWalls(FixtureLevel level) {
+  for (SideDef& sd : level.sideDefs)
+    for (char* name : {sd.upperTexture, sd.lowerTexture, sd.normalTexture})
+      if (strncmp(name, "GRSTNPB", 8) == 0) memcpy(name, "STARTAN3", 8);
+  return level;
+}
+
 namespace {
 
 // The data of the first entry of that name in a WAD image, or nothing.

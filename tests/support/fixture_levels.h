@@ -64,6 +64,9 @@ FixtureLevel DoorRooms();
 // and room B's floor at 64, all other ceilings 192; sidedefs 3 and 10 have upper texture
 // GRSTNPB (the lift's ceiling stays below the rooms'), sidedef 4 lower texture GRSTNPB.
 FixtureLevel LiftRooms();
+// The level with Freedoom's STARTAN3 on every wall that has GRSTNPB: with Doom's door and lift
+// textures it plays over Freedoom alone.
+FixtureLevel WithDoomWalls(FixtureLevel level);
 // A TEXTURE1 for playing the fixture levels in the game over the Freedoom IWAD: Freedoom's own
 // list (the game needs all of it) and after it the textures the fixtures use and those that
 // doors and lifts write (GRSTNPB, DOORSTON, METL2, CTYSTCI1, WOODWL), made from Freedoom's
