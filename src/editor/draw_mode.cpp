@@ -96,6 +96,21 @@ void FindSnap(bool free) {
   }
 }
 
+// Whether some line of the drawing leaves the level's lines (a quarter, the middle or three
+// quarters of its way lie on none of them): a drawing that only runs along existing linedefs
+// closes nothing.
+bool DrawingLeavesTheLines() {
+  for (int16_t i = 0; i + 1 < PointCount; i++) {
+    for (int quarter = 1; quarter <= 3; quarter++) {
+      int32_t dx = PointX[i + 1] - PointX[i], dy = PointY[i + 1] - PointY[i];
+      int16_t x = (int16_t)(PointX[i] + dx * quarter / 4), y = (int16_t)(PointY[i] + dy * quarter / 4);
+      int16_t vertex, line;
+      if (!PointTouchesLevel(x, y, &vertex, &line)) return true;
+    }
+  }
+  return false;
+}
+
 void DropDrawing() {
   PointCount = 0;
   FirstTouchesLevel = false;
@@ -137,7 +152,7 @@ void PlacePoint(uint16_t shift) {
   PointY[PointCount] = SnapY;
   PointCount++;
   RedrawMap = true;
-  if (closes || (PointCount >= 2 && FirstTouchesLevel && touches &&
+  if (closes || (PointCount >= 2 && FirstTouchesLevel && touches && DrawingLeavesTheLines() &&
                  PointsJoinedByLines(PointX[0], PointY[0], SnapX, SnapY)))
     FinishDrawing();
 }

@@ -1,7 +1,7 @@
-// Doors, lifts and the x alignment made in the real program: a fixture level
-// in a patch WAD over Freedoom, the sector or the linedefs picked with the
-// keys a user would press, F8 and its menu, F2, and the saved patch WAD read
-// back.
+// Doors, lifts, the x alignment and a linedef joining two vertexes made in
+// the real program: a fixture level in a patch WAD over Freedoom, the objects
+// picked with the keys a user would press, F8 and its menu (or Ins), F2, and
+// the saved patch WAD read back and played in the game.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -327,25 +327,25 @@ const char* WayName(Way way) {
                                              : "chocolate-heretic";
 }
 
-// Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
-// plays the demo on the saved level the way given; where the player ended.
-PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
-                             const std::vector<TicCommand>& walk, Way way = Way::HereticNamesOverFreedoom) {
+// Edits the fixture in the editor with the keys, saves it, and plays the demo on the saved
+// level the way given; where the player ended. With built, some sidedef of the saved level must
+// have that texture.
+PlayerPosition PlayEditedLevel(const std::string& tag, const FixtureLevel& level, const std::string& script,
+                               const std::vector<TicCommand>& walk, Way way = Way::HereticNamesOverFreedoom,
+                               const char* built = nullptr) {
   PlayerPosition p;
-  std::string script = PickSector(1) + "key F8\n" + item;
   EditorRun r = way == Way::DoomWalls  ? RunOnFixture(tag, WithDoomWalls(level), script, true, {}, false)
                 : way == Way::Heretic ? RunOnFixture(tag, level, script, true, {"-w", HereticTestIwad()}, false)
                                       : RunOnFixture(tag, level, script);
   ExpectRanThrough(r);
   SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
   EXPECT_TRUE(saved.found) << r.run.out;
-  // The builder took its texture from the game's definition: Heretic's, or Doom's on Freedoom.
-  bool door = std::string(item) == "key 3\n";
-  std::string built = way == Way::Heretic ? (door ? "DOORSTON" : "METL2") : (door ? "BIGDOOR2" : "PLAT1");
-  bool found = false;
-  for (int sd = 0; sd < saved.SideDefCount(); sd++)
-    for (const std::string& name : SavedTextures(saved, sd)) found |= name == built;
-  EXPECT_TRUE(found) << WayName(way) << ": " << built;
+  if (built != nullptr) {
+    bool found = false;
+    for (int sd = 0; sd < saved.SideDefCount(); sd++)
+      for (const std::string& name : SavedTextures(saved, sd)) found |= name == built;
+    EXPECT_TRUE(found) << WayName(way) << ": " << built;
+  }
   EnginePlay play;
   play.name = tag;
   play.dir = r.dir;
@@ -387,6 +387,16 @@ PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, 
     p.z = state[at + 2] >> 16;
   }
   return p;
+}
+
+// Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
+// plays the demo on the saved level the way given; where the player ended. The builder takes
+// its texture from the game's definition: Heretic's, or Doom's on Freedoom.
+PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
+                             const std::vector<TicCommand>& walk, Way way = Way::HereticNamesOverFreedoom) {
+  bool door = std::string(item) == "key 3\n";
+  const char* built = way == Way::Heretic ? (door ? "DOORSTON" : "METL2") : (door ? "BIGDOOR2" : "PLAT1");
+  return PlayEditedLevel(tag, level, PickSector(1) + "key F8\n" + item, walk, way, built);
 }
 
 class DoorsLiftsInTheGame : public testing::Test {
@@ -448,6 +458,41 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerRidesTheLiftUpIntoTheHighRoom) {
     EXPECT_LE(p.x, 256 - 16) << WayName(way);
     EXPECT_EQ(p.z, 0) << WayName(way);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A room from (0, 0) to (512, 256) whose north and south walls each end at x = 256 and go on
+// from there (vertexes 2 and 5), with the player 1 start at (128, 128) facing east.
+FixtureLevel SplitWallsRoom() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {512, 256}, {512, 0}, {256, 0}};
+  for (int i = 0; i < 6; i++) {
+    l.lineDefs.push_back(MakeLineDef(i, (i + 1) % 6, 1, 0, 0, i, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  }
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 0, 1)};
+  return l;
+}
+
+// Vertexes 2 and 5 marked and joined with Ins, and the new linedef across the room (impassable)
+// given a first sidedef (the game cannot load a linedef without one): it stops the player who
+// walks east; the level saved without it lets the player through.
+TEST_F(DoorsLiftsInTheGame, ALineDefJoiningTwoMarkedVertexesBlocksThePlayer) {
+  std::vector<TicCommand> tics;
+  Walk(tics, 60);
+  const std::string mark = "key j\ntype 2\nkey Enter\nmouse 319 239\nkey m\nkey j\ntype 5\nkey Enter\nmouse 319 239\nkey m\n";
+  PlayerPosition p = PlayEditedLevel("join-game", SplitWallsRoom(), "key v\n" + mark + "key Ins\nkey Enter\nkey 2\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_LE(p.x, 256 - 16);
+  EXPECT_GT(p.x, 128 + 64) << "the player walked";
+  // A lone vertex put in far outside the room instead: saved with a rebuild as well.
+  p = PlayEditedLevel("join-game-none", SplitWallsRoom(), "key v\nmouse 5 460\nkey Ins\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_GT(p.x, 256 + 16);
 }
 
 }  // namespace

@@ -237,6 +237,39 @@ TEST_F(DrawMode, ClosingOnTheFirstPointFinishesTheDrawingAsOneNamedStep) {
   EXPECT_EQ(SectorCount, sectors);
 }
 
+TEST_F(DrawMode, AShapeClosesOnTheLinesItBeganOnOnlyOnceItHasLeftThem) {
+  int16_t sectors = SectorCount, lines = LineDefCount;
+  // Along the start room's west wall: nothing is closed, the drawing goes on.
+  Place(-192, 200);
+  Place(-192, 400);
+  EXPECT_EQ(DrawingPointCount(), 2);
+  EXPECT_EQ(LineDefCount, lines);
+  Key(KeyBackspace);
+  // Away from the wall and back onto it: the part of the room between closes.
+  Place(-160, 200);
+  Place(-160, 400);
+  EXPECT_EQ(DrawingPointCount(), 3);
+  Place(-192, 400);
+  EXPECT_EQ(DrawingPointCount(), 0);
+  EXPECT_EQ(SectorCount, sectors + 1);
+  int n = LineBetween(-160, 200, -160, 400);
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(LevelLineDefs[n].flags & 4, 4) << "two-sided";
+  EXPECT_EQ(dialogtest::BeepCount(), 0);
+}
+
+TEST_F(DrawMode, F1ShowsTheKeysOfTheDrawingMode) {
+  dialogtest::StopHeadless();
+  dialogtest::StartHeadless("key Esc\n", true);
+  Place(-448, 192);
+  EXPECT_TRUE(Key(KeyF1));
+  EXPECT_TRUE(dialogtest::TextShownAt(275, 82, "- Drawing -", 11));
+  EXPECT_TRUE(dialogtest::TextShownAt(147, 165, "Left  - Place a point (Shift: no snapping)", 0));
+  EXPECT_TRUE(dialogtest::TextShownAt(147, 390, "Press any key to return to the editor...", 14));
+  EXPECT_EQ(DrawingPointCount(), 1) << "the drawing goes on after the help";
+  EXPECT_TRUE(DrawingMode);
+}
+
 // The event loop: the wheel zooms about the pointer through the scales of + and -, and the map
 // follows the pointer while the middle button or the space bar is held.
 TEST_F(DrawMode, TheWheelZoomsAboutThePointerAndTheMapFollowsAHeldButtonOrSpaceBar) {

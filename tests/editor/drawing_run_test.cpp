@@ -67,7 +67,7 @@ std::string TexturesWad() {
 }
 
 EditorRun RunKept(const std::string& tag, const std::string& script, std::vector<std::string> args = {}) {
-  std::vector<std::string> all = {"-pw", TexturesWad(), "-floortexture", "FLOOR4_8", "-ceiltexture", "CEIL3_5"};
+  std::vector<std::string> all = {"-pw", TexturesWad()};
   all.insert(all.end(), args.begin(), args.end());
   EditorRun r = editortest::RunEditorScript(tag, script, "E 1 1\nQ\n", {}, all);
   RemoveTestDirIfAllPass(r.dir);
@@ -210,7 +210,20 @@ TEST_F(DrawingRun, ThreeDrawingsOnE1M1MakeTheirSectorsAndLines) {
   }
   EXPECT_EQ(SavedLevel::Field(d.saved.sectors, 26, voidSector, 0), 0);
   EXPECT_EQ(SavedLevel::Field(d.saved.sectors, 26, voidSector, 2), 128);
+  // The defaults of the game edited (Doom's, Freedoom being its main WAD).
   EXPECT_EQ(std::string((const char*)&d.saved.sectors[26 * voidSector + 4], 8), std::string("FLOOR4_8"));
+  EXPECT_EQ(std::string((const char*)&d.saved.sectors[26 * voidSector + 12], 7), std::string("CEIL3_5"));
+  auto texture = [&](int lineDef, bool second, int offset) {
+    int side = SavedLevel::Field(d.saved.lineDefs, 14, lineDef, second ? 12 : 10);
+    if (side < 0) return std::string("(none)");
+    std::string name((const char*)&d.saved.sideDefs[30 * side + offset], 8);
+    return name.substr(0, name.find('\0'));
+  };
+  FoundLine voidSide = FindLine(d.saved, -448, 192, -448, 320);
+  ASSERT_GE(voidSide.number, 0);
+  EXPECT_EQ(texture(voidSide.number, false, 20), "STARTAN3");
+  EXPECT_EQ(texture(voidSide.number, false, 4), "-");
+  EXPECT_EQ(texture(voidSide.number, false, 12), "-");
   // The square inside sector 95: a copy of it inside, sector 95 outside, two-sided lines.
   int inner = sectors + 1;
   EXPECT_EQ(SectorRecord(d.saved, inner), SectorRecord(d.original, 95));
@@ -221,6 +234,12 @@ TEST_F(DrawingRun, ThreeDrawingsOnE1M1MakeTheirSectorsAndLines) {
     EXPECT_EQ(f.flags, 4);
     EXPECT_EQ(f.right, inner);
     EXPECT_EQ(f.left, 95);
+    // No middle texture; the game's upper and lower defaults on both sides.
+    for (bool second : {false, true}) {
+      EXPECT_EQ(texture(f.number, second, 20), "-") << i;
+      EXPECT_EQ(texture(f.number, second, 4), "STARTAN2") << i;
+      EXPECT_EQ(texture(f.number, second, 12), "STEP6") << i;
+    }
   }
   // The line across cuts both rooms: the start room (91) and sector 95 each keep their larger
   // part, south of y 416, and the parts north of it are copies of them.
