@@ -206,8 +206,10 @@ void Turn(double by) {
 
 // F1: the keys of the view, as bound, in a box until a key is pressed.
 void ShowPreviewKeys() {
-  static const char* const mouse[] = {"Shift                - Run, with the moves", "Right button         - Held: the mouse turns"};
-  int count = 2;
+  static const char* const mouse[] = {"Shift                - Run, with the moves",
+                                      "Right button         - Held: the mouse turns",
+                                      "Wheel                - Raise, lower (Shift: 1)"};
+  int count = 3;
   for (int c = 0; c < KeyCommandCount; c++)
     if (KeyCommands[c].place == KeyPlace::View3D) count++;
   int16_t height = (int16_t)(60 + 10 * count);
