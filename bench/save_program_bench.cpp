@@ -134,9 +134,9 @@ bool PrepareLevel(int which, const std::string& name, BenchLevel* level) {
   // A level of the IWAD itself is edited there.
   if (which != 0 && (name.empty() || name.rfind("MAP", 0) == 0)) level->patchWad = level->zdbspWad;
   level->saved = which != 2;
-  // Vertex 0 (or the one under the pointer) is given its own X again: the geometry counts as
+  // A vertex put in at the corner of the screen and taken out again: the geometry counts as
   // changed, the level is the same (so the saved bytes are those the save tests record).
-  const std::string change = "wait 3\nkey V\nmouse 320 240\nwait 3\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey Enter\nwait 3\n";
+  const std::string change = "wait 3\nkey V\nmouse 5 470\nwait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
   // After the save a notice (a BLOCKMAP too large, a refused save) may want a key; Esc
   // closes it and Esc leaves, confirmed by y when the level was not saved.
   WriteText(level->dir + "/save.script", change + "key F2\ntype OUT.WAD\nkey Enter\nwait 2\nkey Esc\nkey Esc\nkey y\n");
