@@ -134,8 +134,11 @@ bool PrepareLevel(int which, const std::string& name, BenchLevel* level) {
   // A level of the IWAD itself is edited there.
   if (which != 0 && (name.empty() || name.rfind("MAP", 0) == 0)) level->patchWad = level->zdbspWad;
   level->saved = which != 2;
-  // A vertex put in at the corner of the screen and taken out again: the geometry counts as
-  // changed, the level is the same (so the saved bytes are those the save tests record).
+  // A vertex put in and deleted again: the geometry counts as changed, the level is the same
+  // (so the saved bytes are those the save tests record). Del takes the vertex under the
+  // pointer, so the pointer goes to the screen's corner, where no level has a vertex near. (An
+  // edit that changes nothing, such as a vertex given its own X again, changes no flag: the
+  // save would copy the old nodes.)
   const std::string change = "wait 3\nkey V\nmouse 5 470\nwait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
   // After the save a notice (a BLOCKMAP too large, a refused save) may want a key; Esc
   // closes it and Esc leaves, confirmed by y when the level was not saved.
@@ -146,15 +149,19 @@ bool PrepareLevel(int which, const std::string& name, BenchLevel* level) {
 }
 
 // What is wrong with a run of the program, or empty when it did its work: it ended by itself
-// with status 0, without a fatal error, and left OUT.WAD, a patch WAD of the level's eleven
-// entries, exactly when it was to save.
-std::string RunFault(const BenchLevel& level, const RunResult& run, bool saves) {
+// with status 0, without a fatal error, built the nodes when it was to save (its log says so,
+// a refused save too), and left OUT.WAD, a patch WAD of the level's eleven entries, exactly
+// when it was to save and the save was not refused.
+std::string RunFault(const BenchLevel& level, const RunResult& run, bool toSave, bool saves) {
   if (!run.started) return "the program could not be started";
   std::vector<uint8_t> output = ReadBytes(level.dir + "/output");
   std::string text(output.begin(), output.end());
   if (run.status != 0 || text.find("Program Error") != std::string::npos)
     return "the program ended with status " + std::to_string(run.status) + ": " +
            text.substr(text.size() > 300 ? text.size() - 300 : 0);
+  std::vector<uint8_t> log = ReadBytes(level.dir + "/QUARV.LOG");
+  bool built = std::string(log.begin(), log.end()).find(": Starting Nodes builder...") != std::string::npos;
+  if (built != toSave) return toSave ? "the save built no nodes" : "nodes were built where no save should be";
   std::vector<uint8_t> wad = ReadBytes(level.dir + "/OUT.WAD");
   if (!saves) return wad.empty() ? "" : "a file was saved where none should be";
   if (wad.size() < 12 || memcmp(wad.data(), "PWAD", 4) != 0 || GetLE32(&wad[4]) != 11)
@@ -163,12 +170,14 @@ std::string RunFault(const BenchLevel& level, const RunResult& run, bool saves) 
 }
 
 RunResult RunProgram(const BenchLevel& level, const char* script) {
-  std::vector<std::string> args = {QUARV_PROGRAM, "-w", QUARV_FREEDOOM_WAD, "-e"};
+  // The log (-debug) tells whether the nodes were built.
+  std::vector<std::string> args = {QUARV_PROGRAM, "-w", QUARV_FREEDOOM_WAD, "-e", "-debug"};
   if (!level.patchWad.empty()) {
     args.push_back("-file");
     args.push_back(level.patchWad);
   }
   remove((level.dir + "/OUT.WAD").c_str());
+  remove((level.dir + "/QUARV.LOG").c_str());
   std::filesystem::remove_all(level.dir + "/state");
   return RunTimed(args, level.dir + "/commands",
                   {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + level.dir + "/" + script,
@@ -189,11 +198,11 @@ void BM_ProgramSave(benchmark::State& state) {
   std::string fault;
   for (auto _ : state) {
     RunResult save = RunProgram(level, "save.script");
-    fault = RunFault(level, save, level.saved);
+    fault = RunFault(level, save, true, level.saved);
     RunResult leave = {};
     if (fault.empty()) {
       leave = RunProgram(level, "leave.script");
-      fault = RunFault(level, leave, false);
+      fault = RunFault(level, leave, false, false);
     }
     if (!fault.empty()) {
       state.SkipWithError(fault.c_str());
@@ -266,11 +275,11 @@ void BM_ProgramSaveFreedoom(benchmark::State& state) {
     double total = 0;
     for (size_t i = 0; i < names.size() && fault.empty(); i++) {
       RunResult save = RunProgram(levels[i], "save.script");
-      fault = RunFault(levels[i], save, true);
+      fault = RunFault(levels[i], save, true, true);
       RunResult leave = {};
       if (fault.empty()) {
         leave = RunProgram(levels[i], "leave.script");
-        fault = RunFault(levels[i], leave, false);
+        fault = RunFault(levels[i], leave, false, false);
       }
       if (!fault.empty()) fault = names[i] + ": " + fault;
       double zdbsp = RunTimed({Zdbsp, "-R", "-t", "-o", levels[i].dir + "/ZDBSP.WAD", levels[i].zdbspWad}, "/dev/null", {},

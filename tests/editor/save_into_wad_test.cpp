@@ -211,8 +211,13 @@ TEST(SaveIntoWad, ANewLevelSavedWithoutARebuildGetsNoForeignNodes) {
       "mouse 300 200\nwait 3\nkey M\nmouse 400 200\nwait 3\nkey M\nwait 2\nkey Ins\nwait 2\n";
   ProgramRun r = RunWithScript(dir, draw + "key F2\nkey y\nkey Enter\nkey n\nwait 2\nsnap notice.png\nkey Enter\n"
                                            "wait 2\nsnap saved.png\nkey q\nkey y\n",
-                               {}, "C 1 1\nQ\n");
+                               {"-debug"}, "C 1 1\nQ\n");
   ASSERT_EQ(r.status, 0) << r.out;
+  // The log keeps the notice.
+  EXPECT_NE(ReadText(dir + "/QUARV.LOG")
+                .find(": Notice: Saved without NODES, SEGS, SSECTORS and BLOCKMAP: the level will not play until it "
+                      "is saved with a rebuild.\n"),
+            std::string::npos);
   std::vector<FixtureEntry> saved = WadEntriesOf(dir + "/E1M1.WAD");
   ASSERT_EQ(saved.size(), 11u);
   EXPECT_EQ(saved[2].data.size(), 14u);  // the linedef

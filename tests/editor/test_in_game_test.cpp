@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 #include "demo_lump.h"
+#include "editor_support.h"
 #include "fixture_wad.h"
 #include "platform/font8x8.h"
 #include "platform/png_snapshot.h"
+#include "support/engine_play.h"
 #include "support/program.h"
 
 namespace {
@@ -99,6 +101,28 @@ TEST(TestInGame, FromTheFileMenuAndNotAfterACancelledSave) {
             (std::vector<std::string>{"-iwad", QUARV_FREEDOOM_WAD, "-file", "E1M1.WAD", "-warp", "1", "1"}));
 }
 
+// F7 saves under the name the level was saved under before in this run, without asking again; F2
+// still asks.
+TEST(TestInGame, TheFileNameChosenInThisRunIsTakenAgain) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("game-again");
+  WriteText(dir + "/engine.sh", "#!/bin/sh\necho \"$4\" >> runs.txt\n");
+  chmod((dir + "/engine.sh").c_str(), 0755);
+  std::vector<std::string> args = {"-w", QUARV_FREEDOOM_WAD, "+reminder1", "-engine", "./engine.sh"};
+  // The name typed at the first F7; a thing inserted; F7 again at once (an Esc for a question would
+  // be taken by it and the editor would find the script used up); F2 asks, Enter takes the name.
+  ProgramRun r = RunEditor(dir, args,
+                           "key F7\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                           "key Backspace\nkey Backspace\nkey Backspace\ntype MINE.WAD\nkey Enter\n"
+                           "key Ins\nkey F7\nkey Ins\nkey F2\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadText(dir + "/runs.txt"), "MINE.WAD\nMINE.WAD\n");
+  EXPECT_FALSE(std::ifstream(dir + "/E1M1.WAD").good());
+  // Both things were inserted in the editor (no dialog took a key) and saved by F2.
+  EXPECT_EQ(editortest::ReadSavedLevel(dir + "/MINE.WAD").ThingCount(),
+            editortest::ReadSavedLevel(QUARV_FREEDOOM_WAD).ThingCount() + 2);
+}
+
 // Without the setting: chocolate-doom for a Doom-format main WAD such as Freedoom,
 // chocolate-heretic for Heretic's, found on the PATH.
 TEST(TestInGame, TheDefaultEngineFollowsTheMainWad) {
@@ -120,26 +144,37 @@ TEST(TestInGame, TheDefaultEngineFollowsTheMainWad) {
             (std::vector<std::string>{"-iwad", "HERETIC.WAD", "-file", "E1M1.WAD", "-warp", "1", "1"}));
 }
 
-// The real engine plays a demo on the saved level and ends (a timed demo ends through the
-// engine's error exit, which the editor reports); the editor then goes on.
-TEST(TestInGame, ChocolateDoomPlaysTheSavedLevel) {
+// The real engine of the game plays a demo on the saved level and ends (a timed demo ends
+// through the engine's error exit, which the editor reports); the editor then goes on:
+// chocolate-doom on Freedoom, chocolate-heretic on the Heretic-shaped main WAD.
+TEST(TestInGame, TheGamesEnginePlaysTheSavedLevel) {
   if (!HaveFreedoom()) GTEST_SKIP();
-  if (access("/usr/games/chocolate-doom", X_OK) != 0) GTEST_SKIP() << "no chocolate-doom";
-  std::string dir = MakeTestDir("game-real");
-  constexpr int Tics = 105;
-  std::vector<uint8_t> demo = DemoLump(SinglePlayerDemoHeader(1, 1), WalkAroundTics(Tics));
-  std::ofstream(dir + "/WALK.LMP", std::ios::binary).write((const char*)demo.data(), (std::streamsize)demo.size());
-  WriteText(dir + "/QUARV.INI", "reminder1 = off\nengineargs = -timedemo WALK.LMP -nosound -nomusic -nogui\n");
-  ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD}, "key F7\nkey Enter\nkey Esc\nkey q\n",
-                           {"PATH=/usr/bin:/bin:/usr/games", "HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
-                            "XDG_CONFIG_HOME=" + dir + "/.config", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                            "DISPLAY="});
-  EXPECT_EQ(r.status, 0) << r.out;
-  // The engine's messages go where the editor's go (the timing line is on standard error).
-  EXPECT_NE(r.out.find("Playing demo WALK.LMP."), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("timed " + std::to_string(Tics) + " gametics in "), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find(" adding E1M1.WAD\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos) << r.out;
+  struct Case {
+    const char* engine;
+    bool heretic;
+  } cases[] = {{"chocolate-doom", false}, {"chocolate-heretic", true}};
+  for (const Case& c : cases) {
+    if (EngineProgram(c.engine).empty()) continue;
+    std::string iwad = c.heretic ? HereticTestIwad() : QUARV_FREEDOOM_WAD;
+    ASSERT_FALSE(iwad.empty());
+    std::string dir = MakeTestDir("game-real");
+    constexpr int Tics = 105;
+    DemoHeader header = SinglePlayerDemoHeader(1, 1);
+    std::vector<uint8_t> demo =
+        c.heretic ? HereticDemoLump(header, WalkAroundTics(Tics)) : DemoLump(header, WalkAroundTics(Tics));
+    std::ofstream(dir + "/WALK.LMP", std::ios::binary).write((const char*)demo.data(), (std::streamsize)demo.size());
+    WriteText(dir + "/QUARV.INI", "reminder1 = off\nengineargs = -timedemo WALK.LMP -nosound -nomusic -nogui\n");
+    ProgramRun r = RunEditor(dir, {"-w", iwad}, "key F7\nkey Enter\nkey Esc\nkey q\n",
+                             {"PATH=/usr/bin:/bin:/usr/games", "HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
+                              "XDG_CONFIG_HOME=" + dir + "/.config", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                              "DISPLAY="});
+    EXPECT_EQ(r.status, 0) << c.engine << "\n" << r.out;
+    // The engine's messages go where the editor's go (the timing line is on standard error).
+    EXPECT_NE(r.out.find("Playing demo WALK.LMP."), std::string::npos) << c.engine << "\n" << r.out;
+    EXPECT_NE(r.err.find("timed " + std::to_string(Tics) + " gametics in "), std::string::npos) << c.engine << "\n" << r.err;
+    EXPECT_NE(r.out.find(" adding E1M1.WAD\n"), std::string::npos) << c.engine << "\n" << r.out;
+    EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos) << c.engine << "\n" << r.out;
+  }
 }
 
 // Whether a snapshot shows the text at (x, y): the ink of every character in one colour, the
