@@ -122,6 +122,9 @@ TEST_F(Drawing, ShapesMakeTheSectorsTheyClose) {
       // Across the shared wall: both rooms split, and the shared wall too.
       {"across two rooms", +twoSquares, {{0, 128}, {512, 128}}, 2, 2, 12, 4},
       {"straddling two rooms", +twoSquares, {{192, 64}, {192, 192}, {320, 192}, {320, 64}, {192, 64}}, 6, 2, 15, 4},
+      // Half in the room, half in the void: a copy of the room inside, a sector of the defaults
+      // outside, and the wall between them two-sided.
+      {"half in the void", +square, {{192, 64}, {192, 192}, {320, 192}, {320, 64}, {192, 64}}, 6, 2, 12, 3},
       // A room against the east wall: the wall's middle part is reused by nothing, it is split
       // at both ends and becomes two-sided.
       {"room on a wall", +square, {{256, 64}, {384, 64}, {384, 192}, {256, 192}}, 3, 1, 9, 2},
@@ -241,6 +244,42 @@ TEST_F(Drawing, RoomOnAWallMakesTheWallTwoSided) {
   // The rest of the wall stays one-sided.
   EXPECT_EQ(LevelLineDefs[LineDefFrom(2, high)].secondSideDef, -1);
   EXPECT_EQ(LevelLineDefs[LineDefFrom(low, 3)].secondSideDef, -1);
+}
+
+// A square half in the room and half in the void: the part in the room copies it, the part in the
+// void has the defaults, and the piece of wall between them is two-sided.
+TEST_F(Drawing, SquareHalfInTheVoidCopiesTheRoomInsideAndHasTheDefaultsOutside) {
+  FixtureLevel level = SquareRoom(0, 0, 256);
+  level.sectors[0] = MakeSector(8, 200, "FLOOR4_8", "CEIL3_5", 144, 9, 3);
+  InstallLevel(level);
+  int16_t lines, sectors;
+  Draw({{192, 64}, {192, 192}, {320, 192}, {320, 64}, {192, 64}}, &lines, &sectors);
+  ASSERT_EQ(SectorCount, 3);
+  int a = VertexNumberAt(192, 64), b = VertexNumberAt(192, 192), c = VertexNumberAt(256, 192), d = VertexNumberAt(256, 64);
+  int e = VertexNumberAt(320, 192), f = VertexNumberAt(320, 64);
+  int16_t inside = SideSector(a, b, true), outside = SideSector(e, f, true);
+  ASSERT_GE(inside, 1);
+  ASSERT_GE(outside, 1);
+  EXPECT_NE(inside, outside);
+  EXPECT_EQ(memcmp(&LevelSectors[inside], &LevelSectors[0], sizeof(Sector)), 0);
+  EXPECT_EQ(LevelSectors[outside].floorHeight, floorheight);
+  EXPECT_EQ(LevelSectors[outside].ceilingHeight, ceilheight);
+  EXPECT_EQ(Name8(LevelSectors[outside].floorTexture), floortexture);
+  EXPECT_EQ(LevelSectors[outside].lightLevel, 255);
+  EXPECT_EQ(SideSector(a, b, false), 0);
+  // The east wall between y 64 and 192: the copy on its right, the new sector of the void on its left.
+  EXPECT_EQ(SideSector(c, d, true), inside);
+  EXPECT_EQ(SideSector(c, d, false), outside);
+  auto either = [](int from, int to) { return LineDefFrom(from, to) >= 0 ? LineDefFrom(from, to) : LineDefFrom(to, from); };
+  ASSERT_GE(either(c, d), 0);
+  EXPECT_EQ(LevelLineDefs[either(c, d)].flags, 4);
+  // The lines in the void are one-sided with the default wall texture, facing the new sector.
+  ASSERT_GE(either(e, f), 0);
+  const LineDef& east = LevelLineDefs[either(e, f)];
+  EXPECT_EQ(east.flags, 1);
+  EXPECT_EQ(east.secondSideDef, -1);
+  EXPECT_EQ(Name8(LevelSideDefs[east.firstSideDef].normalTexture), walltexture);
+  EXPECT_EQ(SectorFaults(), std::vector<std::string>());
 }
 
 // The pillar inside a square drawn round it now stands in the new sector.
