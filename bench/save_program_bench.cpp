@@ -3,28 +3,37 @@
 // script that changes the geometry and saves, once with the same script that
 // leaves without saving, and Debian's standalone node builder zdbsp
 // ("zdbsp -R -t") on a patch WAD holding the same level. The time reported
-// is that of the save (the first run less the second); the counters give
-// zdbsp's time and the ratio of the two. Without zdbsp installed the
-// comparison is skipped and only the save is timed. The levels: E1M5 of the
-// Freedoom IWAD, Freedoom 2's MAP12 saved as E1M1, a fuzz-like level of 460
-// lines scrambled over the whole map (its save is refused for passing 32,767
+// is that of the save: the wall-clock time of the first run less that of the
+// second, both whole processes. Every run is checked for what it should have
+// done (its exit status, no fatal error, the saved file there with its eleven
+// entries, or no file where the save is refused or not asked for); a run that
+// did not do its work ends the benchmark with an error instead of a figure.
+// The counters: the two runs' own times (wall clock and processor time of the
+// child, which the CPU column, the benchmark's own, does not hold), zdbsp's
+// time and the ratio of the save to it. Without zdbsp installed the comparison
+// is skipped and only the save is timed. The levels: E1M5 of the Freedoom
+// IWAD, Freedoom 2's MAP12 saved as E1M1, a fuzz-like level of 460 lines
+// scrambled over the whole map (its save is refused for passing 32,767
 // segs), and the two generated families at four sizes each; and all 59 real
 // levels of Freedoom in one benchmark (QUARV_BENCH_EACH=1 prints each
 // level's figures). Run under "taskset -c 0" for the figures of one processor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 #include "fixture_wad.h"
+#include "platform/bytes.h"
 #include "level_fixtures.h"
 
 extern char** environ;
@@ -33,10 +42,19 @@ namespace {
 
 const char* const Zdbsp = "/usr/bin/zdbsp";
 
-// Runs a program with its standard input from a file and its output thrown away; the
-// seconds it took, or -1 when it could not be run.
-double RunTimed(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env,
-                const std::string& dir) {
+// How one run of a program went.
+struct RunResult {
+  bool started = false;
+  int status = -1;      // its exit status; -1 when it was ended by a signal
+  double seconds = 0;   // wall clock, from the start to its end
+  double cpuSeconds = 0;  // its processor time, user and system
+};
+
+// Runs a program with its standard input from a file and its output into a file (or thrown
+// away when none is named).
+RunResult RunTimed(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env,
+                   const std::string& dir, const std::string& output = "/dev/null") {
+  RunResult result;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -49,17 +67,23 @@ double RunTimed(const std::vector<std::string>& args, const std::string& input, 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   auto start = std::chrono::steady_clock::now();
   pid_t pid;
   int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
+  if (failed) return result;
   int status = 0;
-  waitpid(pid, &status, 0);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  rusage usage = {};
+  wait4(pid, &status, 0, &usage);
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.started = true;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.cpuSeconds = (double)usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + (double)usage.ru_stime.tv_sec +
+                      usage.ru_stime.tv_usec / 1e6;
+  return result;
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -71,6 +95,7 @@ struct BenchLevel {
   std::string patchWad;  // empty: the level is the IWAD's own
   std::string zdbspWad;
   std::string command;   // the shell command that opens the editor on it
+  bool saved = true;     // whether the save script's save is written (not refused)
 };
 
 // The levels by number: 0 E1M5, 1 Freedoom 2's MAP12 as E1M1, 2 the scrambled 460 lines, 3 to 6
@@ -108,9 +133,13 @@ bool PrepareLevel(int which, const std::string& name, BenchLevel* level) {
   WriteWadFile(level->zdbspWad, "PWAD", entries);
   // A level of the IWAD itself is edited there.
   if (which != 0 && (name.empty() || name.rfind("MAP", 0) == 0)) level->patchWad = level->zdbspWad;
-  // Vertex 0 (or the one under the pointer) is given its own X again: the geometry counts as
-  // changed, the level is the same (so the saved bytes are those the save tests record).
-  const std::string change = "wait 3\nkey V\nmouse 320 240\nwait 3\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey Enter\nwait 3\n";
+  level->saved = which != 2;
+  // A vertex put in and deleted again: the geometry counts as changed, the level is the same
+  // (so the saved bytes are those the save tests record). Del takes the vertex under the
+  // pointer, so the pointer goes to the screen's corner, where no level has a vertex near. (An
+  // edit that changes nothing, such as a vertex given its own X again, changes no flag: the
+  // save would copy the old nodes.)
+  const std::string change = "wait 3\nkey V\nmouse 5 470\nwait 3\nkey Ins\nwait 3\nkey Del\nwait 3\n";
   // After the save a notice (a BLOCKMAP too large, a refused save) may want a key; Esc
   // closes it and Esc leaves, confirmed by y when the level was not saved.
   WriteText(level->dir + "/save.script", change + "key F2\ntype OUT.WAD\nkey Enter\nwait 2\nkey Esc\nkey Esc\nkey y\n");
@@ -119,18 +148,42 @@ bool PrepareLevel(int which, const std::string& name, BenchLevel* level) {
   return true;
 }
 
-double RunProgram(const BenchLevel& level, const char* script) {
-  std::vector<std::string> args = {QUARV_PROGRAM, "-w", QUARV_FREEDOOM_WAD, "-e"};
+// What is wrong with a run of the program, or empty when it did its work: it ended by itself
+// with status 0, without a fatal error, built the nodes when it was to save (its log says so,
+// a refused save too), and left OUT.WAD, a patch WAD of the level's eleven entries, exactly
+// when it was to save and the save was not refused.
+std::string RunFault(const BenchLevel& level, const RunResult& run, bool toSave, bool saves) {
+  if (!run.started) return "the program could not be started";
+  std::vector<uint8_t> output = ReadBytes(level.dir + "/output");
+  std::string text(output.begin(), output.end());
+  if (run.status != 0 || text.find("Program Error") != std::string::npos)
+    return "the program ended with status " + std::to_string(run.status) + ": " +
+           text.substr(text.size() > 300 ? text.size() - 300 : 0);
+  std::vector<uint8_t> log = ReadBytes(level.dir + "/QUARV.LOG");
+  bool built = std::string(log.begin(), log.end()).find(": Starting Nodes builder...") != std::string::npos;
+  if (built != toSave) return toSave ? "the save built no nodes" : "nodes were built where no save should be";
+  std::vector<uint8_t> wad = ReadBytes(level.dir + "/OUT.WAD");
+  if (!saves) return wad.empty() ? "" : "a file was saved where none should be";
+  if (wad.size() < 12 || memcmp(wad.data(), "PWAD", 4) != 0 || GetLE32(&wad[4]) != 11)
+    return "the save did not write the level";
+  return "";
+}
+
+RunResult RunProgram(const BenchLevel& level, const char* script) {
+  // The log (-debug) tells whether the nodes were built.
+  std::vector<std::string> args = {QUARV_PROGRAM, "-w", QUARV_FREEDOOM_WAD, "-e", "-debug"};
   if (!level.patchWad.empty()) {
     args.push_back("-file");
     args.push_back(level.patchWad);
   }
   remove((level.dir + "/OUT.WAD").c_str());
+  remove((level.dir + "/QUARV.LOG").c_str());
   std::filesystem::remove_all(level.dir + "/state");
   return RunTimed(args, level.dir + "/commands",
                   {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + level.dir + "/" + script,
                    // Leaving without saving keeps a recovery copy: it stays in the benchmark's directory.
-                   "XDG_STATE_HOME=" + level.dir + "/state"}, level.dir);
+                   "XDG_STATE_HOME=" + level.dir + "/state"},
+                  level.dir, level.dir + "/output");
 }
 
 void BM_ProgramSave(benchmark::State& state) {
@@ -140,24 +193,46 @@ void BM_ProgramSave(benchmark::State& state) {
     return;
   }
   bool haveZdbsp = access(Zdbsp, X_OK) == 0;
-  double saves = 0, zdbsps = 0;
+  double saves = 0, zdbsps = 0, saveRuns = 0, leaveRuns = 0, saveCpu = 0, leaveCpu = 0;
   int rounds = 0;
+  std::string fault;
   for (auto _ : state) {
-    double save = RunProgram(level, "save.script");
-    double leave = RunProgram(level, "leave.script");
-    double zdbsp = haveZdbsp ? RunTimed({Zdbsp, "-R", "-t", "-o", level.dir + "/ZDBSP.WAD", level.zdbspWad}, "/dev/null",
-                                        {}, level.dir)
-                             : 0;
-    state.SetIterationTime(save - leave > 0 ? save - leave : 0);
-    saves += save - leave;
+    RunResult save = RunProgram(level, "save.script");
+    fault = RunFault(level, save, true, level.saved);
+    RunResult leave = {};
+    if (fault.empty()) {
+      leave = RunProgram(level, "leave.script");
+      fault = RunFault(level, leave, false, false);
+    }
+    if (!fault.empty()) {
+      state.SkipWithError(fault.c_str());
+      break;
+    }
+    double zdbsp = 0;
+    if (haveZdbsp) {
+      RunResult z = RunTimed({Zdbsp, "-R", "-t", "-o", level.dir + "/ZDBSP.WAD", level.zdbspWad}, "/dev/null", {},
+                             level.dir);
+      zdbsp = z.seconds;
+    }
+    state.SetIterationTime(save.seconds - leave.seconds > 0 ? save.seconds - leave.seconds : 0);
+    saves += save.seconds - leave.seconds;
+    saveRuns += save.seconds;
+    leaveRuns += leave.seconds;
+    saveCpu += save.cpuSeconds;
+    leaveCpu += leave.cpuSeconds;
     zdbsps += zdbsp;
     rounds++;
   }
-  if (rounds > 0 && haveZdbsp) {
-    state.counters["zdbsp_ms"] = 1000 * zdbsps / rounds;
-    state.counters["save_per_zdbsp"] = zdbsps > 0 ? saves / zdbsps : 0;
+  if (rounds > 0 && fault.empty()) {
+    state.counters["save_run_ms"] = 1000 * saveRuns / rounds;
+    state.counters["leave_run_ms"] = 1000 * leaveRuns / rounds;
+    state.counters["save_cpu_ms"] = 1000 * (saveCpu - leaveCpu) / rounds;
+    if (haveZdbsp) {
+      state.counters["zdbsp_ms"] = 1000 * zdbsps / rounds;
+      state.counters["save_per_zdbsp"] = zdbsps > 0 ? saves / zdbsps : 0;
+    }
+    if (!haveZdbsp) state.SetLabel("zdbsp is not installed: no comparison");
   }
-  if (!haveZdbsp) state.SetLabel("zdbsp is not installed: no comparison");
   std::filesystem::remove_all(level.dir);
 }
 BENCHMARK(BM_ProgramSave)
@@ -195,18 +270,34 @@ void BM_ProgramSaveFreedoom(benchmark::State& state) {
     }
   }
   std::vector<std::vector<double>> saves(names.size()), zdbsps(names.size());
+  std::string fault;
   for (auto _ : state) {
     double total = 0;
-    for (size_t i = 0; i < names.size(); i++) {
-      double save = RunProgram(levels[i], "save.script");
-      double leave = RunProgram(levels[i], "leave.script");
+    for (size_t i = 0; i < names.size() && fault.empty(); i++) {
+      RunResult save = RunProgram(levels[i], "save.script");
+      fault = RunFault(levels[i], save, true, true);
+      RunResult leave = {};
+      if (fault.empty()) {
+        leave = RunProgram(levels[i], "leave.script");
+        fault = RunFault(levels[i], leave, false, false);
+      }
+      if (!fault.empty()) fault = names[i] + ": " + fault;
       double zdbsp = RunTimed({Zdbsp, "-R", "-t", "-o", levels[i].dir + "/ZDBSP.WAD", levels[i].zdbspWad}, "/dev/null", {},
-                              levels[i].dir);
-      saves[i].push_back(save - leave > 0 ? save - leave : 0);
+                              levels[i].dir)
+                         .seconds;
+      saves[i].push_back(save.seconds - leave.seconds > 0 ? save.seconds - leave.seconds : 0);
       zdbsps[i].push_back(zdbsp);
-      total += save - leave;
+      total += save.seconds - leave.seconds;
+    }
+    if (!fault.empty()) {
+      state.SkipWithError(fault.c_str());
+      break;
     }
     state.SetIterationTime(total > 0 ? total : 0);
+  }
+  if (!fault.empty()) {
+    for (const BenchLevel& l : levels) std::filesystem::remove_all(l.dir);
+    return;
   }
   std::vector<double> ratios;
   double largest = 0, total = 0;

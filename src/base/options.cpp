@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include "platform/files.h"
 #include "base/memory.h"
 #include "base/fatal.h"
@@ -24,6 +25,9 @@ char* engineargs = (char*)"";
 int16_t undomemory = 64;
 int16_t copythings = 0, keeptags = 0;
 char* game = (char*)"";
+
+KeyBindingLine* KeyBindingLines = nullptr;
+int KeyBindingLineCount = 0;
 
 OptionEntry OptionTable[] = {
     {"d", "debug", FlagOption, "Debug mode ON", "Debug mode OFF", &debug},
@@ -275,6 +279,17 @@ static void ApplyConfigValue(int row, const char* name, char* value) {
   }
 }
 
+static void KeepKeyBinding(const char* command, const char* keys, const char* fileName, int lineNumber) {
+  KeyBindingLines = (KeyBindingLine*)ReallocBlock(KeyBindingLines,
+                                                  (size_t)(KeyBindingLineCount + 1) * sizeof(KeyBindingLine));
+  KeyBindingLine& k = KeyBindingLines[KeyBindingLineCount++];
+  k.command = CopyString(command);
+  k.keys = CopyString(keys);
+  k.file = CopyString(fileName);
+  k.line = lineNumber;
+  printf("Key %s: %s.\n", k.command, k.keys);
+}
+
 // The longest configuration line read (a "file =" line may name many WADs).
 static constexpr size_t LongestConfigLine = 65535;
 
@@ -366,6 +381,11 @@ void ReadConfigFile(const char* fileName) {
     while (IsBlank(*p)) p++;
     char* value = p;
     *nameEnd = '\0';
+    // Key bindings are the editor's to check: they are kept with their line.
+    if (strncasecmp(name, "key.", 4) == 0) {
+      KeepKeyBinding(name + 4, value, fileName, lineNumber);
+      continue;
+    }
     int row = 0;
     while (OptionTable[row].kind != EndOfOptions && !EqualIgnoringCase(name, OptionTable[row].longName)) row++;
     if (OptionTable[row].kind == EndOfOptions) {

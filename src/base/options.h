@@ -50,6 +50,17 @@ extern int16_t copythings;  // a copy of geometry takes the things standing in i
 extern int16_t keeptags;    // pasted objects keep their tags instead of getting free ones
 extern char* game;  // the game definition to use; empty: the one the main WAD's entries choose
 
+// A "key.NAME = KEYS" line of the configuration file: the editor binds the keys to its command
+// NAME (a list of keys, or "none").
+struct KeyBindingLine {
+  char* command;
+  char* keys;
+  char* file;  // the configuration file's name
+  int line;    // the line's number in it
+};
+extern KeyBindingLine* KeyBindingLines;
+extern int KeyBindingLineCount;
+
 // Whether the configuration file or the command line gave the setting (a setting's address) a value.
 bool SettingGivenByUser(const void* setting);
 // Applies every line of the configuration file to the settings.

@@ -11,10 +11,15 @@ void EnterLevelEditor(int16_t episode, int16_t mission, bool newLevel);
 // Lets the user pick a level among the level markers; both become 0 when cancelled.
 void AskLevelName(int16_t* episode, int16_t* mission);
 // Asks for the name of the file to save ExMy in (never the main WAD; another existing file
-// only when the user agrees, and kept as its backup); an open patch WAD of that name goes on
-// under its backup name and is given in previous (else null there). A new block the caller
-// releases, or null.
-char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr);
+// only when the user agrees). An open patch WAD of that name is given in previous (else null
+// there). An existing file is to be kept as its backup when the save is written: the backup
+// name goes in backup (a new block the caller releases, else null; SaveLevel makes the backup,
+// and NoteBackupMade records it after the save). The name is a new block the caller releases,
+// or null when cancelled (previous and backup null then).
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr, char** backup = nullptr);
+// Records that a save kept the file of name under the backup name, so that a level then read
+// from the backup is offered to be saved under the name again.
+void NoteBackupMade(const char* backup, const char* name);
 // The event loop on the loaded level; returns when the user leaves.
 void RunEditor(int16_t episode, int16_t mission);
 // Puts the map point (x, y) at the screen centre and the pointer there.

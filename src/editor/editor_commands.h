@@ -10,6 +10,9 @@ constexpr int32_t NotImplementedKey = -1;
 // (Ctrl+P) and About (Shift+F1).
 constexpr uint16_t KeyRepeatFind = 0x5700, KeyPrint = 0x1910, KeyAbout = 0x5400;
 
+// What a key bound to no command becomes: a key no command has.
+constexpr uint16_t UnboundKey = 0xFF00;
+
 // The upper-case character of a key for the commands (0 outside 32..126).
 char CommandCharacter(uint16_t key);
 // The wheel's zoom: one step in (or out) keeping the map point under the pointer in place; false

@@ -166,6 +166,7 @@ static void InsertAtPointer() {
     y = OnGrid(y);
   }
   int16_t count = (int16_t)(HighestObjectNumber(ActiveMode) + 1);
+  const bool wasModified = LevelModified, wasGeometry = GeometryModified;
   AddObject(ActiveMode, CurrentObject, x, y);
   if (HighestObjectNumber(ActiveMode) + 1 == count) return;  // the array is full
   CurrentObject = HighestObjectNumber(ActiveMode);
@@ -185,6 +186,12 @@ static void InsertAtPointer() {
     SelectObject(&added, CurrentObject);
     CheckMovedVertices(&added);
     ClearSelection(&added);
+    // A vertex put on top of another one and merged into it changed nothing.
+    if (VertexCount < count) {
+      LevelModified = wasModified;
+      GeometryModified = wasGeometry;
+      CurrentObject = -1;
+    }
     RedrawMap = true;
   }
 }

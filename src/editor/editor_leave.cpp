@@ -15,10 +15,13 @@
 // saved under goes there (a block the caller releases).
 static bool SaveUnderChosenName(char** savedName = nullptr) {
   WadFile* previous = nullptr;
-  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
+  char* backup = nullptr;
+  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup);
   if (name == nullptr) return false;
-  bool saved = SaveLevel(name, previous);
+  bool saved = SaveLevel(name, previous, backup);
   if (saved) LevelIsNew = false;
+  if (saved && backup != nullptr) NoteBackupMade(backup, name);
+  if (backup != nullptr) ReleaseBlock(backup);
   if (saved && savedName != nullptr) *savedName = name;
   else ReleaseBlock(name);
   return saved;
@@ -87,7 +90,8 @@ static bool RenameLevelEntries(int16_t episode, int16_t mission) {
 void SaveAsCommand() {
   if (CheckPlayerStarts()) {
     WadFile* previous = nullptr;
-    char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous);
+    char* backup = nullptr;
+    char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup);
     if (name != nullptr) {
       int16_t e = EditorEpisode, m = EditorMission;
       AskLevelName(&e, &m);
@@ -95,7 +99,11 @@ void SaveAsCommand() {
         EditorEpisode = e;
         EditorMission = m;
       }
-      if (SaveLevel(name, previous)) LevelIsNew = false;
+      if (SaveLevel(name, previous, backup)) {
+        LevelIsNew = false;
+        if (backup != nullptr) NoteBackupMade(backup, name);
+      }
+      if (backup != nullptr) ReleaseBlock(backup);
       ReleaseBlock(name);
     }
   }

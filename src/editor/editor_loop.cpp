@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
+#include "editor/key_bindings.h"
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
 #include "editor/mapview.h"
@@ -262,8 +263,11 @@ void RunEditor(int16_t episode, int16_t mission) {
     bool commandRan = key != 0 || KeyIsWaiting();
     if (commandRan) {
       if (key == 0) {
-        key = WaitForKey();
-        shift = ReadShiftFlags();
+        // A key typed runs the command bound to it (the mouse and the menus give the commands' own keys).
+        uint16_t code = WaitForKey(), flags = ReadShiftFlags();
+        if (!FindBoundCommand(DrawingMode ? KeyPlace::Drawing : KeyPlace::Map, &code, &flags)) code = UnboundKey;
+        key = code;
+        shift = flags;
       }
       // "Undone: ..." stays in the info bar until the next key.
       if (ForgetUndoInfoText()) RedrawMap = true;

@@ -6,6 +6,7 @@
 #include "editor/draw_mode.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
+#include "editor/key_bindings.h"
 #include "screen/graphics.h"
 #include "editor/level_checks.h"
 #include "editor/undo.h"
@@ -33,13 +34,23 @@ uint16_t MenuBarKeyAt(int16_t x) {
 // A pull-down result: the value of the entry, or NotImplementedKey.
 static int32_t MenuValue(int16_t value) { return value == -1 ? NotImplementedKey : (int32_t)(uint16_t)value; }
 
+// The text of an entry: the label and the key bound to the command at the right of width characters.
+struct EntryText {
+  char text[64];
+  EntryText(const char* label, const char* command, int width) {
+    MenuEntryText(text, sizeof text, label, command, width);
+  }
+};
+
 static int32_t FileMenu() {
-  return MenuValue(PullDownMenu(18, 19,                             //
-                                "Save         F2", KeyF2, 'S', 1,   //
-                                "Save As ExMx F3", KeyF3, 'A', 6,   //
-                                "Test in game  F7", KeyF7, 'T', 1,  //
-                                "Print          ", KeyPrint, 'P', 1,     //
-                                "Quit          Q", 'Q', 'Q', 1,     //
+  EntryText save("Save", "save", 15), saveAs("Save As ExMx", "save-as", 15), test("Test in game", "test", 16),
+      print("Print", "print", 15), quit("Quit", "quit", 15);
+  return MenuValue(PullDownMenu(18, 19,                        //
+                                save.text, KeyF2, 'S', 1,      //
+                                saveAs.text, KeyF3, 'A', 6,    //
+                                test.text, KeyF7, 'T', 1,      //
+                                print.text, KeyPrint, 'P', 1,  //
+                                quit.text, 'Q', 'Q', 1,        //
                                 (const char*)nullptr));
 }
 
@@ -47,80 +58,81 @@ static int32_t FileMenu() {
 constexpr uint16_t KeyUndo = 0x2C1A, KeyRedo = 0x1519;
 
 static int32_t EditMenu() {
+  EntryText duplicate("Copy object(s)", "duplicate", 21), add("Add object", "insert", 21),
+      remove("Delete object(s)", "delete", 21), preferences("Preferences", "preferences", 21);
   // Undo and redo are greyed when there is nothing to undo or redo; chosen, they beep.
-  const char* undo = "Undo           Ctrl+Z";
-  const char* redo = "Redo           Ctrl+Y";
+  EntryText undo("Undo", "undo", 21), redo("Redo", "redo", 21);
   // The clipboard, which other levels and other editors share, after undo and redo.
-  const char* cut = "Cut            Ctrl+X";
-  const char* copy = "Copy           Ctrl+C";
-  const char* paste = "Paste          Ctrl+V";
+  EntryText cut("Cut", "cut", 21), copy("Copy", "copy", 21), paste("Paste", "paste", 21);
   int undoPosition = CanUndo() ? 1 : -1, redoPosition = CanRedo() ? 1 : -1;
   // Vertexes have no entry for the preferences.
   if (ActiveMode == ObjectKind::Vertex)
-    return MenuValue(PullDownMenu(66, 19,                                            //
-                                  "Copy object(s)      O", 'O', 'C', 1,              //
-                                  "Add object        Ins", KeyIns, 'A', 1,           //
-                                  "Delete object(s)  Del", KeyDel, 'D', 1,           //
-                                  undo, KeyUndo, 'U', undoPosition,                  //
-                                  redo, KeyRedo, 'R', redoPosition,                  //
-                                  cut, KeyCut, 'T', 3,                               //
-                                  copy, KeyCopy, 'Y', 4,                             //
-                                  paste, KeyPaste, 'S', 3,                           //
+    return MenuValue(PullDownMenu(66, 19,                                 //
+                                  duplicate.text, 'O', 'C', 1,            //
+                                  add.text, KeyIns, 'A', 1,               //
+                                  remove.text, KeyDel, 'D', 1,            //
+                                  undo.text, KeyUndo, 'U', undoPosition,  //
+                                  redo.text, KeyRedo, 'R', redoPosition,  //
+                                  cut.text, KeyCut, 'T', 3,               //
+                                  copy.text, KeyCopy, 'Y', 4,             //
+                                  paste.text, KeyPaste, 'S', 3,           //
                                   (const char*)nullptr));
-  return MenuValue(PullDownMenu(66, 19,                                   //
-                                "Copy object(s)      O", 'O', 'C', 1,     //
-                                "Add object        Ins", KeyIns, 'A', 1,  //
-                                "Delete object(s)  Del", KeyDel, 'D', 1,  //
-                                "Preferences        F5", KeyF5, 'P', 1,   //
-                                undo, KeyUndo, 'U', undoPosition,         //
-                                redo, KeyRedo, 'R', redoPosition,         //
-                                cut, KeyCut, 'T', 3,                      //
-                                copy, KeyCopy, 'Y', 4,                    //
-                                paste, KeyPaste, 'S', 3,                  //
+  return MenuValue(PullDownMenu(66, 19,                                 //
+                                duplicate.text, 'O', 'C', 1,            //
+                                add.text, KeyIns, 'A', 1,               //
+                                remove.text, KeyDel, 'D', 1,            //
+                                preferences.text, KeyF5, 'P', 1,        //
+                                undo.text, KeyUndo, 'U', undoPosition,  //
+                                redo.text, KeyRedo, 'R', redoPosition,  //
+                                cut.text, KeyCut, 'T', 3,               //
+                                copy.text, KeyCopy, 'Y', 4,             //
+                                paste.text, KeyPaste, 'S', 3,           //
                                 (const char*)nullptr));
 }
 
 static int32_t SearchMenu() {
-  return MenuValue(PullDownMenu(114, 19,                                //
-                                "Find/Change       F4", KeyF4, 'F', 1,    //
-                                "Repeat last find    ", KeyRepeatFind, 'R', 1,    //
-                                "Next object        N", 'N', 'N', 1,    //
-                                "Prev object        P", 'P', 'P', 1,    //
-                                "Jump to object...  J", 'J', 'J', 1,    //
+  EntryText find("Find/Change", "find", 20), again("Repeat last find", "find-again", 20),
+      next("Next object", "next", 20), previous("Prev object", "previous", 20),
+      jump("Jump to object...", "jump", 20);
+  return MenuValue(PullDownMenu(114, 19,                            //
+                                find.text, KeyF4, 'F', 1,           //
+                                again.text, KeyRepeatFind, 'R', 1,  //
+                                next.text, 'N', 'N', 1,             //
+                                previous.text, 'P', 'P', 1,         //
+                                jump.text, 'J', 'J', 1,             //
                                 (const char*)nullptr));
 }
 
 static int32_t ModesMenu() {
-  char texts[5][32];
-  const char* const modes[4] = {"  Things              T", "  Linedefs+Sidedefs   L", "  Vertexes            V",
-                                "  Sectors             S"};
+  EntryText things("  Things", "things", 23), linedefs("  Linedefs+Sidedefs", "linedefs", 23),
+      vertexes("  Vertexes", "vertexes", 23), sectors("  Sectors", "sectors", 23),
+      drawing("  Drawing", "draw", 23), next("  Next mode", "next-mode", 23),
+      last("  Last mode", "previous-mode", 23), preview("  3D Preview", "view-3d", 23);
+  char* texts[4] = {things.text, linedefs.text, vertexes.text, sectors.text};
   const ObjectKind kinds[4] = {ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::Vertex, ObjectKind::Sector};
-  for (int i = 0; i < 4; i++) {
-    strcpy(texts[i], modes[i]);
+  for (int i = 0; i < 4; i++)
     if (ActiveMode == kinds[i]) texts[i][0] = (char)0xFB;
-  }
-  strcpy(texts[4], "  Drawing             A");
-  if (DrawingMode) texts[4][0] = (char)0xFB;
-  return MenuValue(PullDownMenu(178, 19,                                      //
-                                texts[0], 'T', 'T', 3,                        //
-                                texts[1], 'L', 'L', 3,                        //
-                                texts[2], 'V', 'V', 3,                        //
-                                texts[3], 'S', 'S', 3,                        //
-                                texts[4], 'A', 'D', 3,                        //
-                                "  Next mode         Tab", KeyTab & 0xFF, 'N', 3,  //
-                                "  Last mode   Shift+Tab", KeyShiftTab, 'L', 3,    //
-                                "  3D Preview          W", 'W', 'P', 6,          //
+  if (DrawingMode) drawing.text[0] = (char)0xFB;
+  return MenuValue(PullDownMenu(178, 19,                           //
+                                texts[0], 'T', 'T', 3,             //
+                                texts[1], 'L', 'L', 3,             //
+                                texts[2], 'V', 'V', 3,             //
+                                texts[3], 'S', 'S', 3,             //
+                                drawing.text, 'A', 'D', 3,         //
+                                next.text, KeyTab & 0xFF, 'N', 3,  //
+                                last.text, KeyShiftTab, 'L', 3,    //
+                                preview.text, 'W', 'P', 6,         //
                                 (const char*)nullptr));
 }
 
 static int32_t HelpMenu() {
-  char infoBar[32];
-  strcpy(infoBar, "  Info bar           I");
-  if (infobar) infoBar[0] = (char)0xFB;
-  return MenuValue(PullDownMenu(ScreenRight, 19,                              //
-                                "  Keyboard & mouse  F1", KeyF1, 'K', 3,      //
-                                infoBar, 'I', 'I', 3,                         //
-                                "  About QUARV... Shift+F1", KeyAbout, 'A', 3,  //
+  EntryText keys("  Keyboard & mouse", "help", 22), infoBar("  Info bar", "info-bar", 22),
+      about("  About QUARV...", "about", 25);
+  if (infobar) infoBar.text[0] = (char)0xFB;
+  return MenuValue(PullDownMenu(ScreenRight, 19,               //
+                                keys.text, KeyF1, 'K', 3,      //
+                                infoBar.text, 'I', 'I', 3,     //
+                                about.text, KeyAbout, 'A', 3,  //
                                 (const char*)nullptr));
 }
 

@@ -7,6 +7,7 @@
 #include "screen/graphics.h"
 #include "editor/draw_mode.h"
 #include "editor/editor_state.h"
+#include "editor/key_bindings.h"
 #include "editor/undo.h"
 #include "gamedata/line_sector_names.h"
 #include "gamedata/thing_types.h"
@@ -177,15 +178,18 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PaintText(5, y, "%.*s", (scaleX - 5) / 8 - 1, undone);
     return;
   }
-  if (DrawingMode)
-    PaintText(5, y, "Drawing on %s%s", level, GeometryModified ? " #" : LevelModified ? " *" : "");
-  else if (GeometryModified)
-    PaintText(5, y, "Editing %s on %s #", modeName, level);
-  else if (LevelModified)
-    PaintText(5, y, "Editing %s on %s *", modeName, level);
-  else
-    PaintText(5, y, "Editing %s on %s", modeName, level);
+  // "*": changes not saved; "#": the nodes are to be rebuilt (also after a save that declined
+  // it). Both together lose their space where the text would reach the free memory.
   int16_t x = (int16_t)(mode == ObjectKind::LineDef ? ScreenMidX - 10 : ScreenMidX - 50);
+  const char* marks = LevelModified ? (GeometryModified ? " *#" : " *") : (GeometryModified ? " #" : "");
+  char editing[80];
+  if (DrawingMode)
+    snprintf(editing, sizeof editing, "Drawing on %s%s", level, marks);
+  else
+    snprintf(editing, sizeof editing, "Editing %s on %s%s", modeName, level, marks);
+  if (LevelModified && GeometryModified && 5 + 8 * (int)strlen(editing) > x - 8)
+    snprintf(editing, sizeof editing, "Editing %s on %s*#", modeName, level);
+  PaintText(5, y, "%s", editing);
   if (InfoBarNote[0]) {
     PaintText(x, y, "%s", InfoBarNote);
     return;
@@ -235,6 +239,33 @@ void PaintMapView(ObjectKind mode, int16_t grid, bool gridShown) {
   if (infobar) PaintInfoBar(mode, grid);
 }
 
+// The keys bound to a command, for the help screen's first page.
+static const char* HelpKeys(const char* command) {
+  static char keys[64];
+  BoundKeyText(command, keys, sizeof keys);
+  return keys;
+}
+
+// The help screen's second page: every key of the map editor, as bound, in two columns.
+static void ShowEveryKey() {
+  PaintRaisedPanel(4, 4, 635, 475);
+  PickColour(11);
+  PaintText(196, 12, "Quarvel - Every key of the map editor");
+  PickColour(0);
+  int shown = 0;
+  for (int c = 0; c < KeyCommandCount; c++) {
+    if (KeyCommands[c].place != KeyPlace::Map) continue;
+    char keys[64];
+    BoundKeyText(KeyCommands[c].name, keys, sizeof keys);
+    int16_t x = (int16_t)(shown < 42 ? 12 : 324), y = (int16_t)(32 + 10 * (shown % 42));
+    PaintText(x, y, "%-13.13s %.24s", keys, KeyCommands[c].help);
+    shown++;
+  }
+  PickColour(14);
+  PaintText(12, 458, "Press any key to return to the editor...");
+  WaitForKey();
+}
+
 void ShowKeyHelp(ObjectKind mode, int16_t grid) {
   HidePointer();
   PaintRaisedPanel(137, 50, 501, 405);
@@ -247,24 +278,27 @@ void ShowKeyHelp(ObjectKind mode, int16_t grid) {
   PaintText(-1, -1, "around.  The map scrolls when the pointer");
   PaintText(-1, -1, "reaches the edge of the screen.");
   PaintText(147, 150, "Other useful keys are:");
-  PaintText(147, 165, "Q     - Quit, saving changes");
-  PaintText(-1, -1, "Esc   - Exit without saving changes");
-  PaintText(-1, -1, "Tab   - Switch to the next editing mode");
-  PaintText(-1, -1, "Space - Change the move/scroll speed");
-  PaintText(-1, -1, "+/-   - Change the map scale (current: %d)", (int)(1.0f / ViewScale + 0.5f));
-  PaintText(-1, -1, "G     - Change the grid scale (cur.: %d)", grid);
-  PaintText(-1, -1, "N, >  - Jump to the next object.");
-  PaintText(-1, -1, "P, <  - Jump to the previous object.");
-  PaintText(-1, -1, "J, #  - Jump to a specific object (enter #)");
-  PaintText(-1, -1, "M     - Mark/unmark current object (select)");
+  char zoomKeys[32], zoomIn[16];
+  snprintf(zoomIn, sizeof zoomIn, "%s", FirstBoundKey("zoom-in"));
+  snprintf(zoomKeys, sizeof zoomKeys, "%s/%s", zoomIn, FirstBoundKey("zoom-out"));
+  PaintText(147, 165, "%-5s - Quit, saving changes", HelpKeys("quit"));
+  PaintText(-1, -1, "%-5s - Exit without saving changes", HelpKeys("leave"));
+  PaintText(-1, -1, "%-5s - Switch to the next editing mode", HelpKeys("next-mode"));
+  PaintText(-1, -1, "%-5s - Change the move/scroll speed", HelpKeys("speed"));
+  PaintText(-1, -1, "%-5s - Change the map scale (current: %d)", zoomKeys, (int)(1.0f / ViewScale + 0.5f));
+  PaintText(-1, -1, "%-5s - Change the grid scale (cur.: %d)", HelpKeys("grid"), grid);
+  PaintText(-1, -1, "%-5s - Jump to the next object.", HelpKeys("next"));
+  PaintText(-1, -1, "%-5s - Jump to the previous object.", HelpKeys("previous"));
+  PaintText(-1, -1, "%-5s - Jump to a specific object (enter #)", HelpKeys("jump"));
+  PaintText(-1, -1, "%-5s - Mark/unmark current object (select)", HelpKeys("mark"));
   if (mode == ObjectKind::Thing || mode == ObjectKind::Vertex)
-    PaintText(-1, -1, "D     - Toggle drag mode");
+    PaintText(-1, -1, "%-5s - Toggle drag mode", HelpKeys("drag"));
   else
-    PaintText(-1, -1, "C     - Clear all marks and redraw map");
-  PaintText(-1, -1, "Ins   - Insert a new object");
-  PaintText(-1, -1, "Del   - Delete the current object");
-  PaintText(-1, -1, "Enter - Edit the current/selected object(s)");
-  PaintText(-1, -1, "A     - Draw lines and sectors");
+    PaintText(-1, -1, "%-5s - Clear all marks and redraw map", HelpKeys("clear"));
+  PaintText(-1, -1, "%-5s - Insert a new object", HelpKeys("insert"));
+  PaintText(-1, -1, "%-5s - Delete the current object", HelpKeys("delete"));
+  PaintText(-1, -1, "%-5s - Edit the current/selected object(s)", HelpKeys("edit"));
+  PaintText(-1, -1, "%-5s - Draw lines and sectors", HelpKeys("draw"));
   PaintText(147, 315, "Mouse buttons:");
   if (swapbuttons) {
     PaintText(147, 330, "Left  - Edit the current/selected object(s)");
@@ -276,7 +310,9 @@ void ShowKeyHelp(ObjectKind mode, int16_t grid) {
   PaintText(-1, -1, "Right - Drag the current/selected object(s)");
   PaintText(147, 370, "Please read QUARV.TXT for more information");
   PickColour(14);
+  PaintText(147, 380, "%s again lists every key.", FirstBoundKey("help"));
   PaintText(147, 390, "Press any key to return to the editor...");
-  WaitForKey();
+  uint16_t key = WaitForKey(), flags = ReadShiftFlags();
+  if (FindBoundCommand(KeyPlace::Map, &key, &flags) && key == KeyF1) ShowEveryKey();
   ShowPointer();
 }

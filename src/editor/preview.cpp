@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
+#include "editor/key_bindings.h"
 #include "editor/preview_edit.h"
 #include "editor/undo.h"
 #include "view3d/preview_render.h"
@@ -203,39 +204,30 @@ void Turn(double by) {
   View.angle = std::remainder(View.angle + by, 2 * Pi);
 }
 
-// F1: the keys of the view in a box, until a key is pressed.
+// F1: the keys of the view, as bound, in a box until a key is pressed.
 void ShowPreviewKeys() {
-  static const char* const lines[] = {
-      "Up, Down       - Walk forward and back",
-      "Left, Right    - Turn",
-      "Alt+Left/Right - Step sideways",
-      "PgUp, PgDn     - Move the eye up and down",
-      "Shift          - Run, with any of these",
-      "Right button   - Held: the mouse turns",
-      "G  - Walk mode (steps, walls)  T - Things",
-      "F  - Full bright",
-      "On the wall, floor, ceiling or thing",
-      "under the pointer:",
-      "Enter          - Choose its texture or flat",
-      "C, V           - Copy and paste it",
-      "=, -           - Raise, lower by 8 (Shift 1)",
-      "L, Shift+L     - Light up, down by 16",
-      "Ctrl+arrows    - Texture offsets (Shift 8)",
-      "O              - Texture offsets to 0",
-      "U, D           - Upper, lower unpegged",
-      "A              - Align X offsets from here",
-      "Ctrl+Z, Ctrl+Y - Undo, redo",
-      "F7             - Play the level from here",
-      "Esc            - Back to the map"};
-  constexpr int count = sizeof lines / sizeof lines[0];
+  static const char* const mouse[] = {"Shift                - Run, with the moves", "Right button         - Held: the mouse turns"};
+  int count = 2;
+  for (int c = 0; c < KeyCommandCount; c++)
+    if (KeyCommands[c].place == KeyPlace::View3D) count++;
   int16_t height = (int16_t)(60 + 10 * count);
   int16_t x = (int16_t)(ScreenMidX - 200), y = (int16_t)(ScreenMidY - height / 2);
   PaintRaisedPanel(x, y, (int16_t)(x + 400), (int16_t)(y + height));
   PickColour(11);
   PaintText((int16_t)(x + 156), (int16_t)(y + 10), "3D Preview");
   PickColour(0);
-  PaintText((int16_t)(x + 10), (int16_t)(y + 30), "%s", lines[0]);
-  for (int i = 1; i < count; i++) PaintText(-1, -1, "%s", lines[i]);
+  int16_t lineY = (int16_t)(y + 30);
+  for (int c = 0; c < KeyCommandCount; c++) {
+    if (KeyCommands[c].place != KeyPlace::View3D) continue;
+    char keys[64];
+    BoundKeyText(KeyCommands[c].name, keys, sizeof keys);
+    PaintText((int16_t)(x + 10), lineY, "%-20s - %s", keys, KeyCommands[c].help);
+    lineY = (int16_t)(lineY + 10);
+  }
+  for (const char* line : mouse) {
+    PaintText((int16_t)(x + 10), lineY, "%s", line);
+    lineY = (int16_t)(lineY + 10);
+  }
   PickColour(14);
   PaintText((int16_t)(x + 10), (int16_t)(y + height - 20), "Press any key to return to the view...");
   WaitForKey();
@@ -400,7 +392,12 @@ void RunPreview() {
       uint16_t key = WaitForKey();
       uint16_t shift = ReadShiftFlags();
       if (MousePresent) HideMouse();
-      KeyResult r = HandleKey(key, shift);
+      // The key runs the command bound to it.
+      KeyResult r = KeyResult::Nothing;
+      if (FindBoundCommand(KeyPlace::View3D, &key, &shift))
+        r = HandleKey(key, shift);
+      else
+        ErrorTone();
       if (MousePresent) ShowMouse();
       if (r == KeyResult::Leave) break;
       if (r == KeyResult::Edited) AfterEdit();

@@ -88,22 +88,19 @@ static void ProposedNameOf(const char* fileName, char* name, size_t size) {
   snprintf(name, size, "%.*s%s", (int)(length - 4), fileName, HasNoCapitals(fileName + length - 4) ? ".wad" : ".WAD");
 }
 
-// Keeps the file as its backup (the backup of an earlier save goes); the new block holds the
-// backup name. Failures end the program.
-static char* BackUpExisting(const char* fileName, const char* chosenName) {
+// The backup name for the file (found in any letter case); a new block.
+static char* BackupNameFor(const char* fileName) {
   char existing[1024];
   if (!FindExistingFile(fileName, existing, sizeof existing)) snprintf(existing, sizeof existing, "%s", fileName);
-  char* backup = BackupNameOf(existing);
-  if (!BackUpFile(existing, backup)) {
-    if (!RemoveFile(backup)) AbortWithError("could not delete file \"%s\"", backup);
-    if (!BackUpFile(existing, backup)) AbortWithError("could not rename \"%s\" to \"%s\"", chosenName, backup);
-  }
-  RememberBackup(backup, fileName);
-  return backup;
+  return BackupNameOf(existing);
 }
 
-char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous) {
+void NoteBackupMade(const char* backup, const char* name) { RememberBackup(backup, name); }
+
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous, char** backup) {
   if (previous != nullptr) *previous = nullptr;
+  if (backup != nullptr) *backup = nullptr;
+  char* backupName = nullptr;
   char* name = (char*)AllocBlock(SaveNameLength + 1);
   WadFile* holder = LevelEntry != nullptr ? LevelEntry->wad : nullptr;
   if (holder != nullptr && holder != OpenWadFiles && holder->fileName != nullptr &&
@@ -134,7 +131,7 @@ char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous) {
     char question[1100];
     snprintf(question, sizeof question, "File %s exists. Overwrite it?", existing);
     if (AskYesNo(-1, -1, question, nullptr)) {
-      ReleaseBlock(BackUpExisting(existing, name));
+      backupName = BackupNameFor(existing);
       break;
     }
   }
@@ -142,17 +139,13 @@ char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous) {
     ReleaseBlock(name);
     return nullptr;
   }
-  if (wad == nullptr) return name;
-
-  // That patch WAD is still read from: it goes on under its backup name, and the new file
-  // keeps its other entries.
-  if (wad->handle != nullptr) fclose(wad->handle);
-  wad->handle = nullptr;
-  char* backup = BackUpExisting(wad->fileName, name);
-  ReleaseBlock(wad->fileName);
-  wad->fileName = backup;
-  wad->handle = OpenFile(backup, "rb");
-  if (wad->handle == nullptr) AbortWithError("could not reopen file \"%s\"", backup);
-  if (previous != nullptr) *previous = wad;
+  // That patch WAD is still read from: the save keeps it under its backup name, where it goes
+  // on being read, and the new file keeps its other entries.
+  if (wad != nullptr) {
+    backupName = BackupNameFor(wad->fileName);
+    if (previous != nullptr) *previous = wad;
+  }
+  if (backup != nullptr) *backup = backupName;
+  else if (backupName != nullptr) ReleaseBlock(backupName);
   return name;
 }

@@ -11,6 +11,7 @@ int16_t ThingCount = 0, LineDefCount = 0, SideDefCount = 0, VertexCount = 0, Sec
 int16_t LevelMinX = 0, LevelMaxX = 0, LevelMinY = 0, LevelMaxY = 0;
 bool LevelModified = false, GeometryModified = false;
 bool LevelVertexesRenumbered = false;
+int32_t LevelSavesWritten = 0;
 
 int LevelArrayOfKind(ObjectKind kind) {
   for (int n = 0; n < LevelArrayCount; n++)

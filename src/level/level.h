@@ -83,6 +83,8 @@ extern bool LevelModified, GeometryModified;
 // old VERTEXES and SEGS then no longer match its LINEDEFS, so saving treats the geometry as
 // changed until a save has rebuilt the nodes.
 extern bool LevelVertexesRenumbered;
+// How many saves of the level have been written in this run (SaveLevel counts them).
+extern int32_t LevelSavesWritten;
 
 extern char** WallTextureNames;
 extern int16_t WallTextureCount;

@@ -145,13 +145,15 @@ struct PendingList {
   Node** nodePlace;
   int16_t* childPlace;
   Segment* list;
+  Node* parent;     // the node whose side the list is (null for the root)
+  int32_t circles;  // returns of a partition line below its own node along the chain to here
 };
 
 static PendingList* Pending;
 static int32_t PendingCount, PendingRoom;
 
 // Adds a list to build; when memory is short the list is freed and NodeBuilderShortOfMemory set.
-static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list) {
+static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list, Node* parent, int32_t circles) {
   if (PendingCount == PendingRoom) {
     int32_t room = PendingRoom > 0 ? PendingRoom * 2 : 256;
     PendingList* grown = (PendingList*)ReallocHugeBlockOrNull(Pending, room * sizeof(PendingList));
@@ -165,7 +167,7 @@ static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list) {
     Pending = grown;
     PendingRoom = room;
   }
-  Pending[PendingCount++] = PendingList{nodePlace, childPlace, list};
+  Pending[PendingCount++] = PendingList{nodePlace, childPlace, list, parent, circles};
 }
 
 // Partitions the list at the line of seg a into the node's two lists, splitting
@@ -250,11 +252,25 @@ static void BuildPending(const PendingList& job) {
   node->y = as.y;
   node->dx = (int16_t)(ae.x - as.x);
   node->dy = (int16_t)(ae.y - as.y);
+  node->parent = job.parent;
+  *job.nodePlace = node;
+  *job.childPlace = 0;
+  int32_t circles = job.circles;
+  int32_t looked = 0;
+  for (const Node* up = job.parent; up != nullptr && looked < PartitionCircleLookBack; up = up->parent, looked++) {
+    if (up->x == node->x && up->y == node->y && up->dx == node->dx && up->dy == node->dy) {
+      circles++;
+      break;
+    }
+  }
+  if (circles > PartitionCircleLimit) {
+    NodeBuilderOverflow = true;
+    FreeSegList(job.list);
+    return;
+  }
   Segment* right;
   Segment* left;
   PartitionList(a, node, job.list, &right, &left);
-  *job.nodePlace = node;
-  *job.childPlace = 0;
   if (NodeBuilderOverflow || NodeBuilderShortOfMemory) {
     FreeSegList(right);
     FreeSegList(left);
@@ -267,8 +283,8 @@ static void BuildPending(const PendingList& job) {
                &node->rightBox[BoxMaxY]);
   BoundSegList(left, &node->leftBox[BoxMinX], &node->leftBox[BoxMaxX], &node->leftBox[BoxMinY],
                &node->leftBox[BoxMaxY]);
-  PushPending(&node->leftNode, &node->leftChild, left);
-  PushPending(&node->rightNode, &node->rightChild, right);
+  PushPending(&node->leftNode, &node->leftChild, left, node, circles);
+  PushPending(&node->rightNode, &node->rightChild, right, node, circles);
 }
 
 int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
@@ -276,7 +292,7 @@ int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
   // The lists wait on a stack instead of the call stack, right before left,
   // so that the subtrees are built in the same order as by recursion.
   int32_t base = PendingCount;
-  PushPending(nodePlace, childPlace, list);
+  PushPending(nodePlace, childPlace, list, nullptr, 0);
   // The keyboard is looked at before the first list and then every few hundredths of a second.
   long long lookedAt = SteadyMilliseconds() - StopLookInterval;
   while (PendingCount > base) {

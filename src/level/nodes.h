@@ -39,6 +39,7 @@ struct Node {
   Node* rightNode;
   Node* leftNode;
   int16_t number;        // given while the tree is written
+  Node* parent;          // the node one of whose sides this one divides (null for the root)
 };
 
 // Bytes of one record of the SEGS, SSECTORS and NODES entries.
@@ -56,9 +57,14 @@ extern Node* NodeTree;        // the root node
 extern int16_t NodeCount;     // nodes written so far
 extern Segment* LastNodeLine;  // the seg the previous ChooseNodeLine picked
 extern int16_t StartVertexCount;  // VertexCount when building started
-// Set when a split would need a 32,768th seg or vertex; building then stops
-// at once and leaves the tree unfinished (the caller refuses the save).
+// Set when a split would need a 32,768th seg or vertex, or when the partitions
+// go round in circles (see CreateNodes); building then stops at once and
+// leaves the tree unfinished (the caller refuses the save).
 extern bool NodeBuilderOverflow;
+// Returns of a partition line to a list below its own node allowed along one chain of nodes,
+// and the nodes above a list that are looked at for its line.
+constexpr int32_t PartitionCircleLimit = 64;
+constexpr int32_t PartitionCircleLookBack = 16;
 // Set when the user stopped the build with Esc; building ends as on an overflow.
 extern bool NodeBuilderStopped;
 // Set when no memory could be found for the build (after the undo history gave way and the
@@ -76,6 +82,13 @@ int32_t CountSegs(const Segment* list);
 // Builds the subtree for the list: 1 with *nodePlace set and *childPlace 0 when
 // it made a node, 0 with *nodePlace null and *childPlace 0x8000 + the new
 // sub-sector's number when the list became a sub-sector. The list is used up.
+// A line that partitions a list again below one of the PartitionCircleLookBack
+// nodes nearest above it that has the same line (pieces of split segs left
+// across it, by a fraction of a unit or by the wrapped differences of a level
+// wider than 32,767 units) is counted along the chain of nodes; past
+// PartitionCircleLimit such returns the build stops as on an overflow. Such
+// lines take turns splitting the same seg once more each time, a vertex more
+// each time, so the chain runs on until the vertexes run out.
 int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list);
 // The seg whose line partitions the list best, or null when it is to be a sub-sector.
 Segment* ChooseNodeLine(Segment* list);

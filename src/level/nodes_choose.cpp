@@ -336,7 +336,7 @@ static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int 
 // 2 and 3 not moving along it, by its direction code), sorted ascending.
 
 // Lists shorter than this are counted seg by seg only.
-constexpr int32_t SortedCountMinimum = 128;
+constexpr int32_t SortedCountMinimum = 64;
 
 static uint32_t PackKey(int32_t coordinate, int32_t klass) { return (uint32_t)((coordinate + 32768) << 2) | (uint32_t)klass; }
 
@@ -417,27 +417,43 @@ static void SortStarts(int32_t n) {
 
 // The segs of a long list once more, in an order that keeps neighbours
 // together (by the Morton code of their middles), cut into groups of
-// NearGroup with the bounding box of each group's end points. A group whose
-// box lies wholly on one side of a candidate's line goes to that side in one
-// step: none of its segs can be split. The counts do not depend on the order
-// of the segs, so they are those of the list order.
+// NearGroup, with a tree of bounding boxes over them: level 0 has the box of
+// each group's end points, every box of the level above bounds NearGroup
+// boxes of the one below, and the top level is one box. A box that lies
+// wholly on one side of a candidate's line sends all its segs to that side in
+// one step: none of them can be split. A candidate is counted from the top
+// down, a level at a time, looking only into the boxes its line passes
+// through; after each level its cost so far (the sides of the segs of the
+// boxes already placed) is held against the best, so that a line far from an
+// even cut is dropped after a few boxes. The segs that cross the line are
+// only tested for a split once all sides are counted. The counts do not
+// depend on the order of the segs, so they are those of the list order.
 constexpr int32_t NearGroup = 8;
+constexpr int32_t NearGroupBits = 3;
 // Lists shorter than this are counted seg by seg.
-constexpr int32_t NearMinimum = 16;
-// Groups are taken together in runs of this many, with a box around each run.
-constexpr int32_t GroupsPerRun = 8;
+constexpr int32_t NearMinimum = 8;
+// Lists shorter than this keep their own order in the groups.
+constexpr int32_t NearSortMinimum = 64;
+// Levels of boxes at most (8^8 groups are more segs than a list can hold).
+constexpr int32_t BoxLevelLimit = 8;
 static int32_t* NearStartX;
 static int32_t* NearStartY;
 static int32_t* NearEndX;
 static int32_t* NearEndY;
 static int32_t* NearCode;
-static int32_t* GroupBox;  // minX, maxX, minY, maxY of each group
-// The same by field, for whole runs (the groups past the last repeat it).
-static int32_t* GroupMinX;
-static int32_t* GroupMaxX;
-static int32_t* GroupMinY;
-static int32_t* GroupMaxY;
-static int32_t* RunBox;    // the same for each run of groups
+// The boxes of all levels, level 0 first, each level's room a whole number of NearGroup
+// (the boxes past a level's last repeat it).
+static int32_t* TreeMinX;
+static int32_t* TreeMaxX;
+static int32_t* TreeMinY;
+static int32_t* TreeMaxY;
+static int32_t BoxLevelAt[BoxLevelLimit];     // the first box of each level
+static int32_t BoxLevelCount[BoxLevelLimit];  // the boxes of each level
+static int32_t BoxTop;                        // the level of the one box around all
+// For each thread, the boxes still open on two levels and the segs that cross the line.
+static int32_t* NearWork;
+static int32_t NearWorkStride;  // entries of NearWork a thread has
+static int32_t NearOpenRoom;    // entries of each list of open boxes
 static uint64_t* NearKeys;
 static uint64_t* NearTemp;
 static int32_t NearRoom;
@@ -448,21 +464,19 @@ static void ReleaseNearGroups() {
   ReleaseHugeBlock(NearEndX);
   ReleaseHugeBlock(NearEndY);
   ReleaseHugeBlock(NearCode);
-  ReleaseHugeBlock(GroupBox);
-  ReleaseHugeBlock(GroupMinX);
-  ReleaseHugeBlock(GroupMaxX);
-  ReleaseHugeBlock(GroupMinY);
-  ReleaseHugeBlock(GroupMaxY);
-  GroupMinX = GroupMaxX = GroupMinY = GroupMaxY = nullptr;
-  ReleaseHugeBlock(RunBox);
-  RunBox = nullptr;
+  NearStartX = NearStartY = NearEndX = NearEndY = NearCode = nullptr;
+  ReleaseHugeBlock(TreeMinX);
+  ReleaseHugeBlock(TreeMaxX);
+  ReleaseHugeBlock(TreeMinY);
+  ReleaseHugeBlock(TreeMaxY);
+  TreeMinX = TreeMaxX = TreeMinY = TreeMaxY = nullptr;
+  ReleaseHugeBlock(NearWork);
+  NearWork = nullptr;
   ReleaseHugeBlock(AxisRight);
   AxisRight = nullptr;
   ReleaseHugeBlock(NearKeys);
   ReleaseHugeBlock(NearTemp);
-  NearTemp = nullptr;
-  NearStartX = NearStartY = NearEndX = NearEndY = NearCode = GroupBox = nullptr;
-  NearKeys = nullptr;
+  NearKeys = NearTemp = nullptr;
   NearRoom = 0;
 }
 
@@ -476,117 +490,190 @@ static uint64_t SpreadBits(uint32_t v) {
   return x;
 }
 
-// Fills the near-order arrays and the group boxes for the n segs of the scratch arrays.
-// Room for n segs in the near-order arrays; when memory is short they are given back (the
-// candidates are then counted seg by seg: the choice is the same).
+// Boxes of level 0 for room segs, rounded up to whole groups.
+static size_t GroupRoom(size_t room) { return (room + NearGroup - 1) / NearGroup / NearGroup * NearGroup + NearGroup; }
+
+// Room for n segs in the near-order arrays and the boxes; when memory is short they are given
+// back (the candidates are then counted seg by seg: the choice is the same).
 static bool MakeNearRoom(int32_t n) {
   if (n <= NearRoom) return true;
   const size_t room = (size_t)std::max(n, 2 * NearRoom);
-  const size_t fieldCount = (room / NearGroup / GroupsPerRun + 1) * GroupsPerRun;
+  // Each level has at most an eighth of the boxes of the one below, plus a group of room.
+  const size_t boxes = 2 * GroupRoom(room) + (size_t)NearGroup * BoxLevelLimit;
+  const size_t stride = 2 * GroupRoom(room) + room;
   bool good = GrowScratch(NearStartX, room) && GrowScratch(NearStartY, room) && GrowScratch(NearEndX, room) &&
               GrowScratch(NearEndY, room) && GrowScratch(NearCode, room) && GrowScratch(AxisRight, room) &&
-              GrowScratch(GroupBox, (room / NearGroup + 1) * 4) && GrowScratch(GroupMinX, fieldCount) &&
-              GrowScratch(GroupMaxX, fieldCount) && GrowScratch(GroupMinY, fieldCount) &&
-              GrowScratch(GroupMaxY, fieldCount) && GrowScratch(RunBox, (room / NearGroup / GroupsPerRun + 1) * 4) &&
+              GrowScratch(TreeMinX, boxes) && GrowScratch(TreeMaxX, boxes) && GrowScratch(TreeMinY, boxes) &&
+              GrowScratch(TreeMaxY, boxes) && GrowScratch(NearWork, stride * (size_t)WorkerCount()) &&
               GrowScratch(NearKeys, room) && GrowScratch(NearTemp, room);
   if (!good) {
     ReleaseNearGroups();
     return false;
   }
   NearRoom = (int32_t)room;
+  NearOpenRoom = (int32_t)GroupRoom(room);
+  NearWorkStride = (int32_t)stride;
   return true;
 }
 
+// Sets box `at` to the box around the segs from .. to - 1 of the near-order arrays.
+static void BoundNearSegs(int32_t at, int32_t from, int32_t to) {
+  int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+  for (int32_t i = from; i < to; i++) {
+    minX = std::min({minX, NearStartX[i], NearEndX[i]});
+    maxX = std::max({maxX, NearStartX[i], NearEndX[i]});
+    minY = std::min({minY, NearStartY[i], NearEndY[i]});
+    maxY = std::max({maxY, NearStartY[i], NearEndY[i]});
+  }
+  TreeMinX[at] = minX;
+  TreeMaxX[at] = maxX;
+  TreeMinY[at] = minY;
+  TreeMaxY[at] = maxY;
+}
+
+// Repeats the last box of a level of count boxes from `at` up to a whole number of NearGroup.
+static int32_t PadBoxLevel(int32_t at, int32_t count) {
+  const int32_t padded = (count + NearGroup - 1) / NearGroup * NearGroup;
+  for (int32_t b = count; b < padded; b++) {
+    TreeMinX[at + b] = TreeMinX[at + count - 1];
+    TreeMaxX[at + b] = TreeMaxX[at + count - 1];
+    TreeMinY[at + b] = TreeMinY[at + count - 1];
+    TreeMaxY[at + b] = TreeMaxY[at + count - 1];
+  }
+  return padded;
+}
+
+// Fills the near-order arrays and the tree of boxes for the n segs of the scratch arrays.
 static void MakeNearGroups(int32_t n) {
-  for (int32_t k = 0; k < n; k++) {
-    uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
-    uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
-    NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
-  }
-  if (n >= RadixSortMinimum)
-    RadixSort(NearKeys, NearTemp, n, 32, 8, 4);  // by the code: the seg numbers below it are in order already
-  else
-    std::sort(NearKeys, NearKeys + n);
-  for (int32_t i = 0; i < n; i++) {
-    int32_t k = (int32_t)(NearKeys[i] & 0xFFFFFFFFu);
-    NearStartX[i] = ScratchStartX[k];
-    NearStartY[i] = ScratchStartY[k];
-    NearEndX[i] = ScratchEndX[k];
-    NearEndY[i] = ScratchEndY[k];
-    NearCode[i] = ScratchCode[k];
-  }
-  for (int32_t g = 0; g * NearGroup < n; g++) {
-    int32_t* box = &GroupBox[4 * g];
-    box[0] = box[2] = 32767;
-    box[1] = box[3] = -32768;
-    for (int32_t i = g * NearGroup; i < n && i < (g + 1) * NearGroup; i++) {
-      box[0] = std::min({box[0], NearStartX[i], NearEndX[i]});
-      box[1] = std::max({box[1], NearStartX[i], NearEndX[i]});
-      box[2] = std::min({box[2], NearStartY[i], NearEndY[i]});
-      box[3] = std::max({box[3], NearStartY[i], NearEndY[i]});
+  if (n < NearSortMinimum) {
+    // Few boxes: the list order will do.
+    memcpy(NearStartX, ScratchStartX, (size_t)n * sizeof(int32_t));
+    memcpy(NearStartY, ScratchStartY, (size_t)n * sizeof(int32_t));
+    memcpy(NearEndX, ScratchEndX, (size_t)n * sizeof(int32_t));
+    memcpy(NearEndY, ScratchEndY, (size_t)n * sizeof(int32_t));
+    memcpy(NearCode, ScratchCode, (size_t)n * sizeof(int32_t));
+  } else {
+    for (int32_t k = 0; k < n; k++) {
+      uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
+      uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
+      NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
+    }
+    if (n >= RadixSortMinimum)
+      RadixSort(NearKeys, NearTemp, n, 32, 8, 4);  // by the code: the seg numbers below it are in order already
+    else
+      std::sort(NearKeys, NearKeys + n);
+    for (int32_t i = 0; i < n; i++) {
+      int32_t k = (int32_t)(NearKeys[i] & 0xFFFFFFFFu);
+      NearStartX[i] = ScratchStartX[k];
+      NearStartY[i] = ScratchStartY[k];
+      NearEndX[i] = ScratchEndX[k];
+      NearEndY[i] = ScratchEndY[k];
+      NearCode[i] = ScratchCode[k];
     }
   }
-  const int32_t groups = (n + NearGroup - 1) / NearGroup;
-  const int32_t fieldGroups = (groups + GroupsPerRun - 1) / GroupsPerRun * GroupsPerRun;
-  for (int32_t g = 0; g < fieldGroups; g++) {
-    const int32_t* box = &GroupBox[4 * std::min(g, groups - 1)];
-    GroupMinX[g] = box[0];
-    GroupMaxX[g] = box[1];
-    GroupMinY[g] = box[2];
-    GroupMaxY[g] = box[3];
-  }
-  for (int32_t r = 0; r * GroupsPerRun < groups; r++) {
-    int32_t* box = &RunBox[4 * r];
-    box[0] = box[2] = 32767;
-    box[1] = box[3] = -32768;
-    for (int32_t g = r * GroupsPerRun; g < groups && g < (r + 1) * GroupsPerRun; g++) {
-      box[0] = std::min(box[0], GroupBox[4 * g]);
-      box[1] = std::max(box[1], GroupBox[4 * g + 1]);
-      box[2] = std::min(box[2], GroupBox[4 * g + 2]);
-      box[3] = std::max(box[3], GroupBox[4 * g + 3]);
+  int32_t count = (n + NearGroup - 1) / NearGroup;
+  for (int32_t g = 0; g < count; g++) BoundNearSegs(g, g * NearGroup, std::min(n, (g + 1) * NearGroup));
+  int32_t level = 0, at = 0;
+  BoxLevelAt[0] = 0;
+  BoxLevelCount[0] = count;
+  while (count > 1) {
+    const int32_t below = at, belowCount = count;
+    at += PadBoxLevel(at, count);
+    count = (count + NearGroup - 1) / NearGroup;
+    level++;
+    for (int32_t b = 0; b < count; b++) {
+      int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+      for (int32_t c = b * NearGroup; c < belowCount && c < (b + 1) * NearGroup; c++) {
+        minX = std::min(minX, TreeMinX[below + c]);
+        maxX = std::max(maxX, TreeMaxX[below + c]);
+        minY = std::min(minY, TreeMinY[below + c]);
+        maxY = std::max(maxY, TreeMaxY[below + c]);
+      }
+      TreeMinX[at + b] = minX;
+      TreeMaxX[at + b] = maxX;
+      TreeMinY[at + b] = minY;
+      TreeMaxY[at + b] = maxY;
     }
+    BoxLevelAt[level] = at;
+    BoxLevelCount[level] = count;
   }
+  PadBoxLevel(at, count);
+  BoxTop = level;
 }
 
-// Which side of the line through (x0, y0) along (dx, dy) a box lies on wholly: 1 right, -1 left,
-// 0 neither. The side values of its corners lie between lowX - highY and highX - lowY.
-static inline int32_t SideOfBox(const int32_t* box, int32_t x0, int32_t y0, int32_t dx, int32_t dy) {
-  int32_t ax = dy * (box[0] - x0), bx = dy * (box[1] - x0);
-  int32_t ay = dx * (box[2] - y0), by = dx * (box[3] - y0);
-  int32_t lowX = ax < bx ? ax : bx, highX = ax < bx ? bx : ax;
-  int32_t lowY = ay < by ? ay : by, highY = ay < by ? by : ay;
-  if ((int64_t)lowX - highY > 0) return 1;
-  if ((int64_t)highX - lowY < 0) return -1;
-  return 0;
-}
-
-// The values of one field of a group's segs, one lane each.
+// The values of one field of a group's segs, or of NearGroup boxes, one lane each.
 typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))));
 
-static_assert(GroupsPerRun == NearGroup, "a run's groups take the lanes of a group's segs");
-
-// SideOfBox for the groups of a run at once, one lane each.
-static inline void SidesOfGroups(int32_t g, int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t* sides) {
+// Which side of the line through (x0, y0) along (dx, dy) each of the NearGroup boxes from `at`
+// lies on wholly: 1 right, -1 left, 0 neither. The side values of a box's corners lie between
+// lowX - highY and highX - lowY (the products are exact in 32 bits: no difference passes 32,767).
+[[gnu::always_inline]] static inline SegLanes SidesOfBoxes(int32_t at, int32_t x0, int32_t y0, int32_t dx,
+                                                           int32_t dy) {
   SegLanes minX, maxX, minY, maxY;
-  memcpy(&minX, &GroupMinX[g], sizeof minX);
-  memcpy(&maxX, &GroupMaxX[g], sizeof maxX);
-  memcpy(&minY, &GroupMinY[g], sizeof minY);
-  memcpy(&maxY, &GroupMaxY[g], sizeof maxY);
+  memcpy(&minX, &TreeMinX[at], sizeof minX);
+  memcpy(&maxX, &TreeMaxX[at], sizeof maxX);
+  memcpy(&minY, &TreeMinY[at], sizeof minY);
+  memcpy(&maxY, &TreeMaxY[at], sizeof maxY);
   SegLanes ax = dy * (minX - x0), bx = dy * (maxX - x0);
   SegLanes ay = dx * (minY - y0), by = dx * (maxY - y0);
   // Comparisons give -1 in the lanes where they hold.
   SegLanes xLess = ax < bx, yLess = ay < by;
   SegLanes lowX = (ax & xLess) | (bx & ~xLess), highX = (bx & xLess) | (ax & ~xLess);
   SegLanes lowY = (ay & yLess) | (by & ~yLess), highY = (by & yLess) | (ay & ~yLess);
-  SegLanes side = (highX < lowY) - (lowX > highY);
-  memcpy(sides, &side, sizeof side);
+  return (highX < lowY) - (lowX > highY);
 }
 
-// CandidateCost over the near groups, for a list that spans at most 32,767 units on each
-// axis (so no difference wraps and the side of a point is linear in it).
-__attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNear(int32_t a, int32_t n, int32_t best,
-                                                                                    int32_t factor, int32_t* rightOut,
-                                                                                    int32_t* leftOut) {
+// The sum of the lanes.
+[[gnu::always_inline]] static inline int32_t LaneSum(SegLanes v) {
+  v += __builtin_shuffle(v, SegLanes{4, 5, 6, 7, 0, 1, 2, 3});
+  v += __builtin_shuffle(v, SegLanes{2, 3, 0, 1, 6, 7, 4, 5});
+  v += __builtin_shuffle(v, SegLanes{1, 0, 3, 2, 5, 4, 7, 6});
+  return v[0];
+}
+
+// Bit j set for each lane j that holds -1 (a comparison that held).
+[[gnu::always_inline]] static inline uint32_t LaneBits(SegLanes holds) {
+  return (uint32_t)LaneSum(holds & SegLanes{1, 2, 4, 8, 16, 32, 64, 128});
+}
+
+// The least cost of the best so far.
+static inline int32_t BestCost(const std::atomic<int64_t>* best) {
+  return (int32_t)(best->load(std::memory_order_relaxed) >> 16);
+}
+
+// Whether a seg from (bx, by) along (bdx, bdy) whose ends lie strictly on opposite sides of
+// the line from (ax, ay) along (adx, ady), with side values p and q, is split there, decided
+// without the crossing point where that is sure: 0 when the point lies within 6 units of an end
+// of either on both axes, 1 when it lies 8 units or more from every end on some axis, else -1
+// (CrossingOfLines must tell). The point truncated to whole units, as CrossingOfLines gives
+// it, moves by less than a unit. For no difference passing 32,767 units.
+[[gnu::always_inline]] static inline int32_t SplitDecided(int64_t p, int64_t q, int32_t bx, int32_t by, int32_t bdx,
+                                                          int32_t bdy, int32_t ax, int32_t ay, int32_t adx,
+                                                          int32_t ady) {
+  // Along each seg the point lies at a fraction of its length: the side value of an end over
+  // the difference of the side values of its two ends, which is the same for both (|det|).
+  const int64_t det = p > q ? p - q : q - p;
+  const int64_t r1 = (int64_t)bdy * (ax - bx) - (int64_t)bdx * (ay - by);
+  const int64_t r2 = r1 + (int64_t)bdy * adx - (int64_t)bdx * ady;
+  const int64_t ends[4] = {p < 0 ? -p : p, q < 0 ? -q : q, r1 < 0 ? -r1 : r1, r2 < 0 ? -r2 : r2};
+  const int64_t wx[2] = {bdx < 0 ? -bdx : bdx, adx < 0 ? -adx : adx};
+  const int64_t wy[2] = {bdy < 0 ? -bdy : bdy, ady < 0 ? -ady : ady};
+  bool allFar = true;
+  for (int32_t i = 0; i < 4; i++) {
+    // The distances from the end on each axis, times det.
+    const int64_t ux = ends[i] * wx[i / 2], uy = ends[i] * wy[i / 2];
+    if (ux <= 6 * det && uy <= 6 * det) return 0;
+    allFar = allFar && (ux >= 8 * det || uy >= 8 * det);
+  }
+  return allFar ? 1 : -1;
+}
+
+// CandidateCost over the tree of boxes, for a list that spans at most 32,767 units on each
+// axis (so no difference wraps and the side of a point is linear in it); the best so far is
+// read again after each level, work is the calling thread's part of NearWork.
+__attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNear(
+    int32_t a, int32_t n, const std::atomic<int64_t>* bestPlace, int32_t factor, int32_t* work, int32_t* rightOut,
+    int32_t* leftOut) {
   const int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
   const int32_t xe = ScratchEndX[a], ye = ScratchEndY[a];
   const int32_t dx = xe - x0, dy = ye - y0;
@@ -594,89 +681,192 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   int32_t splits = (dx != 0 && dy != 0) ? 1 : 0;
   const int32_t sideTotal = n - splits;  // as in CandidateCost
   int32_t right = 0, left = 0;
+  int32_t* open = work;
+  int32_t* opened = work + NearOpenRoom;
+  int32_t* crossing = work + 2 * NearOpenRoom;
+  int32_t openCount = 1;
+  open[0] = 0;
+  // Until the crossings are tested the cost is the larger side plus the diagonal's split: it is
+  // sure to exceed the best once a side passes this.
+  int32_t sideLimit = BestCost(bestPlace) - factor * splits;
+  for (int32_t level = BoxTop; level > 0; level--) {
+    // The boxes below the open ones: placed on a side, or open in their turn.
+    const int32_t childAt = BoxLevelAt[level - 1], childCount = BoxLevelCount[level - 1];
+    const int32_t shift = NearGroupBits * level;  // a box of the level below holds 8^level segs
+    int32_t openedCount = 0;
+    const int32_t segsEach = 1 << shift;
+    for (int32_t i = 0; i < openCount; i++) {
+      const int32_t first = open[i] * NearGroup;
+      SegLanes sides = SidesOfBoxes(childAt + first, x0, y0, dx, dy);
+      if ((first + NearGroup) << shift <= n) {
+        // Eight full boxes.
+        right -= segsEach * LaneSum(sides > 0);
+        left -= segsEach * LaneSum(sides < 0);
+        for (uint32_t neither = LaneBits(sides == 0); neither != 0; neither &= neither - 1)
+          opened[openedCount++] = first + __builtin_ctz(neither);
+        if (right > sideLimit || left > sideLimit) return -1;
+        continue;
+      }
+      const int32_t last = std::min(first + NearGroup, childCount);
+      for (int32_t c = first; c < last; c++) {
+        const int32_t side = sides[c - first];
+        const int32_t segs = std::min(n, (c + 1) << shift) - (c << shift);
+        right += side > 0 ? segs : 0;
+        left += side < 0 ? segs : 0;
+        opened[openedCount] = c;
+        openedCount += side == 0;
+      }
+    }
+    std::swap(open, opened);
+    openCount = openedCount;
+    if (SureToCostMore(right, left, splits, sideTotal, factor, BestCost(bestPlace))) return -1;
+    sideLimit = BestCost(bestPlace) - factor * splits;
+  }
+  // The segs of the open groups, each by its start's side; those whose ends lie strictly on
+  // opposite sides are noted.
   const int32_t* sx = NearStartX;
   const int32_t* sy = NearStartY;
   const int32_t* ex = NearEndX;
   const int32_t* ey = NearEndY;
   const int32_t* cd = NearCode;
-  constexpr int32_t RunLength = NearGroup * GroupsPerRun;
-  int32_t groupSides[GroupsPerRun];
-  for (int32_t from = 0, g = 0; from < n; from += NearGroup, g++) {
-    if (g % GroupsPerRun == 0) {
-      // A whole run on one side.
-      int32_t side = SideOfBox(&RunBox[4 * (g / GroupsPerRun)], x0, y0, dx, dy);
-      if (side == 0) SidesOfGroups(g, x0, y0, dx, dy, groupSides);
-      if (side != 0) {
-        int32_t count = n - from < RunLength ? n - from : RunLength;
-        if (side > 0)
-          right += count;
-        else
-          left += count;
-        from += RunLength - NearGroup;
-        g += GroupsPerRun - 1;
-        if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
-        continue;
-      }
-    }
-    int32_t count = n - from < NearGroup ? n - from : NearGroup;
-    int32_t side = groupSides[g % GroupsPerRun];
-    if (side > 0) {
-      right += count;
-    } else if (side < 0) {
-      left += count;
+  int32_t crossCount = 0;
+  for (int32_t i = 0; i < openCount; i++) {
+    const int32_t from = open[i] * NearGroup;
+    const int32_t count = std::min(NearGroup, n - from);
+    int32_t rs = 0;
+    if (count == NearGroup) {
+      // A whole group in one go, each seg in a lane of its own.
+      SegLanes lx, ly, lex, ley, lcd;
+      memcpy(&lx, &sx[from], sizeof lx);
+      memcpy(&ly, &sy[from], sizeof ly);
+      memcpy(&lex, &ex[from], sizeof lex);
+      memcpy(&ley, &ey[from], sizeof ley);
+      memcpy(&lcd, &cd[from], sizeof lcd);
+      SegLanes p = dy * (lx - x0) - dx * (ly - y0);
+      SegLanes q = dy * (lex - x0) - dx * (ley - y0);
+      // Comparisons give -1 in the lanes where they hold.
+      SegLanes onRight = SegGoesRight(p, q, lcd == code);
+      SegLanes c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
+      rs = -LaneSum(onRight);
+      for (uint32_t crosses = LaneBits(c); crosses != 0; crosses &= crosses - 1)
+        crossing[crossCount++] = from + __builtin_ctz(crosses);
     } else {
-      int32_t rs = 0, cs = 0;
-      int32_t crosses[NearGroup];
-      if (count == NearGroup) {
-        // A whole group in one go, each seg in a lane of its own.
-        SegLanes lx, ly, lex, ley, lcd;
-        memcpy(&lx, &sx[from], sizeof lx);
-        memcpy(&ly, &sy[from], sizeof ly);
-        memcpy(&lex, &ex[from], sizeof lex);
-        memcpy(&ley, &ey[from], sizeof ley);
-        memcpy(&lcd, &cd[from], sizeof lcd);
-        SegLanes p = dy * (lx - x0) - dx * (ly - y0);
-        SegLanes q = dy * (lex - x0) - dx * (ley - y0);
-        // Comparisons give -1 in the lanes where they hold.
-        SegLanes onRight = SegGoesRight(p, q, lcd == code);
-        SegLanes c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
-        for (int32_t j = 0; j < NearGroup; j++) {
-          crosses[j] = c[j];
-          rs -= onRight[j];
-          cs -= c[j];
-        }
-      } else {
-        for (int32_t j = 0; j < count; j++) {
-          int32_t k = from + j;
-          int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
-          int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
-          int32_t onRight = SegGoesRight(p, q, cd[k] == code);
-          int32_t c = ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
-          crosses[j] = c;
-          rs += onRight;
-          cs += c;
-        }
-      }
-      right += rs;
-      left += count - rs;
-      if (cs > 0) {
-        for (int32_t j = 0; j < count; j++) {
-          if (!crosses[j]) continue;
-          int32_t k = from + j;
-          int16_t cx, cy;
-          if (CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
-                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy)) {
-            splits++;
-            int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
-            if (p > 0)
-              left++;
-            else
-              right++;
-          }
-        }
+      for (int32_t k = from; k < from + count; k++) {
+        int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+        int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+        rs += SegGoesRight(p, q, cd[k] == code);
+        crossing[crossCount] = k;
+        crossCount += ((p > 0) & (q < 0)) | ((p < 0) & (q > 0));
       }
     }
+    right += rs;
+    left += count - rs;
+    if (right > sideLimit || left > sideLimit) return -1;
+  }
+  int32_t best = BestCost(bestPlace);
+  if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
+  // A crossing seg that is split adds a piece to the other side.
+  for (int32_t i = 0; i < crossCount; i++) {
+    const int32_t k = crossing[i];
+    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
+    if (split < 0) {
+      int16_t cx, cy;
+      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
+                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
+    }
+    if (!split) continue;
+    splits++;
+    if (p > 0)
+      left++;
+    else
+      right++;
     if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
+  }
+  *rightOut = right;
+  *leftOut = left;
+  return (right > left ? right : left) + factor * splits;
+}
+
+// The cost of candidate a parallel to an axis, whose segs right of it by the side rule
+// (counting a crossing seg by its start) are known: only the segs that cross its line are
+// looked at, found through the boxes whose insides the line passes through; as
+// CandidateCostNear otherwise.
+__attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostAxis(
+    int32_t a, int32_t n, int32_t startsRight, const std::atomic<int64_t>* bestPlace, int32_t factor, int32_t* work,
+    int32_t* rightOut, int32_t* leftOut) {
+  const int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
+  const int32_t xe = ScratchEndX[a], ye = ScratchEndY[a];
+  const int32_t dx = xe - x0, dy = ye - y0;
+  const bool vertical = dx == 0;
+  // The coordinate of the line across it, and the boxes and segs along that axis.
+  const int32_t at = vertical ? x0 : y0;
+  const int32_t* boxLow = vertical ? TreeMinX : TreeMinY;
+  const int32_t* boxHigh = vertical ? TreeMaxX : TreeMaxY;
+  const int32_t* starts = vertical ? NearStartX : NearStartY;
+  const int32_t* ends = vertical ? NearEndX : NearEndY;
+  int32_t splits = 0, right = startsRight, left = n - startsRight;
+  int32_t best = BestCost(bestPlace);
+  if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
+  int32_t* open = work;
+  int32_t* opened = work + NearOpenRoom;
+  int32_t* crossing = work + 2 * NearOpenRoom;
+  int32_t openCount = 1;
+  open[0] = 0;
+  for (int32_t level = BoxTop; level > 0; level--) {
+    const int32_t childAt = BoxLevelAt[level - 1], childCount = BoxLevelCount[level - 1];
+    int32_t openedCount = 0;
+    for (int32_t i = 0; i < openCount; i++) {
+      const int32_t first = open[i] * NearGroup;
+      SegLanes low, high;
+      memcpy(&low, &boxLow[childAt + first], sizeof low);
+      memcpy(&high, &boxHigh[childAt + first], sizeof high);
+      uint32_t across = LaneBits((low < at) & (high > at));
+      if (first + NearGroup > childCount) across &= (1u << (childCount - first)) - 1;
+      for (; across != 0; across &= across - 1) opened[openedCount++] = first + __builtin_ctz(across);
+    }
+    std::swap(open, opened);
+    openCount = openedCount;
+  }
+  int32_t crossCount = 0;
+  for (int32_t i = 0; i < openCount; i++) {
+    const int32_t from = open[i] * NearGroup;
+    if (from + NearGroup <= n) {
+      SegLanes s, e;
+      memcpy(&s, &starts[from], sizeof s);
+      memcpy(&e, &ends[from], sizeof e);
+      for (uint32_t across = LaneBits(((s < at) & (e > at)) | ((s > at) & (e < at))); across != 0; across &= across - 1)
+        crossing[crossCount++] = from + __builtin_ctz(across);
+    } else {
+      for (int32_t k = from; k < n; k++) {
+        crossing[crossCount] = k;
+        crossCount += (starts[k] < at && ends[k] > at) || (starts[k] > at && ends[k] < at);
+      }
+    }
+  }
+  const int32_t* sx = NearStartX;
+  const int32_t* sy = NearStartY;
+  const int32_t* ex = NearEndX;
+  const int32_t* ey = NearEndY;
+  best = BestCost(bestPlace);
+  for (int32_t i = 0; i < crossCount; i++) {
+    const int32_t k = crossing[i];
+    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
+    if (split < 0) {
+      int16_t cx, cy;
+      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
+                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
+    }
+    if (!split) continue;
+    splits++;
+    if (p > 0)
+      left++;
+    else
+      right++;
+    if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
   }
   *rightOut = right;
   *leftOut = left;
@@ -706,13 +896,16 @@ struct BlockwiseChoice {
 
 constexpr int64_t NoChoice = (int64_t)32767 << 16 | 0xFFFF;
 
-static void ExamineCandidate(BlockwiseChoice* c, int32_t a) {
+static void ExamineCandidate(BlockwiseChoice* c, int32_t a, int32_t worker) {
   if (ScratchSegs[a] == c->excluded) return;
   const int32_t n = c->n;
-  const int32_t best = (int32_t)(c->best.load(std::memory_order_relaxed) >> 16);
+  const int32_t best = BestCost(&c->best);
   if (c->sorted && AxisRight[a] >= 0 && std::max(AxisRight[a], n - AxisRight[a]) > best) return;
   int32_t right, left;
-  int32_t cost = c->near ? CandidateCostNear(a, n, best, c->factor, &right, &left)
+  int32_t* work = NearWork + (size_t)worker * NearWorkStride;
+  int32_t cost = c->sorted && AxisRight[a] >= 0
+                     ? CandidateCostAxis(a, n, AxisRight[a], &c->best, c->factor, work, &right, &left)
+                 : c->near ? CandidateCostNear(a, n, &c->best, c->factor, work, &right, &left)
                            : CandidateCost(a, n, best, c->factor, &right, &left);
   if (cost < 0 || right == 0 || left == 0 || cost >= 32767) return;
   int64_t mine = (int64_t)cost << 16 | a;
@@ -727,8 +920,42 @@ static void ExamineCandidates(void* data, int32_t worker) {
     int32_t from = c->next.fetch_add(CandidatesPerTake, std::memory_order_relaxed);
     if (from >= c->n) return;
     int32_t to = std::min(from + CandidatesPerTake, c->n);
-    for (int32_t a = from; a < to; a++) ExamineCandidate(c, a);
+    for (int32_t a = from; a < to; a++) ExamineCandidate(c, a, worker);
   }
+}
+
+// Candidates examined first, before all the others in list order: those whose lines pass
+// nearest the middle of the list's segs, likely to cut it evenly.
+constexpr int32_t FirstCandidates = 8;
+// Lists shorter than this have no candidates examined before the others.
+constexpr int32_t MiddleMinimum = 256;
+
+// Examines the FirstCandidates lines that pass nearest the mean of the middles of the n segs.
+static void ExamineMiddleCandidates(BlockwiseChoice* c) {
+  const int32_t n = c->n;
+  double sumX = 0, sumY = 0;
+  for (int32_t k = 0; k < n; k++) {
+    sumX += ScratchStartX[k] + ScratchEndX[k];
+    sumY += ScratchStartY[k] + ScratchEndY[k];
+  }
+  const double mx = sumX / (2.0 * n), my = sumY / (2.0 * n);
+  double nearest[FirstCandidates];
+  int32_t chosen[FirstCandidates];
+  int32_t found = 0;
+  for (int32_t a = 0; a < n; a++) {
+    const double dx = ScratchEndX[a] - ScratchStartX[a], dy = ScratchEndY[a] - ScratchStartY[a];
+    const double side = dy * (mx - ScratchStartX[a]) - dx * (my - ScratchStartY[a]);
+    const double distance = side * side / (dx * dx + dy * dy);
+    if (found == FirstCandidates && distance >= nearest[found - 1]) continue;
+    int32_t at = found < FirstCandidates ? found++ : found - 1;
+    for (; at > 0 && nearest[at - 1] > distance; at--) {
+      nearest[at] = nearest[at - 1];
+      chosen[at] = chosen[at - 1];
+    }
+    nearest[at] = distance;
+    chosen[at] = a;
+  }
+  for (int32_t i = 0; i < found; i++) ExamineCandidate(c, chosen[i], 0);
 }
 
 // The block-wise choice among the segs of the list other than excluded.
@@ -769,8 +996,9 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
         seed = a;
       }
     }
-    if (seed >= 0) ExamineCandidate(&c, seed);
+    if (seed >= 0) ExamineCandidate(&c, seed, 0);
   }
+  if (c.near && n >= MiddleMinimum) ExamineMiddleCandidates(&c);
   RunOnWorkers(n >= ParallelMinimum ? WorkerCount() : 1, ExamineCandidates, &c);
   int64_t best = c.best.load();
   return best != NoChoice ? ScratchSegs[best & 0xFFFF] : nullptr;

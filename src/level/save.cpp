@@ -1,5 +1,6 @@
 // SaveLevel.
 #include "level/save.h"
+#include <cstdio>
 #include <cstring>
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
@@ -11,6 +12,7 @@
 #include "level/reject.h"
 #include "level/swap.h"
 #include "platform/bytes.h"
+#include "platform/files.h"
 #include "platform/pending_files.h"
 #include "base/memory.h"
 #include "base/options.h"
@@ -246,6 +248,98 @@ int32_t WriteNodes(FILE* out) {
   return size;
 }
 
+// Calls check for each record of an existing entry (read in pieces), as long as it says yes;
+// false when the entry is missing, empty, not made of whole records, or check said no.
+template <typename Check>
+bool EveryRecord(MasterEntry* e, int32_t recordSize, Check check) {
+  if (e == nullptr || e->wad == nullptr || e->entry.size <= 0 || e->entry.size % recordSize != 0) return false;
+  uint8_t piece[4096];
+  const int32_t perPiece = (int32_t)sizeof piece / recordSize;
+  const int32_t records = e->entry.size / recordSize;
+  for (int32_t first = 0; first < records; first += perPiece) {
+    int32_t n = records - first < perPiece ? records - first : perPiece;
+    SeekWad(e->wad, e->entry.start + first * recordSize);
+    ReadWadBytes(e->wad, piece, n * recordSize);
+    for (int32_t i = 0; i < n; i++)
+      if (!check(first + i, piece + i * recordSize)) return false;
+  }
+  return true;
+}
+
+// Whether the level's existing SEGS, SSECTORS, NODES and BLOCKMAP can go with the level as it
+// is written now, with vertexes vertexes: every vertex, linedef and sidedef they name is there,
+// and they name each other within their own counts. Nodes made for other geometry (another
+// level's, or this one's before vertexes or linedefs went) do not.
+bool ExistingNodesFit(int16_t vertexes) {
+  MasterEntry* e = LevelEntry;
+  MasterEntry* entries[11] = {};
+  for (int i = 0; i < 11 && e != nullptr; i++, e = e->next) entries[i] = e;
+  MasterEntry *segs = entries[5], *ssectors = entries[6], *nodes = entries[7], *blockMap = entries[10];
+  if (segs == nullptr || ssectors == nullptr || nodes == nullptr || blockMap == nullptr) return false;
+  const int32_t segCount = segs->entry.size / SegRecordSize;
+  const int32_t ssectorCount = ssectors->entry.size / SSectorRecordSize;
+  const int32_t nodeCount = nodes->entry.size / NodeRecordSize;
+  RequireObjects({ObjectKind::LineDef});
+  bool fit = EveryRecord(segs, SegRecordSize, [&](int32_t, const uint8_t* r) {
+    int16_t v1 = GetLE16(r), v2 = GetLE16(r + 2), line = GetLE16(r + 6), side = GetLE16(r + 8);
+    if (v1 < 0 || v1 >= vertexes || v2 < 0 || v2 >= vertexes || line < 0 || line >= LineDefCount) return false;
+    if (side != 0 && side != 1) return false;
+    int16_t sideDef = side == 0 ? LevelLineDefs[line].firstSideDef : LevelLineDefs[line].secondSideDef;
+    return sideDef >= 0 && sideDef < SideDefCount;
+  });
+  fit = fit && EveryRecord(ssectors, SSectorRecordSize, [&](int32_t, const uint8_t* r) {
+    int32_t count = (uint16_t)GetLE16(r), first = (uint16_t)GetLE16(r + 2);
+    return count > 0 && first + count <= segCount;
+  });
+  // A level that is one sub-sector has no nodes.
+  if (fit && nodes->entry.size == 0) fit = ssectorCount == 1;
+  else
+    fit = fit && EveryRecord(nodes, NodeRecordSize, [&](int32_t, const uint8_t* r) {
+      for (int c = 0; c < 2; c++) {
+        uint16_t child = (uint16_t)GetLE16(r + 24 + 2 * c);
+        if (child & 0x8000 ? (child & 0x7FFF) >= ssectorCount : child >= nodeCount) return false;
+      }
+      return true;
+    });
+  // The BLOCKMAP's lists, after the header and the offsets: linedef numbers and their ends.
+  const int32_t words = blockMap->entry.size / 2;
+  int32_t columns = 0, listsFrom = 4;
+  fit = fit && EveryRecord(blockMap, 2, [&](int32_t w, const uint8_t* r) {
+    int16_t v = GetLE16(r);
+    if (w < 2) return true;
+    if (w == 2) {
+      columns = v;
+      return v > 0;
+    }
+    if (w == 3) {
+      listsFrom = 4 + columns * v;
+      return v > 0 && listsFrom <= words;
+    }
+    return w < listsFrom || v == -1 || (v >= 0 && v < LineDefCount);
+  });
+  RequireObjects({});
+  return fit;
+}
+
+// Keeps the file the name holds now under the backup name (an older file of that name goes);
+// the open patch WAD previous, that file, is read under the backup name from now on. Failures
+// end the program.
+void KeepBackup(const char* name, const char* backup, WadFile* previous) {
+  char existing[1024];
+  if (!FindExistingFile(name, existing, sizeof existing)) snprintf(existing, sizeof existing, "%s", name);
+  if (!BackUpFile(existing, backup)) {
+    if (!RemoveFile(backup)) AbortWithError("could not delete file \"%s\"", backup);
+    if (!BackUpFile(existing, backup)) AbortWithError("could not rename \"%s\" to \"%s\"", name, backup);
+  }
+  if (previous == nullptr) return;
+  if (previous->handle != nullptr) fclose(previous->handle);
+  previous->handle = nullptr;
+  ReleaseBlock(previous->fileName);
+  previous->fileName = CopyString(backup);
+  previous->handle = OpenFile(backup, "rb");
+  if (previous->handle == nullptr) AbortWithError("could not reopen file \"%s\"", backup);
+}
+
 // A save that cannot be finished: the file being written goes, and the level is as it was.
 void GiveUpSave(SaveDirectory* dir, int16_t savedVertexCount, bool wasModified) {
   ResetNodeBuilder();
@@ -259,7 +353,7 @@ void GiveUpSave(SaveDirectory* dir, int16_t savedVertexCount, bool wasModified) 
 
 }  // namespace
 
-bool SaveLevel(const char* name, const WadFile* previous) {
+bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
   // Vertexes renumbered on loading make the old SEGS and VERTEXES useless with the new LINEDEFS.
   const bool geometryChanged = GeometryModified || LevelVertexesRenumbered;
   // A changed geometry is rebuilt unless the user says N; any other key than Y or N cancels.
@@ -326,6 +420,11 @@ bool SaveLevel(const char* name, const WadFile* previous) {
     }
     rebuilt = true;
   }
+  // Declined: the old nodes go with the level only when they fit it; else it is saved without
+  // them (and says so), never with nodes made for other geometry. Vertexes renumbered on loading
+  // never fit the old SEGS, whatever their numbers.
+  const bool withoutNodes =
+      geometryChanged && !rebuilt && (LevelVertexesRenumbered || !ExistingNodesFit(VertexCount));
 
   RequireObjects({ObjectKind::LineDef});
   AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef));
@@ -350,6 +449,12 @@ bool SaveLevel(const char* name, const WadFile* previous) {
     existing = NextExisting(existing);
     AddDirEntry(&dir, "NODES", WriteNodes(out));
     existing = NextExisting(existing);
+  } else if (withoutNodes) {
+    const char* names[3] = {"SEGS", "SSECTORS", "NODES"};
+    for (const char* n : names) {
+      AddDirEntry(&dir, n, 0);
+      existing = NextExisting(existing);
+    }
   } else {
     const char* names[3] = {"SEGS", "SSECTORS", "NODES"};
     for (const char* n : names) {
@@ -367,7 +472,7 @@ bool SaveLevel(const char* name, const WadFile* previous) {
     WriteReject(out);
     FillGauge(80);
     AddDirEntry(&dir, "REJECT", RejectSize());
-  } else if (existing != nullptr && existing->entry.size < RejectSize()) {
+  } else if (withoutNodes || (existing != nullptr && existing->entry.size < RejectSize())) {
     // Sectors were added without a rebuild: the old table is too short to
     // cover every pair, so a clear table of the right size is written instead.
     AddDirEntry(&dir, "REJECT", WriteClearReject(out));
@@ -391,6 +496,8 @@ bool SaveLevel(const char* name, const WadFile* previous) {
     AddDirEntry(&dir, "BLOCKMAP", blockMap.size);
     blockMapTooLarge = blockMap.tooLarge;
     FreeBlockMap(&blockMap);
+  } else if (withoutNodes) {
+    AddDirEntry(&dir, "BLOCKMAP", 0);
   } else {
     AddDirEntry(&dir, "BLOCKMAP", CopyExisting(out, existing));
   }
@@ -412,20 +519,31 @@ bool SaveLevel(const char* name, const WadFile* previous) {
   PutLE32(counts + 4, directoryOffset);
   WriteBlock(out, counts, 8);
   ReleaseHugeBlock(dir.entries);
+  // The backup is made only once the new file is whole on disk but for its name.
+  if (fflush(out) != 0 || ferror(out)) AbortWithError("error writing to file");
+  if (backup != nullptr) KeepBackup(name, backup, previous);
   if (!CommitPendingFile(out)) AbortWithError("error writing to file");
 
   ResetNodeBuilder();
   RemoveAddedVertexes(savedVertexCount);
   LevelModified = false;
+  LevelSavesWritten++;
   if (rebuilt) {
     GeometryModified = false;
     LevelVertexesRenumbered = false;
   }
+  // Saved without nodes, the level still needs them built.
+  if (withoutNodes) GeometryModified = true;
   RequireObjects({});
 
   LoadPatchWad(name);
   ReleaseOrphanWads();
   if (blockMapTooLarge)
     ShowNotice(-1, -1, "The BLOCKMAP is too large for the game:", "some of its blocks cannot be reached.");
+  if (withoutNodes) {
+    WriteLog(": Saved without NODES, SEGS, SSECTORS and BLOCKMAP.\n");
+    ShowNotice(-1, -1, "Saved without NODES, SEGS, SSECTORS and BLOCKMAP:",
+               "the level will not play until it is saved with a rebuild.");
+  }
   return true;
 }

@@ -14,7 +14,9 @@ struct WadFile;
 // more than 32,767 segs or vertexes; the same without the notice when the user
 // stops the node build with Esc, or cancels the save at the question whether to rebuild a
 // changed geometry (Y rebuilds, N saves without rebuilding, any other key cancels).
-// With previous (an open patch WAD: the file's former contents, kept under its backup name),
-// the new file holds that file's entries in their order with the level's eleven put in place of
-// its own (added at the end when it has none).
-bool SaveLevel(const char* name, const WadFile* previous = nullptr);
+// With previous (the open patch WAD the file holds now), the new file holds that file's entries
+// in their order with the level's eleven put in place of its own (added at the end when it has
+// none). With backup, the file the name holds now is kept under that name (an older file of
+// that name goes) just before the new file takes its place, and previous goes on being read
+// under it. A save that does not happen changes no file.
+bool SaveLevel(const char* name, WadFile* previous = nullptr, const char* backup = nullptr);

@@ -58,6 +58,7 @@ size_t HistoryBytes = 0;  // the step data and the ring, as the heap counts them
 
 // The change flags as the last step or undo left them, to see saves.
 bool LastModified = false, LastGeometry = false, LastRenumbered = false;
+int32_t LastSaves = 0;  // LevelSavesWritten at the last step
 
 // What the steps recorded since the editor last asked met (UndoStepTooLarge, UndoHistoryDropped).
 int Outcome = 0;
@@ -193,6 +194,7 @@ void RestartHistory() {
 }
 
 void NoteFlags() {
+  LastSaves = LevelSavesWritten;
   LastModified = LevelModified;
   LastGeometry = GeometryModified;
   LastRenumbered = LevelVertexesRenumbered;
@@ -280,23 +282,38 @@ int ChangedRecords(int k, const ArrayChange& c, int16_t* first) {
   return n;
 }
 
-// Whether a step changed what the nodes, REJECT and BLOCKMAP are built from: the vertexes, the
-// linedefs' vertexes and sides, the sidedefs there are; and the sectors the sidedefs face when
-// the edit itself took that as a change of geometry.
-bool IsGeometric(const ArrayChange* c, const bool* changed) {
+// Whether a change of the arrays is one of geometry whatever the edit noted: of the vertexes,
+// of the linedefs there are or their vertexes and sides, of the number of sidedefs.
+bool ChangesGeometry(const ArrayChange* c, const bool* changed) {
   if (changed[VertexIndex]) return true;
   if (changed[LineDefIndex]) {
     const ArrayChange& l = c[LineDefIndex];
     if (l.oldCount != l.newCount || FieldChanged(LineDefIndex, l, 0, 4) || FieldChanged(LineDefIndex, l, 10, 4))
       return true;
   }
-  bool sectorsOfSides = false;
-  if (changed[SideDefIndex]) {
-    const ArrayChange& s = c[SideDefIndex];
-    if (s.oldCount != s.newCount) return true;
-    sectorsOfSides = FieldChanged(SideDefIndex, s, 28, 2);
-  }
+  return changed[SideDefIndex] && c[SideDefIndex].oldCount != c[SideDefIndex].newCount;
+}
+
+// Whether a step changed what the nodes, REJECT and BLOCKMAP are built from: the geometry above;
+// and the sectors the sidedefs face when the edit itself took that as a change of geometry.
+bool IsGeometric(const ArrayChange* c, const bool* changed) {
+  if (ChangesGeometry(c, changed)) return true;
+  bool sectorsOfSides = changed[SideDefIndex] && FieldChanged(SideDefIndex, c[SideDefIndex], 28, 2);
   return GeometryModified && (!LastGeometry || sectorsOfSides);
+}
+
+// The change flags after a step, whatever the edits set: a step that changed the arrays
+// changed the level, and its geometry when ChangesGeometry says so; one that changed nothing
+// changed nothing. A save since the last step has set the flags itself.
+void SetFlagsOfStep(bool any, const ArrayChange* c, const bool* changed) {
+  if (LevelSavesWritten != LastSaves) return;
+  if (any) {
+    LevelModified = true;
+    if (ChangesGeometry(c, changed)) GeometryModified = true;
+  } else {
+    LevelModified = LastModified;
+    GeometryModified = LastGeometry;
+  }
 }
 
 // Replaces remove bytes at offset of a copied array by insert bytes; false when memory is short.
@@ -571,6 +588,7 @@ int RecordLevelChange(const char* name, UndoStepNamer namer) {
     }
     int16_t bounds[4];
     ReadBounds(bounds);
+    SetFlagsOfStep(any, c, changed);
     if (any) {
       RecordStep(c, changed, bounds, name, namer);
     } else if (memcmp(bounds, CopyBounds, sizeof bounds) != 0) {

@@ -90,6 +90,8 @@ void AddObject(ObjectKind kind, int16_t source, int16_t x, int16_t y) {
       }
       LevelLineDefs[LineDefCount] = l;
       LineDefCount++;
+      // A new linedef is new geometry, with or without sidedefs: it blocks in the game.
+      GeometryModified = true;
       break;
     }
     case ObjectKind::SideDef: {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "base/memory.h"
 #include "level/geometry.h"
 #include "level/level.h"
@@ -482,6 +483,16 @@ void MakeJoins(uint8_t* lineMarks, uint8_t* sideOuter, const uint8_t* vertexOnOl
       if (pl.secondSideDef >= 0 && *toSecond < 0) {
         *toSecond = pl.secondSideDef;
         LevelLineDefs[i].secondSideDef = -1;
+      }
+      // A line of no action of its own takes the pasted one's, facing as the pasted one did (a
+      // door's front stays where the player opens it from).
+      if (el.type == 0 && el.sectorTag == 0 && (pl.type != 0 || pl.sectorTag != 0)) {
+        el.type = pl.type;
+        el.sectorTag = pl.sectorTag;
+        if (reversed) {
+          std::swap(el.startVertex, el.endVertex);
+          std::swap(el.firstSideDef, el.secondSideDef);
+        }
       }
       if (el.firstSideDef >= 0 && el.secondSideDef >= 0) {
         if (!(el.flags & 4)) el.flags = 4;

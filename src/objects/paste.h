@@ -23,8 +23,9 @@ enum class PasteRefusal {
 // splits that linedef; then a pasted linedef between the same two vertexes as an existing one is
 // joined to it: the existing one takes the pasted sidedefs on its free sides, and where it has a
 // side already a pasted open side gives way (any other pasted side there leaves both linedefs
-// apart). A linedef that becomes two-sided that way takes flags 4 and its middle textures move to
-// the empty upper and lower ones. A sidedef that faced a sector left out of the copy (an open
+// apart). An existing linedef with no type and no tag takes the pasted one's, turned to face as the
+// pasted one did. A linedef that becomes two-sided that way takes flags 4 and its middle textures
+// move to the empty upper and lower ones. A sidedef that faced a sector left out of the copy (an open
 // side) faces the sector it lands in; landing outside every sector it is dropped. Unless keepTags, every tag of the copy (linedef
 // sector tags and sector linedef tags alike) is renumbered to an unused one, the same tag to the
 // same new one. The pasted objects of the kind are put into *pasted (cleared first) when it is

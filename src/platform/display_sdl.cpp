@@ -210,21 +210,28 @@ bool StartVideo(char* error, size_t errorSize) {
 
 bool SdlWindowOpen(int width, int height, const char* title, char* error, size_t errorSize) {
   if (!LoadSdlLibrary(error, errorSize) || !StartVideo(error, errorSize)) return false;
-  SDL_Rect usable;
   Scale = 1;
-  if (Sdl.GetDisplayUsableBounds(0, &usable) == 0) {
-    // Room for the window's frame.
-    int sx = (usable.w - 16) / width, sy = (usable.h - 48) / height;
-    Scale = sx < sy ? sx : sy;
-    if (Scale < 1) Scale = 1;
-  }
   snprintf(Title, sizeof Title, "%s", title);
-  Window = Sdl.CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * Scale, height * Scale,
+  Window = Sdl.CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!Window) {
     snprintf(error, errorSize, "%s", Sdl.GetError());
     Sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return false;
+  }
+  // The largest whole scale whose window, with the frame the window manager gives it (known once
+  // the window is shown; none without a window manager), fits the desktop's free part.
+  SDL_Rect usable;
+  if (Sdl.GetDisplayUsableBounds(0, &usable) == 0) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (Sdl.GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int sx = (usable.w - left - right) / width, sy = (usable.h - top - bottom) / height;
+    Scale = sx < sy ? sx : sy;
+    if (Scale < 1) Scale = 1;
+    if (Scale > 1) {
+      Sdl.SetWindowSize(Window, width * Scale, height * Scale);
+      Sdl.SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   Renderer = Sdl.CreateRenderer(Window, -1, 0);
   if (!Renderer) Renderer = Sdl.CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);

@@ -9,6 +9,7 @@
 #include <vector>
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/failure.h"
@@ -38,19 +39,6 @@ int64_t SleepUntil = 0;  // the end of a sleep (steady milliseconds); 0 when non
 std::string PendingSnap;
 int SnapHold = 0;
 
-// The scan codes of the named keys.
-struct KeyName {
-  const char* name;
-  uint8_t scan;
-};
-const KeyName KeyNames[] = {
-    {"F1", 0x3B},    {"F2", 0x3C},   {"F3", 0x3D},    {"F4", 0x3E},   {"F5", 0x3F},        {"F6", 0x40},
-    {"F7", 0x41},    {"F8", 0x42},   {"F9", 0x43},    {"F10", 0x44},  {"Enter", 0x1C},     {"Esc", 0x01},
-    {"Tab", 0x0F},   {"Backspace", 0x0E}, {"Space", 0x39}, {"Up", 0x48}, {"Down", 0x50},   {"Left", 0x4B},
-    {"Right", 0x4D}, {"PgUp", 0x49}, {"PgDn", 0x51},  {"Home", 0x47}, {"End", 0x4F},       {"Ins", 0x52},
-    {"Del", 0x53},
-};
-
 [[noreturn]] void BadLine(int line, const std::string& text) {
   PlatformFailure("bad input script line %d: \"%s\"", line, text.c_str());
 }
@@ -78,35 +66,6 @@ bool ParseNumber(const std::string& w, int32_t* value) {
   if (*end || v < -32768 || v > 32767) return false;
   *value = (int32_t)v;
   return true;
-}
-
-bool ParseKey(std::string name, uint16_t* code, uint16_t* flags) {
-  *flags = 0;
-  for (;;) {
-    if (name.size() > 6 && strncasecmp(name.c_str(), "shift+", 6) == 0) {
-      *flags |= ShiftLeft;
-      name.erase(0, 6);
-    } else if (name.size() > 5 && strncasecmp(name.c_str(), "ctrl+", 5) == 0) {
-      *flags |= ShiftCtrl;
-      name.erase(0, 5);
-    } else if (name.size() > 4 && strncasecmp(name.c_str(), "alt+", 4) == 0) {
-      *flags |= ShiftAlt;
-      name.erase(0, 4);
-    } else {
-      break;
-    }
-  }
-  if (name.size() == 1) {
-    *code = KeyCodeOfCharacter(name[0], *flags);
-    return *code != 0;
-  }
-  for (const KeyName& k : KeyNames) {
-    if (strcasecmp(k.name, name.c_str()) == 0) {
-      *code = KeyCodeOfScan(k.scan, *flags);
-      return true;
-    }
-  }
-  return false;
 }
 
 bool ParseButtons(const std::string& w, int16_t* buttons) {
@@ -153,7 +112,7 @@ void ParseLine(const std::string& text, int line) {
     std::string name = Word(p);
     a.kind = KeyAction;
     a.busy = verb == "busykey";
-    if (!ParseKey(name, &a.code, &a.flags) || !RestIsEmpty(p)) BadLine(line, text);
+    if (!KeyOfName(name.c_str(), &a.code, &a.flags) || !RestIsEmpty(p)) BadLine(line, text);
     Actions.push_back(a);
   } else if (verb == "type") {
     if (*p == ' ' || *p == '\t') p++;

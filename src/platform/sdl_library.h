@@ -15,7 +15,8 @@
   X(RenderReadPixels) X(ShowCursor) X(GetModState) X(PumpEvents) X(PollEvent) X(WarpMouseInWindow) X(GetTicks)  \
   X(Delay) X(OpenAudioDevice) X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(ClearQueuedAudio)        \
   X(SetWindowTitle) X(SetWindowFullscreen) X(GetWindowFlags) X(GetWindowSize) X(GetRendererOutputSize)          \
-  X(SetWindowMinimumSize) X(HideWindow) X(ShowWindow) X(SetRenderDrawColor)
+  X(SetWindowMinimumSize) X(HideWindow) X(ShowWindow) X(SetRenderDrawColor) X(GetWindowBordersSize)          \
+  X(SetWindowSize) X(SetWindowPosition)
 
 struct SdlFunctions {
 #define QUARV_SDL_POINTER(name) decltype(&SDL_##name) name;

@@ -8,6 +8,7 @@
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
 #include "platform/keyboard.h"
+#include "base/log.h"
 #include "base/tones.h"
 
 namespace {
@@ -46,6 +47,8 @@ uint16_t AskQuestion(int16_t x, int16_t y, const char* line1, const char* line2,
 }
 
 void ShowNotice(int16_t x, int16_t y, const char* line1, const char* line2) {
+  // The log keeps what the user was told.
+  WriteLog(": Notice: %s%s%s\n", line1, line2 ? " " : "", line2 ? line2 : "");
   RunMessageBox(x, y, line1, line2, 30, "Press any key to continue...");
 }
 

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/options.h"
 #include "base/version.h"
+#include "editor/key_bindings.h"
 #include "level/swap.h"
 #include "platform/config_files.h"
 #include "platform/files.h"
@@ -150,6 +151,7 @@ int ProgramMain(int argc, char** argv) {
   ChooseConfigFile(argc, argv);
   ReadConfigFile(config);
   ReadCommandLine(argc - 1, argv + 1);
+  ApplyKeyBindings();
   if (debug) {
     LogStream = OpenFile(LogFileName, "a");
     if (!LogStream) printf("Warning: Could not open log file \"%s\"", LogFileName);

@@ -179,6 +179,25 @@ void LoadMainWad(const char* fileName) {
   for (int32_t i = 0; i < wad->entryCount; i++) tail = AppendMasterEntry(tail, wad, wad->directory[i]);
 }
 
+// The first entry of the name that is not one of a level's own entries (the run of level entry
+// names after a level marker), or null.
+static MasterEntry* FindEntryOfNoLevel(const char* name) {
+  int inLevel = 0;
+  for (MasterEntry* e = MasterDirectory; e != nullptr; e = e->next) {
+    if (IsLevelMarkerName(e->entry.name)) {
+      inLevel = 10;
+      continue;
+    }
+    if (inLevel > 0 && IsLevelEntryName(e->entry.name)) {
+      inLevel--;
+      continue;
+    }
+    inLevel = 0;
+    if (strncmp(e->entry.name, name, 8) == 0) return e;
+  }
+  return nullptr;
+}
+
 void LoadPatchWad(const char* fileName) {
   if (!FileIsPresent(fileName)) {
     printf("Warning: patch WAD file \"%s\" doesn't exist.  Ignored.\n", fileName);
@@ -194,6 +213,7 @@ void LoadPatchWad(const char* fileName) {
   // its marker: merged by name they would replace another level's entries.
   int newLevelEntries = 0;
   MasterEntry* current = nullptr;
+  bool strayNoted = false;
   for (int32_t i = 0; i < wad->entryCount; i++) {
     const WadDirEntry& patch = wad->directory[i];
     char name[9];
@@ -204,6 +224,18 @@ void LoadPatchWad(const char* fileName) {
       continue;
     }
     newLevelEntries = 0;
+    if (levelCounter == 0 && IsLevelEntryName(patch.name)) {
+      // A level entry that follows no level marker belongs to no level, as in the game: it
+      // replaces no level's entry of its name, only one that also belongs to no level.
+      if (!strayNoted)
+        printf("   [Entry %s follows no level marker: it replaces no level's entry]\n", name);
+      strayNoted = true;
+      current = FindEntryOfNoLevel(patch.name);
+      if (current == nullptr) current = tail = AppendMasterEntry(tail, wad, patch);
+      current->wad = wad;
+      current->entry = patch;
+      continue;
+    }
     if (levelCounter == 0) {
       MasterEntry* found = LookUpEntry(MasterDirectory, name);
       if (found == nullptr) {

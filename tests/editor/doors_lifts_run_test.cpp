@@ -1,7 +1,7 @@
-// Doors, lifts and the x alignment made in the real program: a fixture level
-// in a patch WAD over Freedoom, the sector or the linedefs picked with the
-// keys a user would press, F8 and its menu, F2, and the saved patch WAD read
-// back.
+// Doors, lifts, the x alignment and a linedef joining two vertexes made in
+// the real program: a fixture level in a patch WAD over Freedoom, the objects
+// picked with the keys a user would press, F8 and its menu (or Ins), F2, and
+// the saved patch WAD read back and played in the game.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -315,15 +315,15 @@ struct PlayerPosition {
   int x = 0, y = 0, z = 0;  // map units
 };
 
-// Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
-// plays the demo on the saved level; where the player ended. With doomWalls the fixture has
-// Freedoom's own textures (WithDoomWalls) and is played without any added: the builders'
-// textures come from Doom's definition and are Freedoom's too.
-PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
-                             const std::vector<TicCommand>& walk, bool doomWalls = false) {
+// Edits the fixture in the editor with the keys, saves it, and plays the demo on the saved
+// level; where the player ended. With doomWalls the fixture has Freedoom's own textures
+// (WithDoomWalls) and is played without any added: the builders' textures come from Doom's
+// definition and are Freedoom's too.
+PlayerPosition PlayEditedLevel(const std::string& tag, const FixtureLevel& level, const std::string& keys,
+                               const std::vector<TicCommand>& walk, bool doomWalls = false) {
   std::string engine = EngineProgram();
-  EditorRun r = doomWalls ? RunOnFixture(tag, WithDoomWalls(level), PickSector(1) + "key F8\n" + item, true, {}, false)
-                          : RunOnFixture(tag, level, PickSector(1) + "key F8\n" + item);
+  EditorRun r = doomWalls ? RunOnFixture(tag, WithDoomWalls(level), keys, true, {}, false)
+                          : RunOnFixture(tag, level, keys);
   ExpectRanThrough(r);
   SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
   EXPECT_TRUE(saved.found) << r.run.out;
@@ -354,6 +354,13 @@ PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, 
     p.z = state[at + 2] >> 16;
   }
   return p;
+}
+
+// Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
+// plays the demo on the saved level; where the player ended.
+PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
+                             const std::vector<TicCommand>& walk, bool doomWalls = false) {
+  return PlayEditedLevel(tag, level, PickSector(1) + "key F8\n" + item, walk, doomWalls);
 }
 
 class DoorsLiftsInTheGame : public testing::Test {
@@ -409,6 +416,41 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerRidesTheLiftUpIntoTheHighRoom) {
   ASSERT_TRUE(p.found);
   EXPECT_LE(p.x, 256 - 16);
   EXPECT_EQ(p.z, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A room from (0, 0) to (512, 256) whose north and south walls each end at x = 256 and go on
+// from there (vertexes 2 and 5), with the player 1 start at (128, 128) facing east.
+FixtureLevel SplitWallsRoom() {
+  FixtureLevel l;
+  l.vertexes = {{0, 0}, {0, 256}, {256, 256}, {512, 256}, {512, 0}, {256, 0}};
+  for (int i = 0; i < 6; i++) {
+    l.lineDefs.push_back(MakeLineDef(i, (i + 1) % 6, 1, 0, 0, i, -1));
+    l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "GRSTNPB", 0));
+  }
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0)};
+  l.things = {MakeThing(128, 128, 0, 1)};
+  return l;
+}
+
+// Vertexes 2 and 5 marked and joined with Ins, and the new linedef across the room (impassable)
+// given a first sidedef (the game cannot load a linedef without one): it stops the player who
+// walks east; the level saved without it lets the player through.
+TEST_F(DoorsLiftsInTheGame, ALineDefJoiningTwoMarkedVertexesBlocksThePlayer) {
+  std::vector<TicCommand> tics;
+  Walk(tics, 60);
+  const std::string mark = "key j\ntype 2\nkey Enter\nmouse 319 239\nkey m\nkey j\ntype 5\nkey Enter\nmouse 319 239\nkey m\n";
+  PlayerPosition p = PlayEditedLevel("join-game", SplitWallsRoom(), "key v\n" + mark + "key Ins\nkey Enter\nkey 2\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_LE(p.x, 256 - 16);
+  EXPECT_GT(p.x, 128 + 64) << "the player walked";
+  // A lone vertex put in far outside the room instead: saved with a rebuild as well.
+  p = PlayEditedLevel("join-game-none", SplitWallsRoom(), "key v\nmouse 5 460\nkey Ins\n", tics);
+  ASSERT_TRUE(p.found);
+  EXPECT_GT(p.x, 256 + 16);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "level/level.h"
 #include "objects/lookup.h"
 #include "platform/keyboard.h"
+#include "platform/script.h"
 #include "base/options.h"
 #include "support/memory_level.h"
 #include "support/program.h"
@@ -223,6 +224,39 @@ TEST_F(EditorSession, InsertingAThingOnTheGrid) {
   EXPECT_EQ(t.y % 64, 0);
   EXPECT_LE(abs(t.x - px), 32);
   EXPECT_LE(abs(t.y - py), 32);
+}
+
+// Ins in Vertexes mode: on top of an existing vertex the new one merges into it (Y to the
+// question) and nothing changed (leaving asks nothing); in the open it is a change of the level and of its geometry;
+// so is a linedef joining two marked vertexes (without sides, it still blocks in the game).
+TEST_F(EditorSession, InsertingInVertexesModeChangesTheGeometryWhenItAddsSomething) {
+  dialogtest::StartHeadless("", true);
+  LoadLevel(1, 1);
+  int16_t vertexes = VertexCount, lineDefs = LineDefCount;
+  dialogtest::StopHeadless();
+  FreeLevel();
+  struct Case {
+    const char* what;
+    std::string keys;
+    int addedVertexes, addedLineDefs;
+    bool changed;
+  } cases[] = {
+      {"on an existing vertex", JumpTo(10) + "mouse 319 239\nkey Ins\nkey y\nkey Esc\n", 0, 0, false},
+      {"in the open", "mouse 5 460\nkey Ins\nkey Esc\nkey y\n", 1, 0, true},
+      {"two marked vertexes joined", JumpTo(10) + "key m\n" + JumpTo(200) + "key m\nkey Ins\nkey Esc\nkey y\n", 0, 1,
+       true},
+  };
+  for (const Case& c : cases) {
+    Run("key v\n" + c.keys);
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what;
+    EXPECT_EQ(VertexCount, vertexes + c.addedVertexes) << c.what;
+    EXPECT_EQ(LineDefCount, lineDefs + c.addedLineDefs) << c.what;
+    EXPECT_EQ(LevelModified, c.changed) << c.what;
+    EXPECT_EQ(GeometryModified, c.changed) << c.what;
+    dialogtest::StopHeadless();
+    started = false;
+    FreeLevel();
+  }
 }
 
 TEST_F(EditorSession, ConnectingMarkedVertexesAndMakingASectorOnTheNewLineDefs) {

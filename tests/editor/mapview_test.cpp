@@ -322,8 +322,10 @@ TEST_F(MapViewTest, InfoBarTexts) {
   const InfoCase cases[] = {
       {"unchanged", ObjectKind::Thing, false, false, 0.125f, 0, "Editing Things on E1M1", "Scale: 1/8  Grid: 0"},
       {"changed", ObjectKind::Thing, true, false, 2.0f, 0, "Editing Things on E1M1 *", "Scale: 2/1  Grid: 0"},
-      {"geometry changed", ObjectKind::Vertex, true, true, 1.0f, 64, "Editing Vertices on E1M1 #",
+      {"geometry changed", ObjectKind::Vertex, true, true, 1.0f, 64, "Editing Vertices on E1M1 *#",
        "Scale: 1/1  Grid: 64"},
+      {"both marks in the long mode name", ObjectKind::LineDef, true, true, 1.0f, 8,
+       "Editing LineDefs & SideDefs on E1M1*#", "Scale: 1/1  Grid: 8"},
       {"geometry only", ObjectKind::Sector, false, true, 1.0f / 3, 128, "Editing Sectors on E1M1 #",
        "Scale: 1/3  Grid: 128"},
       {"LineDefs", ObjectKind::LineDef, false, false, 4.0f, 8, "Editing LineDefs & SideDefs on E1M1",

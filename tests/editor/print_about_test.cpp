@@ -69,47 +69,65 @@ uint32_t ShownColour(int16_t n) {
   return (uint32_t)rgb[0] << 16 | (uint32_t)rgb[1] << 8 | rgb[2];
 }
 
-// The map of two rooms, 512 by 256 map units, fills the picture's longer side at the largest
-// scale: its walls are where the map transform of that scale puts them, in the mode's colours,
-// and the editor's screen and view are as before.
+// The map of two rooms, 512 by 256 map units (or, turned about the diagonal, 256 by 512), fills
+// the picture's longer side at the largest scale: its walls are where the map transform of that
+// scale puts them, in the mode's colours, and the editor's screen and view are as before.
 TEST_F(PrintTest, TheWholeMapAtTheLargestScale) {
-  Use(TwoSquares(), "type map.png\nkey Enter\n");
-  ViewScale = 0.5f;
-  CentreViewOn(100, 50);
-  int w, h;
-  float scale;
-  int16_t cx, cy;
-  MapPictureSize(ObjectKind::Thing, &w, &h, &scale, &cx, &cy);
-  EXPECT_EQ(w, 8192);
-  EXPECT_GE(h, 4096);
-  EXPECT_LT(h, 4200);
-  EXPECT_EQ(cx, 256);
-  EXPECT_EQ(cy, 128);
-  Press(KeyPrint);
-  EXPECT_EQ(ScriptActionsLeft(), 0);
-  EXPECT_TRUE(RedrawMap);
-  EXPECT_EQ(ScreenRight, 639);
-  EXPECT_EQ(ScreenBottom, 479);
-  EXPECT_FLOAT_EQ(ViewScale, 0.5f);
-  EXPECT_EQ(ViewOriginX, 100);
-  EXPECT_EQ(ViewOriginY, 50);
-  Picture p = ReadPicture(dir + "/MAP.PNG");  // typed names are upper case
-  ASSERT_TRUE(p.read);
-  EXPECT_EQ(p.w, w);
-  EXPECT_EQ(p.h, h);
-  int midX = (w - 1) / 2, midY = (h - 1) / 2;
-  auto sx = [&](int x) { return midX + (int)((float)(int16_t)(x - cx) * scale); };
-  auto sy = [&](int y) { return midY + (int)((float)(int16_t)(cy - y) * scale); };
-  // The outer walls are impassable (colour 90 in Things mode), the shared wall is not (102).
-  EXPECT_EQ(p.At(sx(0), sy(200)), ShownColour(90));
-  EXPECT_EQ(p.At(sx(512), sy(40)), ShownColour(90));
-  EXPECT_EQ(p.At(sx(300), sy(0)), ShownColour(90));
-  EXPECT_EQ(p.At(sx(256), sy(60)), ShownColour(102));
-  EXPECT_EQ(p.At(sx(10), sy(10)), 0u);
-  // Within the margin of 16 pixels around the level.
-  EXPECT_GE(sx(0), 15);
-  EXPECT_LE(sx(512), w - 16);
-  EXPECT_GE(sy(256), 15);
+  for (bool tall : {false, true}) {
+    SCOPED_TRACE(tall ? "tall" : "wide");
+    FixtureLevel level = TwoSquares();
+    if (tall) {
+      for (Vertex& v : level.vertexes) std::swap(v.x, v.y);
+      for (Thing& t : level.things) std::swap(t.x, t.y);
+    }
+    // A point of the wide map, where the map in the picture has it.
+    auto at = [&](int x, int y) { return tall ? std::pair<int, int>(y, x) : std::pair<int, int>(x, y); };
+    Use(level, "type map.png\nkey Enter\n");
+    ViewScale = 0.5f;
+    CentreViewOn(100, 50);
+    int w, h;
+    float scale;
+    int16_t cx, cy;
+    MapPictureSize(ObjectKind::Thing, &w, &h, &scale, &cx, &cy);
+    int longSide = tall ? h : w, shortSide = tall ? w : h;
+    EXPECT_EQ(longSide, 8192);
+    EXPECT_GE(shortSide, 4096);
+    EXPECT_LT(shortSide, 4200);
+    EXPECT_EQ((std::pair<int, int>(cx, cy)), at(256, 128));
+    Press(KeyPrint);
+    EXPECT_EQ(ScriptActionsLeft(), 0);
+    EXPECT_TRUE(RedrawMap);
+    EXPECT_EQ(ScreenRight, 639);
+    EXPECT_EQ(ScreenBottom, 479);
+    EXPECT_FLOAT_EQ(ViewScale, 0.5f);
+    EXPECT_EQ(ViewOriginX, 100);
+    EXPECT_EQ(ViewOriginY, 50);
+    Picture p = ReadPicture(dir + "/MAP.PNG");  // typed names are upper case
+    ASSERT_TRUE(p.read);
+    EXPECT_EQ(p.w, w);
+    EXPECT_EQ(p.h, h);
+    int midX = (w - 1) / 2, midY = (h - 1) / 2;
+    auto sx = [&](int x) { return midX + (int)((float)(int16_t)(x - cx) * scale); };
+    auto sy = [&](int y) { return midY + (int)((float)(int16_t)(cy - y) * scale); };
+    // Outside the picture: no colour the screen shows.
+    auto colourAt = [&](int x, int y) {
+      std::pair<int, int> m = at(x, y);
+      int px = sx(m.first), py = sy(m.second);
+      return px >= 0 && px < p.w && py >= 0 && py < p.h ? p.At(px, py) : 0xFFFFFFFFu;
+    };
+    // The outer walls are impassable (colour 90 in Things mode), the shared wall is not (102).
+    EXPECT_EQ(colourAt(0, 200), ShownColour(90));
+    EXPECT_EQ(colourAt(512, 40), ShownColour(90));
+    EXPECT_EQ(colourAt(300, 0), ShownColour(90));
+    EXPECT_EQ(colourAt(256, 60), ShownColour(102));
+    EXPECT_EQ(colourAt(10, 10), 0u);
+    // Within the margin of 16 pixels around the level.
+    std::pair<int, int> low = at(0, 0), high = at(512, 256);
+    EXPECT_GE(sx(low.first), 15);
+    EXPECT_LE(sx(high.first), w - 16);
+    EXPECT_GE(sy(high.second), 15);
+    EXPECT_LE(sy(low.second), h - 16);
+  }
 }
 
 // A small level still gives a picture of at least 640 x 480; a grid that is shown is printed too.

@@ -12,6 +12,7 @@
 
 #include "editor_support.h"
 #include "fixture_wad.h"
+#include "level_fixtures.h"
 #include "platform/bytes.h"
 
 namespace {
@@ -151,6 +152,79 @@ TEST(SaveIntoWad, ANewLevelWithOnlyThingsBuildsItsOwnNodes) {
   // Read back by the program, the level is the one saved.
   ProgramRun back = RunWithScript(dir, "key q\nkey n\n", {"-file", "E1M1.WAD"}, "E 1 1\nQ\n");
   EXPECT_EQ(back.status, 0) << back.out;
+}
+
+// A save that does not happen changes no file: stopped during the node build or refused for
+// its size, a save into the open patch WAD or over another file (after yes to the question)
+// leaves that file and its older backup as they were.
+TEST(SaveIntoWad, ASaveThatDoesNotHappenChangesNoFile) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::vector<uint8_t> freedoom = ReadBytes(QUARV_FREEDOOM_WAD);
+  // A vertex put in (geometry changed) where E1M1 has none near, then the save.
+  const std::string change = "wait 3\nkey V\nmouse 5 470\nwait 3\nkey Ins\nwait 3\nkey F2\n";
+  const std::string noPlayer2 = "key n\n";  // the scrambled level has no player 2 start: save anyway
+  const std::string stop = "key y\nbusykey Esc\nkey y\n";  // rebuild, Esc, stop
+  const std::string refused = "key y\nkey Enter\n";            // rebuild, the notice
+  struct Case {
+    const char* what;
+    bool scrambled;    // the level: Freedoom's E1M1, or lines strewn over the map (refused)
+    const char* file;  // the file saved into
+    std::string answers;
+  } cases[] = {
+      {"stopped, into the open patch WAD", false, "E1M1.WAD", "key Enter\n" + stop},
+      {"stopped, over another file", false, "OTHER.WAD", "type OTHER.WAD\nkey Enter\nkey y\n" + stop},
+      {"refused, into the open patch WAD", true, "E1M1.WAD", "key Enter\n" + refused},
+      {"refused, over another file", true, "OTHER.WAD", "type OTHER.WAD\nkey Enter\nkey y\n" + refused},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("unsaved");
+    RemoveTestDirIfAllPass(dir);
+    std::vector<FixtureEntry> level =
+        c.scrambled ? LevelEntries("E1M1", ScrambledLevel(460, 32767, 1)) : LevelRenamed(freedoom, "E1M1", "E1M1");
+    WriteWadFile(dir + "/E1M1.WAD", "PWAD", level);
+    WriteWadFile(dir + "/OTHER.WAD", "PWAD", {{"MYMUSIC", {1, 2, 3}}});
+    std::ofstream(dir + "/E1M1.BAK", std::ios::binary) << "an older backup";
+    std::ofstream(dir + "/OTHER.BAK", std::ios::binary) << "another backup";
+    const std::vector<uint8_t> wad = ReadBytes(dir + "/E1M1.WAD"), other = ReadBytes(dir + "/OTHER.WAD");
+    ProgramRun r = RunWithScript(dir, change + (c.scrambled ? noPlayer2 : "") + c.answers + "wait 3\nkey Esc\nkey y\n",
+                                 {"-file", "E1M1.WAD"},
+                                 "E 1 1\nQ\n");
+    ASSERT_EQ(r.status, 0) << c.what << r.out;
+    EXPECT_EQ(RunFilesIn(dir), (std::vector<std::string>{"E1M1.BAK", "E1M1.WAD", "OTHER.BAK", "OTHER.WAD"})) << c.what;
+    EXPECT_EQ(ReadText(dir + "/E1M1.BAK"), "an older backup") << c.what;
+    EXPECT_EQ(ReadText(dir + "/OTHER.BAK"), "another backup") << c.what;
+    EXPECT_EQ(ReadBytes(dir + "/E1M1.WAD"), wad) << c.what;
+    EXPECT_EQ(ReadBytes(dir + "/OTHER.WAD"), other) << c.what;
+  }
+}
+
+// A new level saved with N to the rebuild question gets no nodes of the level it replaces: its
+// SEGS, SSECTORS, NODES and BLOCKMAP are empty, a notice says it will not play, and the info bar
+// keeps "#" (the nodes are still to be built) without "*" (it is saved).
+TEST(SaveIntoWad, ANewLevelSavedWithoutARebuildGetsNoForeignNodes) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("no-foreign-nodes");
+  RemoveTestDirIfAllPass(dir);
+  // Three vertexes, two of them joined by a linedef; then F2 past the missing player start.
+  const std::string draw =
+      "key V\nmouse 300 200\nwait 3\nkey Ins\nmouse 400 200\nwait 3\nkey Ins\nmouse 400 300\nwait 3\nkey Ins\n"
+      "mouse 300 200\nwait 3\nkey M\nmouse 400 200\nwait 3\nkey M\nwait 2\nkey Ins\nwait 2\n";
+  ProgramRun r = RunWithScript(dir, draw + "key F2\nkey y\nkey Enter\nkey n\nwait 2\nsnap notice.png\nkey Enter\n"
+                                           "wait 2\nsnap saved.png\nkey q\nkey y\n",
+                               {"-debug"}, "C 1 1\nQ\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The log keeps the notice.
+  EXPECT_NE(ReadText(dir + "/QUARV.LOG")
+                .find(": Notice: Saved without NODES, SEGS, SSECTORS and BLOCKMAP: the level will not play until it "
+                      "is saved with a rebuild.\n"),
+            std::string::npos);
+  std::vector<FixtureEntry> saved = WadEntriesOf(dir + "/E1M1.WAD");
+  ASSERT_EQ(saved.size(), 11u);
+  EXPECT_EQ(saved[2].data.size(), 14u);  // the linedef
+  EXPECT_EQ(saved[4].data.size(), 12u);  // its vertexes and the third
+  for (int i : {5, 6, 7, 9, 10}) EXPECT_TRUE(saved[i].data.empty()) << saved[i].name;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/notice.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/saved.png"));
 }
 
 }  // namespace

@@ -39,13 +39,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs the editor on E1M1 of the main WAD with the script, in dir.
+// Runs the editor on E1M1 of the main WAD (or the level the shell commands name) with the
+// script, in dir.
 ProgramRun RunEditor(const std::string& dir, const std::vector<std::string>& args, const std::string& script,
-                     const std::vector<std::string>& env = {}) {
+                     const std::vector<std::string>& env = {}, const std::string& commands = "E 1 1\nQ\n") {
   WriteText(dir + "/script.txt", script);
   std::vector<std::string> allEnv = {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=" + dir + "/script.txt"};
   allEnv.insert(allEnv.end(), env.begin(), env.end());
-  return RunQuarv(dir, args, "E 1 1\nQ\n", allEnv);
+  return RunQuarv(dir, args, commands, allEnv);
 }
 
 // A small Heretic-like main WAD (no TITLEPIC, no ENDOOM) with a level E1M1 that has its player start.
@@ -55,20 +56,31 @@ void WriteHereticLikeWad(const std::string& path) {
   WriteWadFile(path, "IWAD", e);
 }
 
+// E1M1, and E2M3 whose episode and mission differ: -warp names the episode, then the mission.
 TEST(TestInGame, TheEngineGetsTheMainWadThePatchesAndTheSavedLevel) {
   if (!HaveFreedoom()) GTEST_SKIP();
-  std::string dir = MakeTestDir("game-args");
-  WriteStandIn(dir + "/engine.sh");
-  // A patch WAD named in lower case on disk: the engine gets the name the file has.
-  WriteWadFile(dir + "/extra.wad", "PWAD", {{"EXTRA", {1, 2, 3}}});
-  WriteText(dir + "/QUARV.INI", "reminder1 = off\nengine = ./engine.sh\nengineargs = -nosound  -skill 2\n");
-  ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD, "-pw", "extra.wad"}, "key F7\nkey Enter\nkey Esc\n");
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("Loading patch WAD file: E1M1.WAD...\n"), std::string::npos) << r.out;
-  std::vector<std::string> want = {"-iwad", QUARV_FREEDOOM_WAD, "-file", "extra.wad", "E1M1.WAD",
-                                   "-warp", "1", "1", "-nosound", "-skill", "2"};
-  EXPECT_EQ(Lines(ReadText(dir + "/args.txt")), want);
-  EXPECT_EQ(ReadText(dir + "/engine.txt"), "engine.sh\n");
+  struct Case {
+    const char* level;
+    const char* commands;
+    const char* episode;
+    const char* mission;
+  } cases[] = {{"E1M1", "E 1 1\nQ\n", "1", "1"}, {"E2M3", "E 2 3\nQ\n", "2", "3"}};
+  for (const Case& c : cases) {
+    std::string dir = MakeTestDir("game-args");
+    WriteStandIn(dir + "/engine.sh");
+    // A patch WAD named in lower case on disk: the engine gets the name the file has.
+    WriteWadFile(dir + "/extra.wad", "PWAD", {{"EXTRA", {1, 2, 3}}});
+    WriteText(dir + "/QUARV.INI", "reminder1 = off\nengine = ./engine.sh\nengineargs = -nosound  -skill 2\n");
+    ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD, "-pw", "extra.wad"}, "key F7\nkey Enter\nkey Esc\n", {},
+                             c.commands);
+    EXPECT_EQ(r.status, 0) << c.level << r.out;
+    const std::string saved = std::string(c.level) + ".WAD";
+    EXPECT_NE(r.out.find("Loading patch WAD file: " + saved + "...\n"), std::string::npos) << r.out;
+    std::vector<std::string> want = {"-iwad", QUARV_FREEDOOM_WAD, "-file", "extra.wad", saved,
+                                     "-warp", c.episode, c.mission, "-nosound", "-skill", "2"};
+    EXPECT_EQ(Lines(ReadText(dir + "/args.txt")), want) << c.level;
+    EXPECT_EQ(ReadText(dir + "/engine.txt"), "engine.sh\n") << c.level;
+  }
 }
 
 // The File menu's entry does the same; a save cancelled at the file name tests nothing.

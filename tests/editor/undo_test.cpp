@@ -15,6 +15,7 @@
 #include "base/options.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
+#include "fixture_wad.h"
 #include "level/level.h"
 #include "level/save.h"
 #include "level/swap.h"
@@ -457,6 +458,49 @@ TEST_F(UndoHistory, SavingAndUndoingPastTheSaveKeepTheChangeFlagsTrue) {
   EXPECT_TRUE(GeometryModified);
 }
 
+// A level whose vertexes loading renumbered (an unused one in the middle of VERTEXES) is saved
+// with a rebuild although its geometry did not change: the saved state is the one the nodes on
+// disk fit, and undo and redo around it give the flags of a rebuilt save.
+TEST_F(UndoHistory, ASaveThatRebuiltRenumberedVertexesIsTheStateTheNodesFit) {
+  FixtureLevel room = SquareRoom();
+  room.vertexes.insert(room.vertexes.begin() + 2, Vertex{4000, 4000});
+  for (LineDef& l : room.lineDefs) {
+    if (l.startVertex >= 2) l.startVertex++;
+    if (l.endVertex >= 2) l.endVertex++;
+  }
+  const std::string patch = File("RENUMBERED.WAD");
+  WriteWadFile(patch, "PWAD", LevelEntries("E1M1", room));
+  testing::internal::CaptureStdout();
+  LoadPatchWad(patch.c_str());
+  testing::internal::GetCapturedStdout();
+  Load(1, 1);
+  ASSERT_TRUE(LevelVertexesRenumbered);
+  ASSERT_FALSE(GeometryModified);
+  AddObject(ObjectKind::Thing, -1, 64, 64);
+  EndUndoStep();
+  AddObject(ObjectKind::Thing, -1, 96, 64);
+  EndUndoStep();
+  ASSERT_TRUE(UndoStep());
+  ASSERT_TRUE(SaveLevel(File("SAVED.WAD").c_str()));
+  EndUndoStep();
+  EXPECT_FALSE(LevelVertexesRenumbered);
+  EXPECT_FALSE(LevelModified);
+  EXPECT_FALSE(GeometryModified);
+  struct Case {
+    const char* what;
+    bool (*move)();
+    bool modified;
+  } cases[] = {{"back to the loaded level", UndoStep, true},
+               {"forward to the saved state", RedoStep, false},
+               {"forward past it", RedoStep, true},
+               {"back to it", UndoStep, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.move()) << c.what;
+    EXPECT_EQ(LevelModified, c.modified) << c.what;
+    EXPECT_FALSE(GeometryModified) << c.what;
+  }
+}
+
 TEST_F(UndoHistory, EditsUndoneToTheLoadedLevelSaveTheSixNodeAndMapEntriesAsTheyWere) {
   Load(1, 1);
   ASSERT_FALSE(LevelVertexesRenumbered);
@@ -477,9 +521,10 @@ TEST_F(UndoHistory, EditsUndoneToTheLoadedLevelSaveTheSixNodeAndMapEntriesAsThey
 }
 
 TEST_F(UndoHistory, ASaveWithoutRebuildingLeavesTheGeometryChangedInEveryState) {
-  expert = 0;  // the rebuild question is answered no
+  expert = 0;  // the rebuild question is answered no; the old SEGS name vertexes only they used,
+               // which loading left out, so the notice that the level is saved without them takes a key
   dialogtest::StopHeadless();
-  dialogtest::StartHeadless("key n\n", false);
+  dialogtest::StartHeadless("key n\nkey Enter\n", false);
   Load(1, 1);
   AddObject(ObjectKind::Vertex, -1, 0, 0);
   EndUndoStep();
@@ -495,7 +540,9 @@ TEST_F(UndoHistory, ASaveWithoutRebuildingLeavesTheGeometryChangedInEveryState) 
   EXPECT_TRUE(GeometryModified);
 }
 
-TEST_F(UndoHistory, StepsThatChangeNoGeometryLeaveTheGeometryFlagAsTheEditsDid) {
+// A step marks the geometry changed when the edits did, or when it changed the vertexes or the
+// linedefs' ends and sides whatever the edits said; else the flag stays as the edits left it.
+TEST_F(UndoHistory, TheGeometryFlagFollowsTheEditsAndWhatTheStepChanged) {
   Load(1, 1);
   struct Case {
     const char* name;
@@ -530,12 +577,29 @@ TEST_F(UndoHistory, StepsThatChangeNoGeometryLeaveTheGeometryFlagAsTheEditsDid) 
          LevelModified = GeometryModified = true;
        },
        true},
+      // Edits that do not say so themselves: the step sees what changed.
+      {"a linedef's second sidedef taken away",
+       [] {
+         RequireObjects({ObjectKind::LineDef});
+         int16_t l = 0;
+         while (LevelLineDefs[l].secondSideDef < 0) l++;
+         LevelLineDefs[l].secondSideDef = -1;
+         LevelModified = true;
+       },
+       true},
+      {"a linedef's first sidedef changed",
+       [] {
+         RequireObjects({ObjectKind::LineDef});
+         LevelLineDefs[7].firstSideDef = LevelLineDefs[8].firstSideDef;
+         LevelModified = true;
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.edit();
-    EXPECT_EQ(GeometryModified, c.geometry);
     EndUndoStep();
+    EXPECT_EQ(GeometryModified, c.geometry);
     ASSERT_TRUE(UndoStep());
     EXPECT_FALSE(LevelModified);
     EXPECT_FALSE(GeometryModified);
@@ -704,20 +768,54 @@ TEST_F(UndoHistory, UnderATightHeapTheHistoryGivesWayBeforeTheLevelIsSwapped) {
   EXPECT_FALSE(UndoStep());
 }
 
-TEST_F(UndoHistory, TheOldestStepsGiveWayFirstWhenLittleIsMissing) {
-  Load(1, 5);
-  for (int i = 0; i < 50; i++) {
-    AddObject(ObjectKind::Thing, -1, (int16_t)(8 * i), 0);
-    EndUndoStep();
+// Memory a little short: the steps farthest from the level's state give way first (the oldest
+// undo steps while there are any, else the last redo steps); the level stays as it is, and the
+// nearest steps still lead where they did.
+TEST_F(UndoHistory, TheStepsFarthestAwayGiveWayFirstWhenLittleIsMissing) {
+  struct Case {
+    const char* what;
+    int undone;  // of the 50 steps
+  } cases[] = {{"undo steps only", 0}, {"undo and redo steps", 25}, {"redo steps only", 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(1, 5);
+    const int16_t things = ThingCount;
+    for (int i = 0; i < 50; i++) {
+      AddObject(ObjectKind::Thing, -1, (int16_t)(8 * i), 0);
+      EndUndoStep();
+    }
+    for (int i = 0; i < c.undone; i++) ASSERT_TRUE(UndoStep());
+    const int behind = UndoStepsBehind(), ahead = UndoStepsAhead();
+    const LevelState now = Snapshot();
+    SetHeapBudget(HeapUsedBytes() + 100);
+    void* block = AllocHugeBlock(300);
+    ReleaseHugeBlock(block);
+    SetHeapBudget(RoomyHeapBudget);
+    EXPECT_TRUE(UndoHistoryKept());
+    EXPECT_TRUE(Snapshot() == now);
+    if (behind > 0) {
+      EXPECT_LT(UndoStepsBehind(), behind);
+      EXPECT_GT(UndoStepsBehind(), 0);
+      EXPECT_EQ(UndoStepsAhead(), ahead);
+    } else {
+      EXPECT_EQ(UndoStepsBehind(), 0);
+      EXPECT_LT(UndoStepsAhead(), ahead);
+      EXPECT_GT(UndoStepsAhead(), 0);
+    }
+    // One step back takes out the thing put in last; one forward puts in the next one.
+    const int16_t shown = (int16_t)(50 - c.undone);
+    if (UndoStepsBehind() > 0) {
+      ASSERT_TRUE(UndoStep());
+      EXPECT_EQ(ThingCount, things + shown - 1);
+      ASSERT_TRUE(RedoStep());
+    }
+    if (UndoStepsAhead() > 0) {
+      ASSERT_TRUE(RedoStep());
+      ASSERT_EQ(ThingCount, things + shown + 1);
+      RequireObjects({ObjectKind::Thing});
+      EXPECT_EQ(LevelThings[ThingCount - 1].x, 8 * shown);
+    }
   }
-  int steps = UndoStepsBehind();
-  SetHeapBudget(HeapUsedBytes() + 100);
-  void* block = AllocHugeBlock(300);
-  EXPECT_TRUE(UndoHistoryKept());
-  EXPECT_LT(UndoStepsBehind(), steps);
-  EXPECT_GT(UndoStepsBehind(), 0);
-  ReleaseHugeBlock(block);
-  SetHeapBudget(RoomyHeapBudget);
 }
 
 TEST_F(UndoHistory, WithoutUndoMemoryNothingIsKept) {

@@ -9,6 +9,7 @@
 #include "support/fixture_levels.h"
 #include "support/memory_level.h"
 #include "freedoom_fixtures.h"
+#include "level_fixtures.h"
 #include "base/options.h"
 
 namespace {
@@ -294,6 +295,42 @@ TEST(NodeBuilder, RealLevelsComeOutTheSameWithBothWaysOfCounting) {
     EXPECT_EQ(fast.vertexes, slow.vertexes) << name;
     EXPECT_GT(fast.nodes.size(), 100u) << name;
   }
+  FreeLevel();
+}
+
+}  // namespace
+
+namespace {
+
+// The same on generated levels that put the faster counting to the test: star-shaped pillars
+// (diagonal lines, many crossings near the ends of segs), lines scrambled across each other and
+// a grid of rooms (long runs of lines on one axis), at several splitfactors.
+TEST(NodeBuilder, GeneratedLevelsComeOutTheSameWithBothWaysOfCounting) {
+  struct Generated {
+    const char* name;
+    FixtureLevel level;
+  };
+  const Generated levels[] = {{"star pillars", StarPillarLevel(404, 3)},
+                              {"scrambled", ScrambledLevel(120, 2048, 5)},
+                              {"grid of rooms", RoomGridLevel(180)}};
+  for (const Generated& g : levels) {
+    for (int factor : {8, 0, 17}) {
+      splitfactor = (int16_t)factor;
+      InstallLevel(g.level);
+      NodeChoiceStepwise = false;
+      Built fast = BuildNodes();
+      InstallLevel(g.level);
+      NodeChoiceStepwise = true;
+      Built slow = BuildNodes();
+      NodeChoiceStepwise = false;
+      EXPECT_EQ(fast.segs, slow.segs) << g.name << ", splitfactor " << factor;
+      EXPECT_EQ(fast.ssectors, slow.ssectors) << g.name << ", splitfactor " << factor;
+      EXPECT_EQ(fast.nodes, slow.nodes) << g.name << ", splitfactor " << factor;
+      EXPECT_EQ(fast.vertexes, slow.vertexes) << g.name << ", splitfactor " << factor;
+      EXPECT_GT(fast.nodes.size(), 30u) << g.name;
+    }
+  }
+  splitfactor = 8;
   FreeLevel();
 }
 

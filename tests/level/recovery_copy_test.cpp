@@ -56,14 +56,35 @@ TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
   EXPECT_STREQ(back.sources, "MAIN.WAD\nPATCH.WAD\n");
   EXPECT_EQ(back.time, facts.time);
 
+  // Copies written whole from a level whose first linedef names a vertex that is not there.
+  auto copyNaming = [&](int16_t vertex) {
+    FixtureLevel damaged = room;
+    damaged.lineDefs[0].endVertex = vertex;
+    InstallLevel(damaged);
+    EXPECT_TRUE(WriteRecoveryCopy(path.c_str(), &facts));
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    FreeLevel();
+    return bytes;
+  };
+  const int16_t vertexes = (int16_t)room.vertexes.size();
+  const std::vector<uint8_t> pastTheLast = copyNaming(vertexes), negative = copyNaming(-1);
+  InstallLevel(room);
+
   struct Case {
     const char* what;
     size_t keep;  // bytes kept (cut short); 0 keeps all
     size_t flip;  // a byte changed; 0 none
-  } cases[] = {{"cut short", 100, 0},      {"only the header", 64, 0}, {"empty", 1, 0},
-               {"a record changed", 0, 80}, {"the version", 0, 8},     {"the checksum", 0, 1}};
+    const std::vector<uint8_t>* copy;  // the copy damaged so, or another one
+  } cases[] = {{"cut short", 100, 0, &whole},
+               {"only the header", 64, 0, &whole},
+               {"empty", 1, 0, &whole},
+               {"a record changed", 0, 80, &whole},
+               {"the version", 0, 8, &whole},
+               {"the checksum", 0, 1, &whole},
+               {"a linedef's vertex equal to the count", 0, 0, &pastTheLast},
+               {"a linedef's vertex below 0", 0, 0, &negative}};
   for (const Case& c : cases) {
-    std::vector<uint8_t> bytes = whole;
+    std::vector<uint8_t> bytes = *c.copy;
     if (c.keep) bytes.resize(c.keep - (c.keep == 1 ? 1 : 0));
     if (c.flip) bytes[c.flip == 1 ? bytes.size() - 1 : c.flip] ^= 0x5A;
     WriteBytes(path, bytes);

@@ -10,6 +10,8 @@
 #include "level/save_support.h"
 #include "objects/edit_objects.h"
 #include "base/options.h"
+#include "platform/script.h"
+#include "wad/wadfile.h"
 
 namespace {
 
@@ -214,28 +216,39 @@ TEST_F(SaveTest, VertexesRenumberedOnLoadingAreRebuilt) {
   EXPECT_FALSE(LevelVertexesRenumbered);
 }
 
-// The rebuild question: N keeps the old node entries (and the geometry marked as changed);
-// Y rebuilds them; any other key cancels the save, before anything is written.
+// The rebuild question: N keeps the old node entries when they fit the level (and the geometry
+// stays marked as changed); Y rebuilds them; any other key cancels the save, before anything is
+// written.
 TEST_F(SaveTest, TheRebuildQuestionDecides) {
-  FixtureLevel level = WithNodeEntries(TwoRoomsLevel());
-  Load(level);
+  Load(WithNodeEntries(TwoRoomsLevel()));
+  GeometryModified = LevelModified = true;
+  expert = 1;
+  Save("");
+  expert = 0;
+  const std::vector<SavedEntry> built = ReadSavedWad(Target());
+  ASSERT_EQ(built.size(), 11u);
+  FreeLevel();
+  LoadLevel(1, 1);
   LevelVertexes[5].x = 520;
   GeometryModified = LevelModified = true;
+  const std::vector<std::string> files = Files();
+  const std::vector<uint8_t> saved = ReadBytes(Target());
   for (const char* key : {"Esc", "Enter", "x"}) {
     bool ok = true;
     Save(std::string("key ") + key + "\n", &ok);
     EXPECT_FALSE(ok) << key;
-    EXPECT_EQ(Files(), (std::vector<std::string>{"TEST.WAD"})) << key;
+    EXPECT_EQ(Files(), files) << key;
+    EXPECT_EQ(ReadBytes(Target()), saved) << key;
     EXPECT_TRUE(GeometryModified) << key;
     EXPECT_TRUE(LevelModified) << key;
   }
   Save("key N\n");
   std::vector<SavedEntry> entries = ReadSavedWad(Target());
   ASSERT_EQ(entries.size(), 11u);
-  EXPECT_EQ(entries[5].data, level.segs);
-  EXPECT_EQ(entries[10].data, level.blockmap);
-  level.vertexes[5].x = 520;
-  EXPECT_EQ(entries[4].data, EncodeVertexes(level.vertexes));
+  for (int i : {5, 6, 7, 9, 10}) EXPECT_EQ(entries[i].data, built[i].data) << entries[i].name;
+  FixtureLevel moved = TwoRoomsLevel();
+  moved.vertexes[5].x = 520;
+  EXPECT_EQ(entries[4].data, EncodeVertexes(moved.vertexes));
   EXPECT_TRUE(GeometryModified);
   EXPECT_FALSE(LevelModified);
   Save("key y\n");
@@ -243,6 +256,58 @@ TEST_F(SaveTest, TheRebuildQuestionDecides) {
   ExpectSoundLevel(entries, "E1M1");
   EXPECT_EQ(entries[5].size, 8 * 12);
   EXPECT_FALSE(GeometryModified);
+}
+
+// N to the question with old nodes that do not fit the level (made for other geometry, or
+// naming vertexes, linedefs or sides that are gone): the level is saved without SEGS, SSECTORS,
+// NODES and BLOCKMAP, with a clear REJECT, and a notice says it will not play.
+TEST_F(SaveTest, DeclinedNodesThatDoNotFitAreLeftOut) {
+  struct Case {
+    const char* what;
+    bool ownNodes;              // the old entries were built for the level (else they are noise)
+    void (*edit)();
+  } cases[] = {
+      {"noise for nodes", false, [] { LevelVertexes[5].x = 520; }},
+      {"a linedef gone", true, [] { RemoveObject(ObjectKind::LineDef, (int16_t)(LineDefCount - 1)); }},
+      {"a vertex gone", true, [] { RemoveObject(ObjectKind::Vertex, (int16_t)(VertexCount - 1)); }},
+      {"a second side gone", true, [] {
+         for (int16_t l = 0; l < LineDefCount; l++) LevelLineDefs[l].secondSideDef = -1;
+       }},
+      // As loading leaves it when a vertex before others is used by no linedef (the old SEGS
+      // name the vertexes by their old numbers).
+      {"vertexes renumbered on loading", true, [] { LevelVertexesRenumbered = true; }},
+  };
+  for (const Case& c : cases) {
+    Load(WithNodeEntries(TwoRoomsLevel()));
+    if (c.ownNodes) {
+      GeometryModified = LevelModified = true;
+      expert = 1;
+      Save("");
+      expert = 0;
+      FreeLevel();
+      LoadLevel(1, 1);
+    }
+    c.edit();
+    GeometryModified = !LevelVertexesRenumbered;  // renumbered alone, the geometry is as loaded
+    LevelModified = true;
+    StartSaveScreen("key N\nkey Enter\n");
+    testing::internal::CaptureStdout();
+    bool ok = SaveLevel(Target().c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ScriptActionsLeft(), 0) << c.what << ": the notice took no key";
+    StopSaveScreen();
+    EXPECT_TRUE(ok) << c.what;
+    std::vector<SavedEntry> entries = ReadSavedWad(Target());
+    ASSERT_EQ(entries.size(), 11u) << c.what;
+    for (int i : {5, 6, 7, 10}) EXPECT_EQ(entries[i].size, 0) << c.what << " " << entries[i].name;
+    EXPECT_EQ(entries[9].data, std::vector<uint8_t>((SectorCount * SectorCount + 7) / 8, 0)) << c.what;
+    EXPECT_EQ(entries[2].size, LineDefCount * 14) << c.what;
+    EXPECT_TRUE(GeometryModified) << c.what;
+    EXPECT_FALSE(LevelModified) << c.what;
+    FreeLevel();
+    LevelEntry = nullptr;
+    ReleaseAllWads();
+  }
 }
 
 // More segs than the SEGS entry can number: the save is refused, the old file and the level

@@ -108,7 +108,8 @@ TEST_F(EditObjects, AddObjectDefaultsAndCopies) {
   EXPECT_EQ(c.sectorTag, 7);
   EXPECT_EQ(c.firstSideDef, -1);
   EXPECT_EQ(c.secondSideDef, -1);
-  EXPECT_FALSE(GeometryModified);
+  EXPECT_TRUE(GeometryModified) << "a new linedef blocks in the game, with or without sides";
+  GeometryModified = false;
 
   AddObject(ObjectKind::Sector, -1, 0, 0);
   AddObject(ObjectKind::Sector, 1, 0, 0);

@@ -296,6 +296,49 @@ TEST_F(Paste, ARoomAgainstACorridorSharesVertexesAndLinedefs) {
   }
 }
 
+// A pasted door's line of action joined to a plain wall gives the wall its type and tag, and its
+// front faces where the door's did: the corridor when the door opens from there, the pasted room
+// when its line runs the other way (the wall is turned round, its sides with it).
+TEST_F(Paste, AJoinedWallTakesThePastedLinesActionFacingTheSameWay) {
+  struct Case {
+    const char* name;
+    bool frontInside;  // the door's line faces its own sector with its first side
+  } cases[] = {{"opened from the corridor", false}, {"opened from the room", true}};
+  for (const Case& c : cases) {
+    // The corridor (sector 0) with a door (sector 1, tag 6) east of it behind a two-sided line of
+    // type 1 tagged 6; the copy is the door alone, the corridor's side of that line open.
+    FixtureLevel source = Rooms({{0, 0, 256, 256}, {256, 0, 384, 256}});
+    LineDef& shared = source.lineDefs[2];  // the corridor's east wall, (256, 256) to (256, 0)
+    source.lineDefs.erase(source.lineDefs.begin() + 4);  // the door's own west wall
+    shared.flags = 4;
+    shared.type = 1;
+    shared.sectorTag = 6;
+    shared.secondSideDef = 4;
+    source.sideDefs[4].sector = 1;
+    if (c.frontInside) {
+      std::swap(shared.startVertex, shared.endVertex);
+      std::swap(shared.firstSideDef, shared.secondSideDef);
+    }
+    source.sectors[1].lineDefTag = 6;
+    Copy(source, ObjectKind::Sector, {1});
+    InstallLevel(Rooms({{0, 0, 256, 256}}));
+    ASSERT_EQ(PasteAt(320, 128), PasteRefusal::None) << c.name;
+    FixtureLevel l = CurrentLevel();
+    ExpectSound(l);
+    ASSERT_EQ(l.lineDefs.size(), 4u + 3) << c.name;
+    const LineDef& wall = l.lineDefs[2];
+    EXPECT_EQ(wall.type, 1) << c.name;
+    EXPECT_EQ(wall.flags, 4) << c.name;
+    ASSERT_GE(wall.secondSideDef, 0) << c.name;
+    // The fresh tag, the door sector's as well.
+    EXPECT_EQ(wall.sectorTag, 1) << c.name;
+    EXPECT_EQ(l.sectors[1].lineDefTag, 1) << c.name;
+    EXPECT_EQ(l.sideDefs[wall.firstSideDef].sector, c.frontInside ? 1 : 0) << c.name;
+    EXPECT_EQ(l.sideDefs[wall.secondSideDef].sector, c.frontInside ? 0 : 1) << c.name;
+    EXPECT_EQ(l.vertexes[wall.startVertex].y, c.frontInside ? 0 : 256) << c.name;
+  }
+}
+
 // A platform's open sides face the sector it lands in, with their own textures; outside every
 // sector they go and the platform becomes a room of its own, walled with what the open sides showed.
 TEST_F(Paste, APlatformsOpenSidesFaceTheSectorItLandsIn) {

@@ -451,3 +451,21 @@ TEST_F(WindowTest, TheSpriteViewerNamesItselfInTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop of 1280x1024 holds the 640x480 screen twice: the window opens at 2x.
+class WindowOnASmallerDesktop : public WindowTest {
+ protected:
+  static void SetUpTestSuite() { StartSuiteDisplay("1280x1024x24"); }
+};
+
+TEST_F(WindowOnASmallerDesktop, OpensAtTheLargestWholeScaleThatFits) {
+  EXPECT_EQ(SdlWindowScale(), 2);
+  std::string geometry;
+  Shell("xdotool getwindowgeometry --shell " + window, &geometry);
+  EXPECT_NE(geometry.find("WIDTH=1280"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=960"), std::string::npos) << geometry;
+}
+
+}  // namespace

@@ -16,22 +16,30 @@ namespace {
 // A tmux server of the test's own, with one session running the program in a terminal.
 class Terminal {
  public:
-  Terminal(const std::string& dir, const std::string& command) : socket_(dir + "/tmux.sock") {
+  // Each terminal has a server of its own: a new session on the socket of a server that was
+  // just told to end can meet that server still ending, and fail.
+  Terminal(const std::string& dir, const std::string& command)
+      : socket_(dir + "/tmux" + std::to_string(++Made) + ".sock") {
     ok_ = Shell(Tmux() + " new-session -d -x 100 -y 40 " + Quote(command)) == 0;
   }
   ~Terminal() { Shell(Tmux() + " kill-server 2>/dev/null"); }
   bool ok() const { return ok_; }
   // Sends tmux key names (Enter, Up, Left, C-r) or text.
   void Keys(const std::string& keys) { Shell(Tmux() + " send-keys " + keys); }
+  // Waits for the prompt to be shown for the nth time in the run. Keys are sent only once it is
+  // there: the line editor sets the terminal up before it shows the prompt, and setting it up
+  // throws away what was typed before.
+  bool Prompt(int n) { return Shows("[? for help]>", n); }
   // The screen's text.
   std::string Screen() {
     std::string text;
     Shell(Tmux() + " capture-pane -p -S -200", &text);
     return text;
   }
-  // Waits until the screen shows the text (some seconds at most), as many times as given.
+  // Waits until the screen shows the text, as many times as given (at most half a minute: a
+  // sanitizer build on a busy machine starts slowly).
   bool Shows(const std::string& text, int times = 1) {
-    for (int i = 0; i < 250; i++) {
+    for (int i = 0; i < 1500; i++) {
       std::string screen = Screen();
       int found = 0;
       for (size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) found++;
@@ -44,6 +52,7 @@ class Terminal {
  private:
   static std::string Quote(const std::string& s) { return "'" + s + "'"; }
   std::string Tmux() const { return "tmux -S " + socket_; }
+  static inline int Made = 0;
   std::string socket_;
   bool ok_ = false;
 };
@@ -56,15 +65,18 @@ TEST(LineEditing, EditsTheLineAndRemembersItAcrossRuns) {
   {
     Terminal t(dir, command);
     ASSERT_TRUE(t.ok());
-    ASSERT_TRUE(t.Shows("[? for help]>")) << t.Screen();
+    ASSERT_TRUE(t.Prompt(1)) << t.Screen();
     // Typed, then mended in the middle of the line.
     t.Keys("w Enter");
     ASSERT_TRUE(t.Shows("IWAD  (Main wad file)"));
+    ASSERT_TRUE(t.Prompt(2)) << t.Screen();
     t.Keys("xyz Left Left a Enter");
     ASSERT_TRUE(t.Shows("[Unknown command \"XAYZ\"!]")) << t.Screen();
+    ASSERT_TRUE(t.Prompt(3)) << t.Screen();
     // Up twice brings back the first line.
     t.Keys("Up Up Enter");
     ASSERT_TRUE(t.Shows("[? for help]> w\n\nHERETIC.WAD", 2)) << t.Screen();
+    ASSERT_TRUE(t.Prompt(4)) << t.Screen();
     t.Keys("q Enter");
     ASSERT_TRUE(t.Shows("Goodbye...")) << t.Screen();
     ASSERT_TRUE(t.Shows("ENDED"));
@@ -82,13 +94,16 @@ TEST(LineEditing, EditsTheLineAndRemembersItAcrossRuns) {
   // The next run recalls them; Ctrl+R finds one by a piece of it.
   Terminal t(dir, command);
   ASSERT_TRUE(t.ok());
-  ASSERT_TRUE(t.Shows("[? for help]>"));
+  ASSERT_TRUE(t.Prompt(1)) << t.Screen();
   t.Keys("C-r ay");
-  usleep(200000);
+  // The search has found the line when it shows it.
+  ASSERT_TRUE(t.Shows("xayz")) << t.Screen();
   t.Keys("Enter");
   ASSERT_TRUE(t.Shows("[Unknown command \"XAYZ\"!]")) << t.Screen();
+  ASSERT_TRUE(t.Prompt(2)) << t.Screen();
   t.Keys("Up Up Up Enter");
   EXPECT_TRUE(t.Shows("[? for help]> w\n\nHERETIC.WAD")) << t.Screen();
+  ASSERT_TRUE(t.Prompt(3)) << t.Screen();
   t.Keys("C-d");
   EXPECT_TRUE(t.Shows("Goodbye...")) << t.Screen();
 }

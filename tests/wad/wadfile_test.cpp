@@ -83,7 +83,10 @@ TEST_F(WadLayer, PatchWadMergeReports) {
       {"a new eight-character name", Only({{"NEWNAMES", Bytes(4, 5)}}), "   [Adding new entry NEWNAMES]\n"},
       {"a new level is added with its entries", e2m1, "   [Adding new entry E2M1]\n"},
       {"a new level's entries end at a name that is no level entry", newLevelAndMore,
-       "   [Adding new entry E2M1]\n   [Updating entry PLAYPAL]\n   [Updating entry THINGS]\n"},
+       "   [Adding new entry E2M1]\n   [Updating entry PLAYPAL]\n"
+       "   [Entry THINGS follows no level marker: it replaces no level's entry]\n"},
+      {"level entries of no level are noted once", Only({{"THINGS", Bytes(10, 1)}, {"SECTORS", Bytes(26, 1)}}),
+       "   [Entry THINGS follows no level marker: it replaces no level's entry]\n"},
       {"a level cut short by the end of the file", halfLevel, "   [Updating level E1M1]\n"},
       {"a name of five characters is no level marker", Only({{"E1M1X", {}}}), "   [Adding new entry E1M1X]\n"},
       {"lower case names are other names", Only({{"things", Bytes(10, 1)}}), "   [Adding new entry things]\n"},
@@ -130,6 +133,30 @@ TEST_F(WadLayer, ReplacedLevelKeepsItsNodesAndPointsThemIntoThePatch) {
   EXPECT_EQ(Name(last), "NEWLUMP");
   EXPECT_EQ(last->wad, patch);
   EXPECT_EQ(last->entry.size, 10);
+}
+
+// A level entry that follows no level marker is an entry of its own, as the game reads it: it
+// replaces none of a level's entries, and the same patch read again updates it.
+TEST_F(WadLayer, ALevelEntryOfNoLevelReplacesNoLevelsEntry) {
+  LoadMainWad(Path("MAIN.WAD").c_str());
+  const int length = MasterLength();
+  MasterEntry* things = LookUpEntry(LookUpEntry(MasterDirectory, "E1M1"), "THINGS");
+  ASSERT_NE(things, nullptr);
+  const WadDirEntry before = things->entry;
+  WriteWadFile(Path("STRAY.WAD"), "PWAD", Only({{"THINGS", Bytes(20, 1)}, {"NEWLUMP", Bytes(3, 2)}}));
+  for (int pass = 0; pass < 2; pass++) {
+    testing::internal::CaptureStdout();
+    LoadPatchWad(Path("STRAY.WAD").c_str());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(MasterLength(), length + 2) << pass;
+    EXPECT_EQ(things->wad, OpenWadFiles) << pass;
+    EXPECT_EQ(memcmp(&things->entry, &before, sizeof before), 0) << pass;
+    MasterEntry* last = MasterDirectory;
+    while (last->next->next != nullptr) last = last->next;
+    EXPECT_EQ(Name(last), "THINGS") << pass;
+    EXPECT_EQ(last->entry.size, 20) << pass;
+    EXPECT_EQ(last->wad, OpenWadFiles->next) << pass;
+  }
 }
 
 // A level new to the Master Directory keeps its entries after its marker; no

@@ -6,11 +6,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include "screen/graphics.h"
 #include "fixture_wad.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "platform/failure.h"
 #include "platform/heap.h"
 #include "base/options.h"
 #include "shell/startup.h"
@@ -36,6 +38,11 @@ extern "C" [[noreturn]] void __wrap__Z14AbortWithErrorPKcz(const char* format, .
   longjmp(*GuardJump, 1);
 }
 
+// The platform layer's own failures (an input script used up, a snapshot that
+// cannot be written) reach the fatal-error routine from inside its own file,
+// past the wrapper: they are sent to it here instead.
+static void FailInGuard(const char* message) { __wrap__Z14AbortWithErrorPKcz("%s", message); }
+
 static std::set<int> OpenFds() {
   std::set<int> fds;
   if (DIR* d = opendir("/proc/self/fd")) {
@@ -46,17 +53,28 @@ static std::set<int> OpenFds() {
   return fds;
 }
 
+// The private directory and whatever the targets left in it go when the process ends.
+static void RemoveFuzzDir() { std::filesystem::remove_all(FuzzDir()); }
+
+void RemoveFuzzFilesBut(const char* kept) {
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator(FuzzDir(), error))
+    if (e.path().filename() != kept) std::filesystem::remove_all(e.path(), error);
+}
+
 const std::string& FuzzDir() {
   static std::string dir;
   if (dir.empty()) {
     char tmpl[] = "/tmp/quarv-fuzz-XXXXXX";
     dir = mkdtemp(tmpl);
+    atexit(RemoveFuzzDir);
     setenv("TMP", dir.c_str(), 1);
     setenv("QUARV_DISPLAY", "headless", 1);
     setenv("QUARV_MOUSE", "none", 1);
     quiet = quieter = 1;
     ConnectLayers();
     ResetSwapSlots();
+    SetPlatformFailureRoutine(FailInGuard);
     StartFds = OpenFds();
   }
   return dir;

@@ -8,6 +8,8 @@
 
 // The private directory of this fuzzing process (made on first use).
 const std::string& FuzzDir();
+// Removes everything in the private directory but the file of the name.
+void RemoveFuzzFilesBut(const char* kept);
 // Writes the bytes to a file of the private directory and returns its path.
 std::string WriteFuzzFile(const char* name, const uint8_t* data, size_t size);
 // Runs body; a fatal error inside it comes back here as false instead of

@@ -40,7 +40,8 @@ void Body(void* arg) {
   }
   if (Episode == 0) return;
   LoadLevel(Episode, Mission);
-  ScriptLoadText("");
+  // Notices (a BLOCKMAP too large for the game, a level too large to save) are answered.
+  ScriptLoadText("key Enter\nkey Enter\nkey Enter\nkey Enter\n");
   OpenGraphics();
   DetectMouse();
   expert = 1;
