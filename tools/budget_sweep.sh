@@ -289,7 +289,6 @@ run_one() {
     status=$?
     class="$(classify "$dir" restore "$status")"
     detail="$(details "$dir" restore)"
-    left="$(leftovers "$dir" restore no)"
     if [ "$class" = clean ] || [ "$class" = notice ]; then
       if ! whole_level_wad "$dir/$level.WAD" "$level"; then
         check="unsaved"
@@ -300,6 +299,11 @@ run_one() {
         [ "$after" = $((before + 10)) ] || check="not-restored"
       fi
     fi
+    # The copy stays where the changes were not restored and saved, or a fatal error ended the run.
+    case "$class,$check" in
+      fatal* | *,unsaved | *,not-restored) left="$(leftovers "$dir" restore yes)" ;;
+      *) left="$(leftovers "$dir" restore no)" ;;
+    esac
     detail="first run: $killed${killedLeft:+ ($killedLeft)}${detail:+; $detail}"
   else
     start_program "$dir" "$level" "$flow" "$budget"
@@ -313,9 +317,10 @@ run_one() {
         print) [ -s "$dir/$level.PNG" ] || check="no-picture" ;;
       esac
     fi
-    # A run that ended by a fatal error may keep its copy; any other leaves none.
-    case "$class" in
-      fatal*) left="$(leftovers "$dir" "$flow" yes)" ;;
+    # A run that ended by a fatal error, or left its changes unsaved, keeps its recovery copy;
+    # any other leaves none.
+    case "$class,$check" in
+      fatal* | *,unsaved) left="$(leftovers "$dir" "$flow" yes)" ;;
       *) left="$(leftovers "$dir" "$flow" no)" ;;
     esac
   fi

@@ -98,6 +98,13 @@ void* ReallocHugeBlockOrNull(void* block, size_t size) {
   return ResizeOrRetry(block, RoundedBlockSize(size));
 }
 
+bool MakeRoomFor(size_t size) {
+  void* block = AllocHugeBlockOrNull(size);
+  if (block == nullptr) return false;
+  HeapRelease(block);
+  return true;
+}
+
 void* TryAllocHugeBlock(size_t size) { return HeapAllocate(RoundedBlockSize(size)); }
 
 void* TryReallocHugeBlock(void* block, size_t size) {

@@ -39,6 +39,9 @@ void SetMemoryReleaseRoutine(bool (*routine)(size_t size));
 void* AllocBlockOrNull(size_t size);
 void* AllocHugeBlockOrNull(size_t size);
 void* ReallocHugeBlockOrNull(void* block, size_t size);
+// Makes room for a block of size bytes as AllocHugeBlock would, and tells whether it found it:
+// work that then allocates no more than that through the other wrappers cannot run out.
+bool MakeRoomFor(size_t size);
 // A new huge block, or null when it does not fit: nothing is freed or swapped to make room.
 void* TryAllocHugeBlock(size_t size);
 // A huge block resized, or null (the block then stays as it was): nothing is freed or swapped.

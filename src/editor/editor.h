@@ -16,7 +16,12 @@ void AskLevelName(int16_t* episode, int16_t* mission);
 // name goes in backup (a new block the caller releases, else null; SaveLevel makes the backup,
 // and NoteBackupMade records it after the save). The name is a new block the caller releases,
 // or null when cancelled (previous and backup null then).
-char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr, char** backup = nullptr);
+// With askAgain false (F7), the name the level was last saved under in this run is taken without
+// a question while that file is still the open patch WAD the level was saved in, or missing.
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous = nullptr, char** backup = nullptr,
+                      bool askAgain = true);
+// Notes the file level ExMy was saved in, for F7.
+void RememberSaveFileName(int16_t episode, int16_t mission, const char* name);
 // Records that a save kept the file of name under the backup name, so that a level then read
 // from the backup is offered to be saved under the name again.
 void NoteBackupMade(const char* backup, const char* name);

@@ -11,15 +11,17 @@
 #include "base/memory.h"
 #include "wad/wadfile.h"
 
-// Asks for the file name and saves; true when the level was saved. With savedName, the name
-// saved under goes there (a block the caller releases).
-static bool SaveUnderChosenName(char** savedName = nullptr) {
+// Asks for the file name (unless askAgain is false and the level was saved in this run) and
+// saves; true when the level was saved. With savedName, the name saved under goes there (a
+// block the caller releases).
+static bool SaveUnderChosenName(char** savedName = nullptr, bool askAgain = true) {
   WadFile* previous = nullptr;
   char* backup = nullptr;
-  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup);
+  char* name = AskSaveFileName(EditorEpisode, EditorMission, &previous, &backup, askAgain);
   if (name == nullptr) return false;
   bool saved = SaveLevel(name, previous, backup);
   if (saved) LevelIsNew = false;
+  if (saved) RememberSaveFileName(EditorEpisode, EditorMission, name);
   if (saved && backup != nullptr) NoteBackupMade(backup, name);
   if (backup != nullptr) ReleaseBlock(backup);
   if (saved && savedName != nullptr) *savedName = name;
@@ -63,7 +65,7 @@ void SaveCommand() {
 
 char* SaveForTestInGame() {
   char* name = nullptr;
-  if (CheckPlayerStarts()) SaveUnderChosenName(&name);
+  if (CheckPlayerStarts()) SaveUnderChosenName(&name, false);
   RedrawMap = true;
   return name;
 }
@@ -101,6 +103,7 @@ void SaveAsCommand() {
       }
       if (SaveLevel(name, previous, backup)) {
         LevelIsNew = false;
+        RememberSaveFileName(EditorEpisode, EditorMission, name);
         if (backup != nullptr) NoteBackupMade(backup, name);
       }
       if (backup != nullptr) ReleaseBlock(backup);

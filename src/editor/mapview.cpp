@@ -201,9 +201,12 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PickColour(192);
   char text[32];
   snprintf(text, sizeof text, "Free mem: %lu", (unsigned long)free);
-  // A long figure moves left so that two blanks stay between it and the scale.
+  // A long figure moves left so that two blanks stay between it and the scale, but no further
+  // than one blank after the level's name and its marks.
   int16_t fits = (int16_t)(scaleX - 16 - 8 * (int)strlen(text));
   if (x > fits) x = fits;
+  int16_t after = (int16_t)(5 + 8 * (int)strlen(editing) + 8);
+  if (x < after) x = after;
   PaintText(x, y, "%s", text);
 }
 

@@ -65,9 +65,17 @@ int16_t Clamp16(double v) {
   return (int16_t)std::lround(v);
 }
 
+// The level arrays the view's walk needs could not come back beside the view's tables.
+bool WalkRanShort = false;
+
 // Finds the sector under the viewer; outside every sector the last floor is kept.
 void Settle() {
   int16_t x = Clamp16(View.x), y = Clamp16(View.y);
+  // The search finds them in memory, or the view has run short and stays where it is.
+  if (!TryRequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector})) {
+    WalkRanShort = true;
+    return;
+  }
   View.sector = FindObjectInBox(ObjectKind::Sector, x, y, x, y);
   if (View.sector >= 0) {
     RequireObjects({ObjectKind::Sector});
@@ -206,8 +214,10 @@ void Turn(double by) {
 
 // F1: the keys of the view, as bound, in a box until a key is pressed.
 void ShowPreviewKeys() {
-  static const char* const mouse[] = {"Shift                - Run, with the moves", "Right button         - Held: the mouse turns"};
-  int count = 2;
+  static const char* const mouse[] = {"Shift                - Run, with the moves",
+                                      "Right button         - Held: the mouse turns",
+                                      "Wheel                - Raise, lower (Shift: 1)"};
+  int count = 3;
   for (int c = 0; c < KeyCommandCount; c++)
     if (KeyCommands[c].place == KeyPlace::View3D) count++;
   int16_t height = (int16_t)(60 + 10 * count);
@@ -340,9 +350,19 @@ void PreviewSectorText(int16_t sector, char* text, int size) {
     snprintf(text, (size_t)size, "Outside every sector");
     return;
   }
-  RequireObjects({ObjectKind::Sector});
+  if (!TryRequireObjects({ObjectKind::Sector})) {
+    // The sectors could not come back beside the view: the walk ends with the next step.
+    WalkRanShort = true;
+    snprintf(text, (size_t)size, "Sector #%d", sector);
+    return;
+  }
   const Sector& s = LevelSectors[sector];
   snprintf(text, (size_t)size, "Sector #%d  Floor: %d  Ceiling: %d", sector, s.floorHeight, s.ceilingHeight);
+}
+
+// Memory for the view could not be found: the user is told, and the map comes back.
+static void TellPreviewRanShort() {
+  ShowNotice(-1, -1, "Not enough memory for the 3D preview:", "it cannot be shown; your changes are kept");
 }
 
 void RunPreview() {
@@ -350,15 +370,20 @@ void RunPreview() {
     ShowNotice(-1, -1, "The 3D preview needs a 256-colour screen:", "it is not available in 16 colours.");
     return;
   }
+  WalkRanShort = false;
   PlaceViewer();
   // The sky goes by the episode, or by the map number where levels are numbered MAPxx.
-  OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), LevelsNamedByMap() ? EditorMission : EditorEpisode);
+  if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), LevelsNamedByMap() ? EditorMission : EditorEpisode)) {
+    TellPreviewRanShort();
+    return;
+  }
   PointerX = ScreenMidX;
   PointerY = ScreenMidY;
   Target = {TargetPart::None, -1, -1, -1, -1, -1};
   if (MousePresent) PlaceMouse(PointerX, PointerY);
   Draw();
-  for (;;) {
+  bool ranShort = PreviewRanShort() || WalkRanShort;
+  while (!ranShort) {
     bool changed = false;
     if (MousePresent) {
       int16_t x = PointerX, y = PointerY, buttons = 0;
@@ -414,7 +439,9 @@ void RunPreview() {
       Draw();
       if (MousePresent) ShowMouse();
     }
+    ranShort = PreviewRanShort() || WalkRanShort;
   }
   ClosePreviewRenderer();
   ReturnToMap();
+  if (ranShort) TellPreviewRanShort();
 }

@@ -10,6 +10,7 @@
 #include "level/recovery.h"
 #include "platform/clock.h"
 #include "platform/end_signals.h"
+#include "platform/files.h"
 #include "platform/state_files.h"
 #include "base/fatal.h"
 #include "wad/wadfile.h"
@@ -100,6 +101,23 @@ void TakeCopyOf(int16_t episode, int16_t mission) {
   }
 }
 
+// Without a copy of its own, this run takes up a copy of the level that another run kept and no
+// run holds any more (two runs that both ended without saving), so that it is offered too.
+void TakeUpLeftCopy(int16_t episode, int16_t mission) {
+  RecoveryFacts facts;
+  if (CopyName[0] == 0 || ReadRecoveryFacts(CopyName, &facts)) return;
+  char name[PATH_MAX];
+  for (int slot = 1; slot <= CopySlots; slot++) {
+    if (slot == CopySlot || !SlotCopyName(episode, mission, slot, name, sizeof name)) continue;
+    if (!ReadRecoveryFacts(name, &facts)) continue;
+    int lock = TakeRunLock(name);
+    if (lock < 0) continue;
+    bool moved = RenameFile(name, CopyName);
+    GiveUpRunLock(lock);
+    if (moved) return;
+  }
+}
+
 // The copy's name follows the level being edited (F3 saves it as another one).
 void FollowLevel() {
   if (CopyEpisode == EditorEpisode && CopyMission == EditorMission) return;
@@ -172,6 +190,7 @@ void BeginRecoveryWatch(int16_t episode, int16_t mission) {
   CopyMission = mission;
   NameLevel(episode, mission);
   TakeCopyOf(episode, mission);
+  TakeUpLeftCopy(episode, mission);
   NoteOrigin();
   CopyDue = false;
   CopyWritten = false;

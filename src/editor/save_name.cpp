@@ -97,7 +97,17 @@ static char* BackupNameFor(const char* fileName) {
 
 void NoteBackupMade(const char* backup, const char* name) { RememberBackup(backup, name); }
 
-char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous, char** backup) {
+// The name of the file the level was last saved in during this run, and the level's numbers.
+static char RememberedName[SaveNameLength + 1];
+static int16_t RememberedEpisode = -1, RememberedMission = -1;
+
+void RememberSaveFileName(int16_t episode, int16_t mission, const char* name) {
+  snprintf(RememberedName, sizeof RememberedName, "%s", name);
+  RememberedEpisode = episode;
+  RememberedMission = mission;
+}
+
+char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous, char** backup, bool askAgain) {
   if (previous != nullptr) *previous = nullptr;
   if (backup != nullptr) *backup = nullptr;
   char* backupName = nullptr;
@@ -115,7 +125,23 @@ char* AskSaveFileName(int16_t episode, int16_t mission, WadFile** previous, char
   // is asked again after a notice: the save would end the program and lose the level. Any
   // other existing file than an open patch WAD is overwritten only when the user agrees.
   WadFile* wad = nullptr;
-  for (;;) {
+  bool ask = true;
+  // F7 takes the name the level was last saved under in this run, without a question, while that
+  // file is still the open patch WAD it was saved in or is still missing.
+  if (!askAgain && RememberedName[0] != 0 && RememberedEpisode == episode && RememberedMission == mission &&
+      !IsMainWadName(RememberedName) && FileCanBeWritten(RememberedName)) {
+    char existing[1024];
+    WadFile* open = OpenWadFiles;
+    while (open != nullptr && strcasecmp(open->fileName, RememberedName) != 0 &&
+           !NamesSameFile(open->fileName, RememberedName))
+      open = open->next;
+    if (open != nullptr || !FindExistingFile(RememberedName, existing, sizeof existing)) {
+      snprintf(name, SaveNameLength + 1, "%s", RememberedName);
+      wad = open;
+      ask = false;
+    }
+  }
+  while (ask) {
     AskFileName(-1, -1, "Name of the new WAD file:", SaveNameLength, name);
     if (name[0] == 0) break;
     if (IsMainWadName(name)) continue;

@@ -53,6 +53,8 @@ int32_t ByteSizeOf(int i) { return (int32_t)LevelArrayBytes(i); }
 }  // namespace
 
 void ResetSwapSlots() {
+  // The swap files of runs that were killed before they could remove them.
+  RemoveTempFilesOfEndedRuns("{QUARV}");
   for (int i = 0; i < SwappedKinds; i++) {
     strcpy(SwapSlot[i], EmptySlot);
     Required[i] = false;
@@ -67,6 +69,23 @@ void RequireObjects(std::initializer_list<ObjectKind> kinds) {
     if (i >= 0) Required[i] = true;
   }
   RestoreRequired();
+}
+
+// While TryRequireObjects reads arrays back: a read that finds no memory leaves its array on
+// disk instead of ending the program.
+bool ReadBackMayFail = false;
+
+bool TryRequireObjects(std::initializer_list<ObjectKind> kinds) {
+  const bool mayFail = ReadBackMayFail;
+  ReadBackMayFail = true;
+  RequireObjects(kinds);
+  ReadBackMayFail = mayFail;
+  bool all = true;
+  for (int i = 0; i < SwappedKinds; i++)
+    if (Required[i] && CountOf(i) > 0 && ArrayOf(i) == nullptr) all = false;
+  // An array required but left on disk would be read back, fatally, by the next eviction.
+  if (!all) RequireObjects({});
+  return all;
 }
 
 void RestoreRequired() {
@@ -106,7 +125,13 @@ void* ArrayFromDisk(char* slot, int32_t byteSize) {
   char* name = BeingRead[BeingReadCount++];
   strcpy(name, slot);
   strcpy(slot, EmptySlot);
-  uint8_t* array = (uint8_t*)AllocHugeBlock((size_t)byteSize);
+  uint8_t* array = (uint8_t*)(ReadBackMayFail ? AllocHugeBlockOrNull((size_t)byteSize) : AllocHugeBlock((size_t)byteSize));
+  if (array == nullptr) {
+    // No room (TryRequireObjects): the array stays on disk.
+    strcpy(slot, name);
+    BeingReadCount--;
+    return nullptr;
+  }
   FILE* file = OpenFile(name, "rb");
   if (file == nullptr) AbortWithError("error opening temporary file \"%s\"", name);
   uint8_t* bytes = array;

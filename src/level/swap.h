@@ -15,6 +15,9 @@ void ResetSwapSlots();
 void RequireObjects(std::initializer_list<ObjectKind> kinds);
 // Reads back every required array that is on disk.
 void RestoreRequired();
+// RequireObjects for work that can stop and say so: false when memory for an array to come back
+// cannot be found (that array stays on disk, and no array is required then).
+bool TryRequireObjects(std::initializer_list<ObjectKind> kinds);
 // Writes byteSize bytes of array to a new temporary file named in slot, then frees the array.
 void ArrayToDisk(void* array, char* slot, int32_t byteSize);
 // Reads the array named in slot back into a new block and deletes its file; null when the slot is empty.

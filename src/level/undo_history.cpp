@@ -80,6 +80,19 @@ bool AnyArrayOnDisk() {
   return false;
 }
 
+// Brings the arrays on disk back when there is room for them without sending anything to disk
+// (memory came back since, or they only went out to test the swapping); false when memory is
+// too short for that.
+bool AllArraysInMemory() {
+  uint64_t out = 0;
+  for (int k = 0; k < Kinds; k++)
+    if (*CountRef(k) > 0 && *ArrayRef(k) == nullptr) out += RoundedBlockSize(LiveSize(k));
+  if (out == 0) return true;
+  if (HeapFreeBytes() < out + CopyHeadroom) return false;
+  RequireAllArrays();
+  return !AnyArrayOnDisk();
+}
+
 void ReadBounds(int16_t b[4]) {
   b[0] = LevelMinX;
   b[1] = LevelMaxX;
@@ -160,7 +173,7 @@ void GiveUpHistory() {
 
 // Takes the copy of the level as it is, when no array is on disk and memory allows.
 bool TakeCopy() {
-  if (Budget() == 0 || AnyArrayOnDisk()) return false;
+  if (Budget() == 0 || !AllArraysInMemory()) return false;
   uint64_t total = 0;
   for (int k = 0; k < Kinds; k++) total += LiveSize(k);
   if (HeapFreeBytes() < 2 * total + CopyHeadroom) return false;
@@ -574,7 +587,7 @@ int RecordLevelChange(const char* name, UndoStepNamer namer) {
   if (!CopyKept) {
     RestartHistory();
     NoteFlags();
-  } else if (AnyArrayOnDisk()) {
+  } else if (!AllArraysInMemory()) {
     // The level did not fit in memory with the copy beside it.
     GiveUpHistory();
   } else {

@@ -128,10 +128,23 @@ void ForEachPatch(const EntryData& list, int32_t record, const EntryData& names,
 
 }  // namespace
 
-void HoldTextureLists() {
-  if (Holding) return;
-  for (int i = 0; i < 3; i++) Held[i] = ReadWholeEntry(HeldNames[i]);
+bool HoldTextureLists() {
+  if (Holding) return true;
+  for (int i = 0; i < 3; i++) {
+    Held[i] = EntryData{};
+    MasterEntry* e = LookUpEntry(MasterDirectory, HeldNames[i]);
+    if (e == nullptr || e->entry.size <= 0) continue;
+    Held[i].bytes = (uint8_t*)AllocHugeBlockOrNull((size_t)e->entry.size);
+    if (Held[i].bytes == nullptr) {
+      for (int k = 0; k < i; k++) FreeEntry(Held[k]);
+      return false;
+    }
+    Held[i].size = e->entry.size;
+    SeekWad(e->wad, e->entry.start);
+    ReadWadBytes(e->wad, Held[i].bytes, Held[i].size);
+  }
   Holding = true;
+  return true;
 }
 
 void ReleaseTextureLists() {

@@ -15,6 +15,7 @@ void MeasureWallTexture(const char* name, int16_t* width, int16_t* height);
 bool ComposeWallTexture(const char* name, PictureCanvas* texture);
 // Frees what ComposeWallTexture allocated.
 void FreeComposedTexture(PictureCanvas* texture);
-// Keeps TEXTURE1, TEXTURE2 and PNAMES in memory, for composing many textures, until ReleaseTextureLists.
-void HoldTextureLists();
+// Keeps TEXTURE1, TEXTURE2 and PNAMES in memory, for composing many textures, until
+// ReleaseTextureLists; false, nothing held, when memory for them cannot be found.
+bool HoldTextureLists();
 void ReleaseTextureLists();

@@ -88,7 +88,7 @@ bool FindBesideProgram(const char* name, char* out, size_t outSize) {
   char* slash = strrchr(self, '/');
   if (!slash) return false;
   *slash = '\0';
-  for (const char* up : {"", "/.."}) {
+  for (const char* up : {"", "/..", "/../share/doc/quarv"}) {
     char path[PATH_MAX];
     if (snprintf(path, sizeof path, "%s%s/%s", self, up, name) >= (int)sizeof path) continue;
     struct stat st;

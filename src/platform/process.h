@@ -9,6 +9,7 @@ bool FindProgram(const char* name, char* out, size_t outSize);
 // to end. Its output goes where ours goes; meanwhile Ctrl+C and Ctrl+\ reach it alone. Returns
 // its exit status, 128 + the signal that ended it, or -1 when it could not be started.
 int RunProgramAndWait(const char* const* argv);
-// A file that comes with this program (its manual): in the directory of the program's file or
-// in the one above it (the program built in a folder of its sources). False when in neither.
+// A file that comes with this program (its manual): in the directory of the program's file, in
+// the one above it (the program built in a folder of its sources) or in ../share/doc/quarv (the
+// program installed in PREFIX/bin). False when in none.
 bool FindBesideProgram(const char* name, char* out, size_t outSize);

@@ -143,6 +143,30 @@ ProjectedLine* Projected = nullptr;
 int32_t ProjectedCount = 0;
 constexpr int32_t MaxHits = 1 << 21;
 int32_t MaskedRoom = 0;
+// Memory could not be found for something the view needed since it was opened.
+bool RanShort = false;
+// What composing a texture takes for a while beside its two planes: a patch's column table, its
+// block of columns and one column.
+constexpr size_t PatchReadingRoom = 16384 + 61440 + 4096;
+
+// A block for the view's tables; null, with RanShort set, when memory is short.
+void* ViewBlock(size_t size) {
+  void* block = AllocHugeBlockOrNull(size);
+  if (block == nullptr) RanShort = true;
+  return block;
+}
+
+// A table of the view grown to size bytes; false (the table as it was, RanShort set) when memory is short.
+template <typename T>
+bool GrowView(T*& table, size_t size) {
+  T* grown = (T*)ReallocHugeBlockOrNull(table, size);
+  if (grown == nullptr) {
+    RanShort = true;
+    return false;
+  }
+  table = grown;
+  return true;
+}
 
 // Per hit of the last frame, the rows of its column still open behind it; per column, how many
 // of its hits were walked before it was closed.
@@ -181,8 +205,7 @@ int16_t SlotOf(Slot*& slots, int32_t& count, const char* name, bool ignoreCase) 
     for (char* c = text; *c; c++) *c = (char)toupper((unsigned char)*c);
   for (int32_t i = 0; i < count; i++)
     if (strcmp(slots[i].name, text) == 0) return (int16_t)i;
-  if (count >= 32767) return NoSlot;
-  slots = (Slot*)ReallocHugeBlock(slots, sizeof(Slot) * (size_t)(count + 1));
+  if (count >= 32767 || !GrowView(slots, sizeof(Slot) * (size_t)(count + 1))) return NoSlot;
   Slot& s = slots[count];
   memset(&s, 0, sizeof s);
   strcpy(s.name, text);
@@ -202,8 +225,18 @@ const PictureCanvas* TextureOf(int16_t slot) {
   if (slot < 0) return nullptr;
   TextureSlot& t = Textures[slot];
   if (t.state == NotComposed) {
+    // Composing takes the texture's two planes and, for a while, a patch's columns: that much
+    // room is made first, and without it the view has run short.
+    int16_t width, height;
+    MeasureWallTexture(t.name, &width, &height);
+    size_t planes = width > 0 && height > 0 ? RoundedBlockSize((size_t)width * height) : 0;
+    if (!MakeRoomFor(2 * planes + PatchReadingRoom)) {
+      RanShort = true;
+      Textures[slot].state = Missing;
+      return nullptr;
+    }
     PictureCanvas canvas;
-    bool made = ComposeWallTexture(t.name, &canvas);
+    bool made = ComposeWallTexture(Textures[slot].name, &canvas);
     // The slot table may not have moved, but the slot is found again after the allocation.
     TextureSlot& again = Textures[slot];
     again.canvas = canvas;
@@ -218,7 +251,12 @@ const uint8_t* FlatOf(int16_t slot) {
   if (slot < 0) return nullptr;
   FlatSlot& f = Flats[slot];
   if (f.state == NotComposed) {
-    uint8_t* pixels = (uint8_t*)AllocBlock(FlatSide * FlatSide);
+    uint8_t* pixels = (uint8_t*)AllocBlockOrNull(FlatSide * FlatSide);
+    if (pixels == nullptr) {
+      RanShort = true;
+      Flats[slot].state = Missing;
+      return nullptr;
+    }
     int16_t rows = ReadFlat(Flats[slot].name, pixels);
     if (rows <= 0) {
       char upper[9];
@@ -238,9 +276,11 @@ const uint8_t* FlatOf(int16_t slot) {
   return Flats[slot].state == Ready ? Flats[slot].pixels : nullptr;
 }
 
-// COLORMAP and the light tables. Without a COLORMAP of 32 maps every map is the palette itself.
-void LoadLight() {
-  ColourMap = (uint8_t*)AllocHugeBlock(ColourMaps * 256);
+// COLORMAP and the light tables; false when memory is short. Without a COLORMAP of 32 maps
+// every map is the palette itself.
+bool LoadLight() {
+  ColourMap = (uint8_t*)ViewBlock(ColourMaps * 256);
+  if (ColourMap == nullptr) return false;
   MasterEntry* e = LookUpEntry(MasterDirectory, "COLORMAP");
   if (e != nullptr && e->entry.size >= ColourMaps * 256) {
     SeekWad(e->wad, e->entry.start);
@@ -261,6 +301,7 @@ void LoadLight() {
       FlatLight[i][j] = (uint8_t)(level < 0 ? 0 : level >= ColourMaps ? ColourMaps - 1 : level);
     }
   }
+  return true;
 }
 
 // The map of COLORMAP for a wall at a depth, in light level light (0..15).
@@ -271,23 +312,36 @@ const uint8_t* WallMap(int light, float depth) {
   return ColourMap + 256 * WallLight[light][index];
 }
 
-// Copies the level into the view's tables; references that lead nowhere become none.
-void ReadLevel() {
-  RequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
+// Copies the level into the view's tables; references that lead nowhere become none. False when
+// memory is short.
+bool ReadLevel() {
   int32_t vertexes = VertexCount > 0 ? VertexCount : 0;
   int32_t lineDefs = LineDefCount > 0 ? LineDefCount : 0;
   int32_t sideDefs = SideDefCount > 0 ? SideDefCount : 0;
   int32_t sectors = SectorCount > 0 ? SectorCount : 0;
-  // The tables first: no level array is read across an allocation.
-  float* vx = (float*)AllocHugeBlock(sizeof(float) * (size_t)(vertexes + 1));
-  float* vy = (float*)AllocHugeBlock(sizeof(float) * (size_t)(vertexes + 1));
-  ViewLine* lines = (ViewLine*)AllocHugeBlock(sizeof(ViewLine) * (size_t)(lineDefs + 1));
-  ViewSide* sides = (ViewSide*)AllocHugeBlock(sizeof(ViewSide) * (size_t)(sideDefs + 1));
-  ViewSector* secs = (ViewSector*)AllocHugeBlock(sizeof(ViewSector) * (size_t)(sectors + 1));
+  // The tables first, with no array required: any may go to disk to make room.
+  RequireObjects({});
+  VertexX = (float*)ViewBlock(sizeof(float) * (size_t)(vertexes + 1));
+  VertexY = VertexX ? (float*)ViewBlock(sizeof(float) * (size_t)(vertexes + 1)) : nullptr;
+  Lines = VertexY ? (ViewLine*)ViewBlock(sizeof(ViewLine) * (size_t)(lineDefs + 1)) : nullptr;
+  Sides = Lines ? (ViewSide*)ViewBlock(sizeof(ViewSide) * (size_t)(sideDefs + 1)) : nullptr;
+  Sectors = Sides ? (ViewSector*)ViewBlock(sizeof(ViewSector) * (size_t)(sectors + 1)) : nullptr;
   // Sidedef and sector names, copied before the slots are made (which allocate).
-  char* sideNames = (char*)AllocHugeBlock((size_t)24 * (sideDefs + 1));
-  char* sectorNames = (char*)AllocHugeBlock((size_t)16 * (sectors + 1));
-  RequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector});
+  char* sideNames = Sectors ? (char*)ViewBlock((size_t)24 * (sideDefs + 1)) : nullptr;
+  char* sectorNames = sideNames ? (char*)ViewBlock((size_t)16 * (sectors + 1)) : nullptr;
+  // The arrays come back beside the tables, or the view runs short.
+  if (sectorNames == nullptr ||
+      !TryRequireObjects({ObjectKind::Vertex, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector})) {
+    RanShort = true;
+    ReleaseHugeBlock(sideNames);
+    ReleaseHugeBlock(sectorNames);
+    return false;  // the tables made go with ClosePreviewRenderer
+  }
+  float* vx = VertexX;
+  float* vy = VertexY;
+  ViewLine* lines = Lines;
+  ViewSide* sides = Sides;
+  ViewSector* secs = Sectors;
   for (int32_t i = 0; i < vertexes; i++) {
     vx[i] = LevelVertexes[i].x;
     vy[i] = LevelVertexes[i].y;
@@ -332,14 +386,9 @@ void ReadLevel() {
     v.contrast = (int8_t)(dy == 0 ? -1 : dx == 0 ? 1 : 0);
     kept++;
   }
-  VertexX = vx;
-  VertexY = vy;
   Vertexes = vertexes;
-  Lines = lines;
   LineCount = kept;
-  Sides = sides;
   SideCount = sideDefs;
-  Sectors = secs;
   SectorCountInView = sectors;
   RequireObjects({});
 
@@ -354,6 +403,7 @@ void ReadLevel() {
   }
   ReleaseHugeBlock(sideNames);
   ReleaseHugeBlock(sectorNames);
+  return !RanShort;
 }
 
 // The sky texture of the episode, as the game's definition gives it.
@@ -630,10 +680,9 @@ void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
     }
     if (side.middle >= 0 && r.openTop <= r.openBottom) {
       if (masked == MaskedRoom) {
-        MaskedRoom = MaskedRoom * 2 + 16;
-        MaskedList = (Masked*)ReallocHugeBlock(MaskedList, sizeof(Masked) * (size_t)MaskedRoom);
+        if (GrowView(MaskedList, sizeof(Masked) * (size_t)(MaskedRoom * 2 + 16))) MaskedRoom = MaskedRoom * 2 + 16;
       }
-      MaskedList[masked++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
+      if (masked < MaskedRoom) MaskedList[masked++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
     }
     top = r.openTop;
     bottom = r.openBottom;
@@ -780,9 +829,10 @@ void LoadHighlightColours() {
 void AddHit(float depth, float s, int32_t line, int32_t column) {
   if (HitCount == HitRoom) {
     if (HitRoom >= MaxHits) return;
-    HitRoom = HitRoom * 2 + 4096;
-    if (HitRoom > MaxHits) HitRoom = MaxHits;
-    Hits = (Hit*)ReallocHugeBlock(Hits, sizeof(Hit) * (size_t)HitRoom);
+    int32_t room = HitRoom * 2 + 4096;
+    if (room > MaxHits) room = MaxHits;
+    if (!GrowView(Hits, sizeof(Hit) * (size_t)room)) return;
+    HitRoom = room;
   }
   Hits[HitCount++] = {depth, s, line, column};
 }
@@ -873,15 +923,26 @@ void BucketHits() {
   for (int32_t i = 0; i < HitCount; i++) ColumnStart[Hits[i].column + 1]++;
   for (int c = 0; c < Width; c++) ColumnStart[c + 1] += ColumnStart[c];
   if (ColumnStart[Width] > SortedRoom) {
-    SortedRoom = HitRoom;
     ReleaseHugeBlock(Sorted);
     ReleaseHugeBlock(OpenTop);
     ReleaseHugeBlock(OpenBottom);
     Sorted = nullptr;
     OpenTop = OpenBottom = nullptr;
-    Sorted = (Hit*)AllocHugeBlock(sizeof(Hit) * (size_t)SortedRoom);
-    OpenTop = (int16_t*)AllocHugeBlock(sizeof(int16_t) * (size_t)SortedRoom);
-    OpenBottom = (int16_t*)AllocHugeBlock(sizeof(int16_t) * (size_t)SortedRoom);
+    SortedRoom = 0;
+    Sorted = (Hit*)ViewBlock(sizeof(Hit) * (size_t)HitRoom);
+    OpenTop = Sorted ? (int16_t*)ViewBlock(sizeof(int16_t) * (size_t)HitRoom) : nullptr;
+    OpenBottom = OpenTop ? (int16_t*)ViewBlock(sizeof(int16_t) * (size_t)HitRoom) : nullptr;
+    if (OpenBottom == nullptr) {
+      // No room to sort the hits: the frame shows none.
+      ReleaseHugeBlock(Sorted);
+      ReleaseHugeBlock(OpenTop);
+      Sorted = nullptr;
+      OpenTop = nullptr;
+      HitCount = 0;
+      for (int c = 0; c <= Width; c++) ColumnStart[c] = 0;
+      return;
+    }
+    SortedRoom = HitRoom;
   }
   for (int32_t i = 0; i < HitCount; i++) Sorted[ColumnStart[Hits[i].column]++] = Hits[i];
   // The starts moved to the ends; move them back.
@@ -891,30 +952,40 @@ void BucketHits() {
 
 }  // namespace
 
-void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
+bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   ClosePreviewRenderer();
+  RanShort = false;
   Width = width > 0 ? width : 1;
   Height = height > 0 ? height : 1;
   CentreX = Width / 2.0f;
   CentreY = Height / 2.0f;
   FocalX = Width / 2.0f;
   FocalY = FocalX * 1.2f;
-  HoldTextureLists();
-  LoadLight();
+  if (!HoldTextureLists() || !LoadLight()) {
+    ClosePreviewRenderer();
+    return false;
+  }
   LoadHighlightColours();
-  ReadLevel();
+  if (!ReadLevel()) {
+    ClosePreviewRenderer();
+    return false;
+  }
   ReadViewThings();
   SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
-  Frame = (uint8_t*)AllocHugeBlock((size_t)Width * Height);
-  ColumnSlope = (float*)AllocHugeBlock(sizeof(float) * (size_t)Width);
-  SolidDepth = (float*)AllocHugeBlock(sizeof(float) * (size_t)Width);
-  ColumnStart = (int32_t*)AllocHugeBlock(sizeof(int32_t) * (size_t)(Width + 1));
-  RowDistance = (float*)AllocHugeBlock(sizeof(float) * (size_t)Height);
-  SkyRow = (int16_t*)AllocHugeBlock(sizeof(int16_t) * (size_t)Height);
-  ViewD = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
-  ViewL = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
-  Projected = (ProjectedLine*)AllocHugeBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
-  ColumnWalked = (int32_t*)AllocHugeBlock(sizeof(int32_t) * (size_t)Width);
+  Frame = (uint8_t*)ViewBlock((size_t)Width * Height);
+  ColumnSlope = (float*)ViewBlock(sizeof(float) * (size_t)Width);
+  SolidDepth = (float*)ViewBlock(sizeof(float) * (size_t)Width);
+  ColumnStart = (int32_t*)ViewBlock(sizeof(int32_t) * (size_t)(Width + 1));
+  RowDistance = (float*)ViewBlock(sizeof(float) * (size_t)Height);
+  SkyRow = (int16_t*)ViewBlock(sizeof(int16_t) * (size_t)Height);
+  ViewD = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
+  ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
+  Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
+  ColumnWalked = (int32_t*)ViewBlock(sizeof(int32_t) * (size_t)Width);
+  if (RanShort) {
+    ClosePreviewRenderer();
+    return false;
+  }
   for (int c = 0; c < Width; c++) ColumnSlope[c] = (c + 0.5f - CentreX) / FocalX;
   for (int y = 0; y < Height; y++) RowDistance[y] = FocalY / (CentreY - (y + 0.5f));
   // The sky's middle row, 100, is at the horizon, and one sky row is a row of the game's screen.
@@ -927,10 +998,12 @@ void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
     }
     SkyRow[y] = (int16_t)row;
   }
+  return true;
 }
 
 void RenderPreview(const PreviewEye& eye) {
-  if (Frame == nullptr) return;
+  // A view that ran short of its tables keeps its last frame (it is being closed).
+  if (Frame == nullptr || Projected == nullptr || Lines == nullptr) return;
   EyeX = (float)eye.x;
   EyeY = (float)eye.y;
   EyeZ = (float)eye.z;
@@ -960,11 +1033,12 @@ void ReloadPreviewLevel() {
   }
   ProjectedCount = HitCount = 0;
   for (int c = 0; c < Width; c++) ColumnWalked[c] = 0;
-  ReadLevel();
-  ReadViewThings();
-  ViewD = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
-  ViewL = (float*)AllocHugeBlock(sizeof(float) * (size_t)(Vertexes + 1));
-  Projected = (ProjectedLine*)AllocHugeBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
+  if (ReadLevel()) {
+    ReadViewThings();
+    ViewD = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
+    ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
+    Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
+  }
 }
 
 void SetPreviewThingsShown(bool shown) { ThingsShown = shown; }
@@ -1015,6 +1089,8 @@ const uint8_t* ThingLightMap(int16_t lightLevel, float depth) {
 int ScreenRowAt(float y, int lo, int hi) { return RowAt(y, lo, hi); }
 
 const uint8_t* PreviewFrame() { return Frame; }
+
+bool PreviewRanShort() { return RanShort; }
 
 int32_t PreviewFrameHits() { return HitCount; }
 

@@ -14,14 +14,18 @@ struct PreviewEye {
 };
 
 // Reads the level as it is now and prepares frames of width x height pixels; episode chooses
-// the sky texture. Textures and flats are composed as they are first needed.
-void OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode);
+// the sky texture. Textures and flats are composed as they are first needed. False (nothing
+// kept) when memory for the view cannot be found.
+bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode);
 // Draws the level seen from the eye into the frame.
 void RenderPreview(const PreviewEye& eye);
 // The frame of the last RenderPreview: width x height palette indexes, row by row.
 const uint8_t* PreviewFrame();
 // How many crossings of column rays with linedefs the last frame was drawn from (its work).
 int32_t PreviewFrameHits();
+// Whether memory ran short since the view was opened (a texture, a flat or room for the hits
+// could not be had): the frames then lack them.
+bool PreviewRanShort();
 // Frees the frame, the tables and the textures and flats composed for the view.
 void ClosePreviewRenderer();
 // Reads the level again after an edit, keeping the textures and flats composed.

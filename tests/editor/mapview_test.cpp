@@ -373,6 +373,22 @@ TEST_F(MapViewTest, FreeMemoryFigureAndItsColour) {
   }
 }
 
+// A figure of nine digits (the heap's default budget) in LineDefs mode after a change of the
+// geometry: it moves left, but stays one blank after the level's name and its marks.
+TEST_F(MapViewTest, ALongFreeMemoryFigureKeepsClearOfTheLevelsName) {
+  InstallFixture(FixtureLevel());
+  LevelModified = GeometryModified = true;
+  SetHeapBudget(HeapUsedBytes() + 268000000);
+  PaintMapView(ObjectKind::LineDef, 0, false);
+  uint32_t shown = HeapFreeBytes();
+  SetHeapBudget(uint64_t(1) << 30);
+  const char* name = "Editing LineDefs & SideDefs on E1M1*#";
+  EXPECT_TRUE(TextShownAt(5, ScreenBottom - 8, name, 0));
+  std::string text = "Free mem: " + std::to_string(shown);
+  EXPECT_TRUE(TextShownAt(5 + 8 * (int)strlen(name) + 8, ScreenBottom - 8, text.c_str(), 0)) << text;
+  LevelModified = GeometryModified = false;
+}
+
 TEST_F(MapViewTest, WithoutTheInfoBarTheMapReachesTheBottom) {
   FixtureLevel l;
   l.vertexes = {{-100, -235}, {100, -235}};  // screen row 474

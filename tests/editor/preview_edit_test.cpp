@@ -15,7 +15,9 @@
 #include "base/options.h"
 #include "editor/editor.h"
 #include "editor/editor_state.h"
+#include "editor/preview_edit.h"
 #include "editor/undo.h"
+#include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "platform/display.h"
 #include "platform/png_snapshot.h"
@@ -122,6 +124,13 @@ TEST_F(PreviewEditing, TheKeysChangeTheTarget) {
          EXPECT_EQ(LevelSideDefs[6].xOffset, 0);
          EXPECT_EQ(LevelSideDefs[6].yOffset, 0);
        }},
+      {"A aligns the X offsets along the wall from the target on (the menu's fourth way: an initial offset)",
+       AtNorthWall + "key a\nkey 4\ntype 5\nkey Enter\n",
+       [] {
+         EXPECT_EQ(LevelSideDefs[2].xOffset, 5);
+         EXPECT_EQ(LevelSideDefs[3].xOffset, 5);  // 5 + 1024, less the WALL's widths of 64
+         EXPECT_EQ(LevelSideDefs[1].xOffset, 5);  // round the room to the line before the target
+       }},
       {"U and D toggle the unpegged flags", AtLower + "key u\nkey d\nkey d\nkey d\n",
        [] { EXPECT_EQ(LevelLineDefs[6].flags, 4 | 8 | 16); }},
   };
@@ -131,6 +140,22 @@ TEST_F(PreviewEditing, TheKeysChangeTheTarget) {
     EXPECT_TRUE(LevelModified) << c.what;
     EXPECT_EQ(dialogtest::BeepCount(), 0) << c.what;
   }
+}
+
+// Enter on a thing opens its menus, as Enter in Things mode does: a Gargoyle 128 ahead of the
+// viewer gets the angle South, and the info bar's text names it so.
+TEST_F(PreviewEditing, EnterOnAThingOpensItsMenus) {
+  FixtureLevel level = CutRoom(32, "STEP", "GRATE", 0);
+  level.things.push_back(MakeThing(512, 640, 90, 66, 7));
+  Run(level, "key W\nmouse 320 300\nkey Enter\nkey 2\nkey 5\nkey Esc\nwait 3\nkey Esc\nkey y\n");
+  ASSERT_EQ(ThingCount, 2);
+  EXPECT_EQ(LevelThings[1].angle, 270);
+  EXPECT_EQ(LevelThings[1].type, 66);
+  EXPECT_TRUE(LevelModified);
+  EXPECT_EQ(dialogtest::BeepCount(), 0);
+  char text[96];
+  PreviewTargetText({TargetPart::Thing, -1, -1, -1, -1, 1}, text, sizeof text);
+  EXPECT_EQ(std::string(text), std::string("Thing #1  ") + ThingTypeName(66) + "  Angle: 270");
 }
 
 // Three raises of the floor (with = or the wheel) are three steps: Ctrl+Z in the view takes them back one by one,

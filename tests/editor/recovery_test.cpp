@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -232,3 +233,40 @@ TEST(Recovery, ACopyMadeToAnotherVersionOfTheLevelIsOfferedAndBuildsItsOwnNodes)
 }
 
 }  // namespace
+
+TEST(Recovery, TwoRunsOnOneLevelKeepACopyEachAndBothAreOfferedLater) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("two-runs");
+  RemoveTestDirIfAllPass(dir);
+  std::string first = dir + "/first", second = dir + "/second";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  const std::vector<std::string> state = {"XDG_STATE_HOME=" + dir + "/state"};
+  // The first run inserts a thing; the second, told that the level is being edited already
+  // (the notice takes the Enter), inserts one too. Both are killed.
+  Started a = Start(first, "key Ins\nsleep 2500\nsnap done.png\nsleep 60000\n", "E 1 1\nQ\n", Quarv(), state);
+  bool firstReady = AppearedInTime(first + "/done.png");
+  Started b = Start(second, "wait 2\nsnap notice.png\nkey Enter\nkey Ins\nsleep 2500\nsnap done.png\nsleep 60000\n",
+                    "E 1 1\nQ\n", Quarv(), state);
+  bool secondReady = AppearedInTime(second + "/done.png");
+  kill(a.pid, SIGKILL);
+  kill(b.pid, SIGKILL);
+  Wait(a.pid);
+  Wait(b.pid);
+  ASSERT_TRUE(firstReady && secondReady);
+  std::vector<std::string> copies = Copies(dir);
+  std::sort(copies.begin(), copies.end());
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_NE(copies[0].find(".E1M1.2.rec"), std::string::npos) << copies[0];
+  EXPECT_NE(copies[1].find(".E1M1.rec"), std::string::npos) << copies[1];
+  // Each later run is offered one of them; Y and a save restore it and take it away.
+  for (int run = 0; run < 2; run++) {
+    std::string later = dir + "/later" + std::to_string(run);
+    std::filesystem::create_directories(later);
+    EXPECT_EQ(Wait(Start(later, "wait 2\nkey y\nkey F2\nkey Enter\nkey q\n", "E 1 1\nQ\n", Quarv(), state).pid), 0)
+        << ReadText(later + "/.stdout");
+    SavedLevel saved = ReadSavedLevel(later + "/E1M1.WAD");
+    EXPECT_EQ(saved.ThingCount(), ReadSavedLevel(QUARV_FREEDOOM_WAD).ThingCount() + 1) << run;
+    EXPECT_EQ(Copies(dir).size(), size_t(1 - run)) << run;
+  }
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "demo_lump.h"
+#include "editor_support.h"
 #include "fixture_wad.h"
 #include "platform/font8x8.h"
 #include "platform/png_snapshot.h"
@@ -97,6 +98,28 @@ TEST(TestInGame, FromTheFileMenuAndNotAfterACancelledSave) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Lines(ReadText(dir + "/args.txt")),
             (std::vector<std::string>{"-iwad", QUARV_FREEDOOM_WAD, "-file", "E1M1.WAD", "-warp", "1", "1"}));
+}
+
+// F7 saves under the name the level was saved under before in this run, without asking again; F2
+// still asks.
+TEST(TestInGame, TheFileNameChosenInThisRunIsTakenAgain) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("game-again");
+  WriteText(dir + "/engine.sh", "#!/bin/sh\necho \"$4\" >> runs.txt\n");
+  chmod((dir + "/engine.sh").c_str(), 0755);
+  std::vector<std::string> args = {"-w", QUARV_FREEDOOM_WAD, "+reminder1", "-engine", "./engine.sh"};
+  // The name typed at the first F7; a thing inserted; F7 again at once (an Esc for a question would
+  // be taken by it and the editor would find the script used up); F2 asks, Enter takes the name.
+  ProgramRun r = RunEditor(dir, args,
+                           "key F7\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                           "key Backspace\nkey Backspace\nkey Backspace\ntype MINE.WAD\nkey Enter\n"
+                           "key Ins\nkey F7\nkey Ins\nkey F2\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadText(dir + "/runs.txt"), "MINE.WAD\nMINE.WAD\n");
+  EXPECT_FALSE(std::ifstream(dir + "/E1M1.WAD").good());
+  // Both things were inserted in the editor (no dialog took a key) and saved by F2.
+  EXPECT_EQ(editortest::ReadSavedLevel(dir + "/MINE.WAD").ThingCount(),
+            editortest::ReadSavedLevel(QUARV_FREEDOOM_WAD).ThingCount() + 2);
 }
 
 // Without the setting: chocolate-doom for a Doom-format main WAD such as Freedoom,

@@ -1,13 +1,17 @@
 // The swapping protocol with real temporary files.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include "level_test_support.h"
 #include "base/fatal.h"
+#include "base/memory.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -168,6 +172,65 @@ TEST_F(SwapTest, TheBlockBeingResizedStaysInMemory) {
   ExpectContentsKept();
 }
 
+TEST_F(SwapTest, RequiredArraysStayWhereTheyAreAndTheStressSwitchSendsTheRestOutAtEveryAllocation) {
+  LoadRoom();
+  const bool stress = HeapSwapStress();
+  // An eviction leaves the required arrays at their addresses.
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
+  const void* lineDefs = LevelLineDefs;
+  const void* vertexes = LevelVertexes;
+  EvictAllArrays();
+  EXPECT_EQ(LevelLineDefs, lineDefs);
+  EXPECT_EQ(LevelVertexes, vertexes);
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+  // With the switch every allocation, however small and however much room there is, sends the
+  // arrays not required to disk first; the required ones stay put.
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+  RequireObjects({ObjectKind::Sector});
+  const void* sectors = LevelSectors;
+  SetHeapSwapStress(false);
+  ReleaseBlock(AllocBlock(16));
+  EXPECT_TRUE(SwapFiles(dir).empty());
+  SetHeapSwapStress(true);
+  ReleaseBlock(AllocBlock(16));
+  EXPECT_EQ(LevelSectors, sectors);
+  EXPECT_EQ(SwapFiles(dir).size(), 4u);
+  // A level array being resized stays in memory though nothing requires it.
+  SetHeapSwapStress(false);
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
+  RequireObjects({});
+  SetHeapSwapStress(true);
+  ASSERT_NE(LevelSideDefs, nullptr);
+  LevelSideDefs = (SideDef*)ReallocHugeBlock(LevelSideDefs, 64 * 1024);
+  EXPECT_EQ(memcmp(LevelSideDefs, sideDefs.data(), sideDefs.size()), 0);
+  SetHeapSwapStress(stress);
+  ExpectContentsKept();
+}
+
+TEST_F(SwapTest, StartingUpRemovesTheSwapFilesOfRunsThatEnded) {
+  // A process that has ended, this one and its parent (which runs).
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string gone = dir + "/{QUARV}" + std::to_string(ended) + "-a1b2c3";
+  const std::vector<std::string> kept = {dir + "/{QUARV}" + std::to_string(getpid()) + "-d4e5f6",
+                                         dir + "/{QUARV}" + std::to_string(getppid()) + "-g7h8i9",
+                                         dir + "/{QUARV}notanumber", dir + "/E1M1.WAD"};
+  for (const std::string& name : kept) std::ofstream(name) << "kept";
+  std::ofstream(gone) << "gone";
+  ResetSwapSlots();
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  for (const std::string& name : kept) std::filesystem::remove(name);
+  // The files this run makes carry its number.
+  LoadRoom();
+  RequireObjects({});
+  EvictAllArrays();
+  for (const std::string& name : SwapFiles(dir))
+    EXPECT_EQ(name.rfind(dir + "/{QUARV}" + std::to_string(getpid()) + "-", 0), 0u) << name;
+}
+
 TEST_F(SwapTest, FreeingTheLevelDeletesItsSwapFiles) {
   LoadRoom();
   RequireObjects({ObjectKind::Thing});
@@ -231,12 +294,16 @@ TEST_F(SwapDeathTest, TemporaryFileFailuresAreFatal) {
   LoadRoom();
   RequireObjects({});
   std::string missing = dir + "/missing";
-  EXPECT_FATAL(
+  // The name tried carries the number of the process (the death test's own).
+  EXPECT_EXIT(
       {
+        fflush(stdout);
+        dup2(2, 1);
         setenv("TMP", missing.c_str(), 1);
         EvictAllArrays();
       },
-      "error creating temporary file \"" + missing + "/{QUARV}XXXXXX\"");
+      ::testing::ExitedWithCode(5),
+      FatalRegex(RegexEscaped("error creating temporary file \"" + missing + "/{QUARV}") + "[0-9]+-XXXXXX\""));
   std::string longName(200, 'd');
   EXPECT_FATAL(
       {
@@ -247,7 +314,7 @@ TEST_F(SwapDeathTest, TemporaryFileFailuresAreFatal) {
 
   // A swap file lost or cut short while its array is on disk. Each child
   // process swaps the level out itself.
-  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[A-Za-z0-9]{6}";
+  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[0-9]+-[A-Za-z0-9]{6}";
   EXPECT_EXIT(
       {
         fflush(stdout);
@@ -274,7 +341,7 @@ TEST_F(SwapDeathTest, AWriteThatFailsIsFatal) {
   level.things.assign(1000, MakeThing(64, 64, 0, 1));
   LoadRoom(level);
   RequireObjects({});
-  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[A-Za-z0-9]{6}";
+  const std::string swapFile = RegexEscaped(dir + "/{QUARV}") + "[0-9]+-[A-Za-z0-9]{6}";
   // A disk that takes no more than 4 KB of a file: the things (10,000 bytes) do not fit.
   EXPECT_EXIT(
       {

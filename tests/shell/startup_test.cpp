@@ -66,6 +66,11 @@ TEST(Startup, LongHelpAndVersionAnswerAndEnd) {
     }
     EXPECT_TRUE(named) << o->longName;
   }
+  // And the manual's list of options has them all.
+  std::string manual = ReadText(QUARV_SOURCE_DIR "/QUARV.TXT");
+  std::string options = manual.substr(0, manual.find("Every setting QUARV takes is reported"));
+  for (const OptionEntry* o = OptionTable; o->kind != EndOfOptions; o++)
+    EXPECT_NE(options.find("-" + std::string(o->longName)), std::string::npos) << o->longName;
   // The manual and the news found beside the program (built in a folder of the sources).
   EXPECT_NE(r.out.find("The user's manual is " QUARV_SOURCE_DIR "/QUARV.TXT;\nwhat is new in this version is in "
                        QUARV_SOURCE_DIR "/README.1ST.\n"),

@@ -1,0 +1,98 @@
+// The editor end to end on Freedoom's E1M5 in a heap too small for its work: the save's node
+// builder running short is a notice and editing goes on; an out-of-memory fatal error names a
+// whole recovery copy that the next run restores, and leaves no swap file and no half-written
+// copy behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor_support.h"
+
+namespace {
+
+using namespace editortest;
+
+// Two things inserted, a linedef deleted, a vertex inserted.
+const char Edits[] =
+    "key Ins\nmouse 300 200\nkey Ins\nkey l\nmouse 320 240\nkey Del\nkey v\nmouse 200 300\nkey Ins\n";
+
+// The files of a directory whose names start with the text (the swap files: "{QUARV}").
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& start) {
+  std::vector<std::string> found;
+  if (!std::filesystem::exists(dir)) return found;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(start, 0) == 0) found.push_back(e.path().string());
+  }
+  return found;
+}
+
+// The recovery copies (and anything else) in a run's state directory.
+std::vector<std::string> StateFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  std::string state = dir + "/.state/quarv";
+  if (!std::filesystem::exists(state)) return found;
+  for (const auto& e : std::filesystem::directory_iterator(state)) found.push_back(e.path().filename().string());
+  return found;
+}
+
+std::vector<std::string> Budget(const char* bytes) { return {std::string("QUARV_HEAP_BUDGET=") + bytes}; }
+
+}  // namespace
+
+TEST(ShortMemory, TheNodesThatCannotBeBuiltStopTheSaveWithANoticeAndEditingGoesOn) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  struct Case {
+    const char* budget;
+    bool saved;
+  } cases[] = {{"700000", false}, {"1300000", false}, {"4000000", true}};
+  for (const Case& c : cases) {
+    // The notice takes the Enter; the editor then takes an insert, and Esc with Y leaves it.
+    std::string script = std::string(Edits) + "key F2\nkey Enter\nwait 2\nsnap notice.png\n" +
+                         (c.saved ? "key q\n" : "key Enter\nkey Ins\nkey Esc\nkey y\n");
+    EditorRun r = RunEditorScript("nodes-short", script, "E 1 5\nQ\n", Budget(c.budget), {"-e"});
+    RemoveTestDirIfAllPass(r.dir);
+    EXPECT_EQ(r.run.status, 0) << c.budget << r.run.out;
+    EXPECT_EQ(r.run.out.find("Program Error"), std::string::npos) << c.budget << r.run.out;
+    SavedLevel saved = ReadSavedLevel(r.dir + "/E1M5.WAD", "E1M5");
+    EXPECT_EQ(saved.found, c.saved) << c.budget;
+    if (c.saved) {
+      // The save went through, and q left the editor.
+      EXPECT_EQ(saved.ThingCount(), ReadSavedLevel(QUARV_FREEDOOM_WAD, "E1M5").ThingCount() + 2);
+      EXPECT_TRUE(StateFiles(r.dir).empty()) << c.budget;
+    } else {
+      // Left unsaved: the changes wait in one recovery copy.
+      std::vector<std::string> copies = StateFiles(r.dir);
+      ASSERT_EQ(copies.size(), 1u) << c.budget;
+      EXPECT_NE(copies[0].find(".E1M5.rec"), std::string::npos) << copies[0];
+    }
+    EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty()) << c.budget;
+  }
+}
+
+TEST(ShortMemory, AnOutOfMemoryErrorNamesAWholeCopyAndLeavesNoSwapOrHalfWrittenFile) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // In 500,000 bytes E1M5's 9,831 sidedefs (294,930 bytes) cannot come back for the delete.
+  EditorRun r = RunEditorScript("fatal-short", Edits, "E 1 5\nQ\n", Budget("500000"), {"-e"});
+  RemoveTestDirIfAllPass(r.dir);
+  EXPECT_EQ(r.run.status, 5) << r.run.out;
+  std::vector<std::string> copies = StateFiles(r.dir);
+  ASSERT_EQ(copies.size(), 1u) << r.run.out;  // no ".rec.new" beside it
+  std::string copy = r.dir + "/.state/quarv/" + copies[0];
+  std::string line = "The unsaved changes to E1M5 are kept in \"" + copy + "\".\n";
+  EXPECT_NE(r.run.out.find(FatalText("out of memory (cannot allocate 299008 far bytes)") + line), std::string::npos)
+      << r.run.out;
+  EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty());
+
+  // The next run, with room, offers the copy: Y and a save give the two things inserted.
+  EditorRun next = RunEditorScript("fatal-short-next", "wait 2\nkey y\nkey F2\nkey Enter\nkey q\n", "E 1 5\nQ\n",
+                                   {"XDG_STATE_HOME=" + r.dir + "/.state"}, {"-e"});
+  RemoveTestDirIfAllPass(next.dir);
+  EXPECT_EQ(next.run.status, 0) << next.run.out;
+  SavedLevel saved = ReadSavedLevel(next.dir + "/E1M5.WAD", "E1M5");
+  ASSERT_TRUE(saved.found);
+  EXPECT_EQ(saved.ThingCount(), ReadSavedLevel(QUARV_FREEDOOM_WAD, "E1M5").ThingCount() + 2);
+  EXPECT_TRUE(StateFiles(r.dir).empty());  // the save took the copy away
+}
