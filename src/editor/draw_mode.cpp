@@ -1,9 +1,11 @@
 // The drawing mode: points placed with the mouse, snapped to what is near
 // the pointer, joined to the level when the drawing is finished.
 #include "editor/draw_mode.h"
+#include "editor/key_bindings.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "editor/editor_state.h"
 #include "editor/undo.h"
 #include "level/level.h"
@@ -309,19 +311,29 @@ void ShowDrawingHelp() {
   PaintText(-1, -1, "Points snap to the grid, and to vertexes");
   PaintText(-1, -1, "and linedefs near the pointer.");
   PaintText(147, 150, "Keys and buttons while drawing:");
+  // The keys as bound.
+  char point[32], finish[32], back[32], drop[32], leave[32], grid[32], undo[32];
+  BoundKeyText("draw-point", point, sizeof point);
+  BoundKeyText("draw-finish", finish, sizeof finish);
+  BoundKeyText("draw-back", back, sizeof back);
+  if (strcmp(back, "Backspace") == 0) strcpy(back, "Bksp");
+  BoundKeyText("draw-drop", drop, sizeof drop);
+  BoundKeyText("draw-leave", leave, sizeof leave);
+  BoundKeyText("grid", grid, sizeof grid);
+  snprintf(undo, sizeof undo, "%s", FirstBoundKey("undo"));
   PaintText(147, 165, "Left  - Place a point (Shift: no snapping)");
-  PaintText(-1, -1, "M     - Place a point at the pointer");
-  PaintText(-1, -1, "Right - End the lines here (also Enter)");
-  PaintText(-1, -1, "Bksp  - Take back the last point");
-  PaintText(-1, -1, "Esc   - Drop the drawing, or stop drawing");
-  PaintText(-1, -1, "A     - Stop drawing");
+  PaintText(-1, -1, "%-5s - Place a point at the pointer", point);
+  PaintText(-1, -1, "Right - End the lines here (also %s)", finish);
+  PaintText(-1, -1, "%-5s - Take back the last point", back);
+  PaintText(-1, -1, "%-5s - Drop the drawing, or stop drawing", drop);
+  PaintText(-1, -1, "%-5s - Stop drawing", leave);
   PaintText(-1, -1, "Wheel - Zoom in and out about the pointer");
   PaintText(-1, -1, "Middle- Drag the map (or hold Space)");
-  PaintText(-1, -1, "G     - Change the grid scale (cur.: %d)", GridStep);
+  PaintText(-1, -1, "%-5s - Change the grid scale (cur.: %d)", grid, GridStep);
   PaintText(147, 275, "A shape closed on its first point, or on");
   PaintText(-1, -1, "lines joined to where it began, becomes a");
   PaintText(-1, -1, "sector; so does each part of a sector that");
-  PaintText(-1, -1, "a line cuts off.  Ctrl+Z takes it back.");
+  PaintText(-1, -1, "a line cuts off.  %s takes it back.", undo);
   PaintText(147, 370, "Please read QUARV.TXT for more information");
   PickColour(14);
   PaintText(147, 390, "Press any key to return to the editor...");

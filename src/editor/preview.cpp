@@ -324,11 +324,11 @@ void ReturnToMap() {
     if (MousePresent) PlaceMouse(CursorX, CursorY);
     return;
   }
+  // On the map part of the screen the pointer goes to the point's pixel (the map point as near
+  // as the scale shows it) and the map stays; elsewhere the map is centred on the point.
   int16_t sx = ScreenXOf(x), sy = ScreenYOf(y);
-  bool onMap = sx > 8 && sx < ScreenRight - 8 && sy > 17 && sy < ScreenBottom - 20 && MapXOf(sx) == x &&
-               MapYOf(sy) == y;
+  bool onMap = sx > 8 && sx < ScreenRight - 8 && sy > 17 && sy < ScreenBottom - 20;
   if (!onMap) {
-    // Between two pixels the map point is found again from the screen centre.
     CentreViewOn(x, y);
   } else {
     CursorX = sx;

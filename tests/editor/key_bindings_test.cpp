@@ -8,6 +8,7 @@
 
 #include "base/options.h"
 #include "commands_support.h"
+#include "editor/draw_mode.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/key_bindings.h"
@@ -183,6 +184,17 @@ TEST_F(KeyBindings, HelpShowsTheKeysAsBoundAndF1AgainListsEveryKey) {
     EXPECT_TRUE(TextShownAt(row < 42 ? 12 : 324, 32 + 10 * (row % 42), line, 0)) << line;
     row++;
   }
+}
+
+// The drawing mode's F1 names its keys as bound.
+TEST_F(KeyBindings, TheDrawingHelpShowsTheKeysAsBound) {
+  Use(TwoRooms(), "key Esc\nkey Esc\n");
+  ShowDrawingHelp();
+  EXPECT_TRUE(TextShownAt(147, 195, "Bksp  - Take back the last point", 0));
+  Bind({{"draw-back", "Ctrl+B"}, {"undo", "Ctrl+U"}});
+  ShowDrawingHelp();
+  EXPECT_TRUE(TextShownAt(147, 195, "Ctrl+B - Take back the last point", 0));
+  EXPECT_TRUE(TextShownAt(147, 305, "a line cuts off.  Ctrl+U takes it back.", 0));
 }
 
 // The real program: a key bound in the configuration file runs its command; the default it

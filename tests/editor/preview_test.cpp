@@ -133,6 +133,15 @@ TEST_F(PreviewInEditor, EscPutsThePointerWhereTheViewerStood) {
   EXPECT_EQ(ViewOriginY, (int)MapY(280) + 40 * 64);
   EXPECT_EQ(CursorX, ScreenMidX);
   EXPECT_EQ(CursorY, ScreenMidY);
+  dialogtest::StopHeadless();
+  // A point between two pixels (turned a 64th of a turn, then 64 ahead): the map stays and the
+  // pointer goes to the point's pixel.
+  Run(CutRoom(32, "STEP", "-", 0), "mouse 330 280\nkey W\nkey Left\nkey Shift+Up\nkey Esc\nwait 3\nkey Esc\n");
+  EXPECT_EQ(ViewOriginX, 512);
+  EXPECT_EQ(ViewOriginY, 512);
+  double a = 360.0 / 64 * Pi / 180;
+  EXPECT_NEAR(CursorX, 330 - 64 * std::sin(a) / 8, 1.0);
+  EXPECT_NEAR(CursorY, 280 - 64 * std::cos(a) / 8, 1.0);
 }
 
 // With the pointer outside every sector the view opens at the player 1 start, facing its way.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include "support/program.h"
 
 namespace {
@@ -19,7 +20,10 @@ ChildRun Run(int outFd, const std::string& outPath, const std::string* dir, cons
   bool haveState = mkdtemp(state) != nullptr;
   pid_t pid = fork();
   if (pid == 0) {
-    if (haveState) setenv("XDG_STATE_HOME", state, 1);
+    if (haveState) {
+      setenv("XDG_STATE_HOME", state, 1);
+      setenv("XDG_DATA_HOME", (std::string(state) + "/data").c_str(), 1);
+    }
     if (dir != nullptr) {
       int in = open(inPath.c_str(), O_RDONLY);
       if (in < 0 || chdir(dir->c_str()) != 0) _exit(127);

@@ -117,8 +117,10 @@ ProgramRun RunQuarv(const std::string& dir, const std::vector<std::string>& args
     setenv("QUARV_DISPLAY", "headless", 0);
     // Swap files stay in the test's directory unless the test says otherwise.
     setenv("TMP", dir.c_str(), 1);
-    // The program's state (recovery copies) stays in the test's directory.
+    // The program's state (recovery copies, the clipboard) and data (prefabs) stay in the test's
+    // directory.
     setenv("XDG_STATE_HOME", (dir + "/.state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir + "/.data").c_str(), 1);
     for (const auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back((char*)QUARV_PROGRAM);
