@@ -18,6 +18,7 @@
 // The light follows the game's tables: 16 light levels, 48 steps of wall
 // scale and 128 steps of flat distance, giving one of 32 maps of COLORMAP.
 #include "view3d/preview_render.h"
+#include "view3d/view_sprites.h"
 
 #include <cctype>
 #include <cmath>
@@ -150,9 +151,6 @@ int32_t MaskedCount = 0;
 int32_t* ColumnMasked = nullptr;
 // Memory could not be found for something the view needed since it was opened.
 bool RanShort = false;
-// What composing a texture takes for a while beside its two planes: a patch's column table, its
-// block of columns and one column.
-constexpr size_t PatchReadingRoom = 16384 + 61440 + 4096;
 
 // A block for the view's tables; null, with RanShort set, when memory is short.
 void* ViewBlock(size_t size) {
@@ -235,7 +233,7 @@ const PictureCanvas* TextureOf(int16_t slot) {
     int16_t width, height;
     MeasureWallTexture(t.name, &width, &height);
     size_t planes = width > 0 && height > 0 ? RoundedBlockSize((size_t)width * height) : 0;
-    if (!MakeRoomFor(2 * planes + PatchReadingRoom)) {
+    if (!MakeRoomFor(2 * planes + PictureReadingRoom)) {
       RanShort = true;
       Textures[slot].state = Missing;
       return nullptr;
@@ -994,11 +992,10 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
     return false;
   }
   LoadHighlightColours();
-  if (!ReadLevel()) {
+  if (!ReadLevel() || !ReadViewThings()) {
     ClosePreviewRenderer();
     return false;
   }
-  ReadViewThings();
   SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
   Frame = (uint8_t*)ViewBlock((size_t)Width * Height);
   PlainFrame = (uint8_t*)ViewBlock((size_t)Width * Height);
@@ -1070,8 +1067,9 @@ void ReloadPreviewLevel() {
   ProjectedCount = HitCount = MaskedCount = 0;
   for (int c = 0; c < Width; c++) ColumnWalked[c] = 0;
   for (int c = 0; c <= Width; c++) ColumnMasked[c] = 0;
-  if (ReadLevel()) {
-    ReadViewThings();
+  if (!ReadLevel() || !ReadViewThings()) {
+    RanShort = true;
+  } else {
     ViewD = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
     ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
     Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
@@ -1146,7 +1144,7 @@ bool MaskedCoversNearer(int c, int y, float depth) {
 
 const uint8_t* PreviewFrame() { return Frame; }
 
-bool PreviewRanShort() { return RanShort; }
+bool PreviewRanShort() { return RanShort || ViewSpritesRanShort(); }
 
 int32_t PreviewFrameHits() { return HitCount; }
 
