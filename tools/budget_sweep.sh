@@ -235,7 +235,8 @@ details() {
 leftovers() {
   local dir="$1" part="$2" expectCopy="$3" left=""
   local tmp
-  tmp="$(ls -A "$dir/tmp-$part" 2>/dev/null | tr '\n' ' ' | sed 's/ $//')"
+  # Swap and pending files by their prefix, the rest by name.
+  tmp="$(ls -A "$dir/tmp-$part" 2>/dev/null | sed 's/^{QUARV}.*/{QUARV}*/' | sort -u | tr '\n' ' ' | sed 's/ $//')"
   [ -n "$tmp" ] && left="tmp: $tmp"
   local state
   state="$(cd "$dir/state" 2>/dev/null && find . -type f ! -name history | sed 's|^\./||' | sort)"
@@ -369,14 +370,18 @@ printf '%s\n' "$all" | awk -F'\t' '
   END { flush(); if (current != "") printf "%-14s %s\n", current, line }'
 
 printf '\nWhat the runs said (notices, fatal errors, sanitizers, leftovers), by level and flow:\n'
-printf '%s\n' "$all" | awk -F'\t' '{
+printf '%s\n' "$all" | awk -F'\t' -v step="$step" '
+  {
     text = $6 ($5 != "" ? (($6 != "" ? "; " : "") "left " $5) : "")
     if (text == "") next
     key = $1 " " $2 ": " text
-    if (!(key in seen)) { order[++n] = key; seen[key] = $3 / 1000; lastOf[key] = $3 / 1000 }
-    else lastOf[key] = $3 / 1000
+    b = $3 + 0
+    if (!(key in last)) { order[++n] = key; ranges[key] = ""; first[key] = b }
+    else if (b != last[key] + step) { ranges[key] = ranges[key] span(first[key], last[key]) ","; first[key] = b }
+    last[key] = b
   }
-  END { for (i = 1; i <= n; i++) printf "  %s [%s-%s]\n", order[i], seen[order[i]], lastOf[order[i]] }'
+  function span(a, z) { return a == z ? a / 1000 : a / 1000 "-" z / 1000 }
+  END { for (i = 1; i <= n; i++) { k = order[i]; printf "  %s [%s%s]\n", k, ranges[k], span(first[k], last[k]) } }'
 
 # The runs that must not happen.
 if printf '%s\n' "$all" | awk -F'\t' '$4 ~ /^(sanitizer|hang|crash|fatal(,|$))/ { bad = 1 } END { exit !bad }'; then

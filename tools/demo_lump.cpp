@@ -25,6 +25,22 @@ std::vector<uint8_t> DemoLump(const DemoHeader& header, const std::vector<TicCom
   return lump;
 }
 
+std::vector<uint8_t> HereticDemoLump(const DemoHeader& header, const std::vector<TicCommand>& tics) {
+  std::vector<uint8_t> lump = {header.skill,          header.episode,        header.map,
+                               header.playeringame[0], header.playeringame[1], header.playeringame[2],
+                               header.playeringame[3]};
+  for (const TicCommand& t : tics) {
+    lump.push_back((uint8_t)t.forwardmove);
+    lump.push_back((uint8_t)t.sidemove);
+    lump.push_back(t.angleturn);
+    lump.push_back(t.buttons);
+    lump.push_back(0);
+    lump.push_back(0);
+  }
+  lump.push_back(DemoEndMarker);
+  return lump;
+}
+
 std::vector<TicCommand> WalkAroundTics(int count) {
   // Rounds of 64 tics: a run straight ahead, a wide turn to the left while walking, then a
   // strafe to alternating sides while turning back a little to the right.

@@ -36,6 +36,10 @@ DemoHeader SinglePlayerDemoHeader(int episode, int map);
 // The demo bytes: the header, the commands (one per tic, each of the players in game in
 // turn, as the game reads them), the end marker.
 std::vector<uint8_t> DemoLump(const DemoHeader& header, const std::vector<TicCommand>& tics);
+// The demo bytes in Heretic's format: the skill, episode and map, the players in game (no
+// version byte), then six bytes per command (the four of DemoLump, then looking up or down and
+// the artifact used, both none), the end marker.
+std::vector<uint8_t> HereticDemoLump(const DemoHeader& header, const std::vector<TicCommand>& tics);
 // Tics in which one player runs, strafes and turns about the level, so that the view sweeps
 // through most directions from many places.
 std::vector<TicCommand> WalkAroundTics(int count);

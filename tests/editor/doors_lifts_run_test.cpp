@@ -296,10 +296,9 @@ TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {
   EXPECT_EQ(again.sectors, saved.sectors);
 }
 
-// In the game: the door and the lift made in the editor and saved are played in the engine
-// (line types 1, 62 and 88 mean the same there) with a demo on the saved level, with the
-// fixture's textures and, with Freedoom's own wall texture, with none added; the game saved on
-// the demo's last tic shows where the player got to.
+// In the game: the door and the lift made in the editor and saved are played in the engines
+// (line types 1, 62 and 88 mean the same in Doom and Heretic) with a demo on the saved level, in
+// the ways below; the game saved on the demo's last tic shows where the player got to.
 
 // Tics of walking forward, of standing still, and of pressing use.
 void Walk(std::vector<TicCommand>& tics, int n) {
@@ -315,37 +314,71 @@ struct PlayerPosition {
   int x = 0, y = 0, z = 0;  // map units
 };
 
+// How a made level is played: over Freedoom in chocolate-doom with the fixture's textures added
+// (Heretic's names made of Freedoom's patches); with Freedoom's own wall texture (WithDoomWalls)
+// and nothing added, the builders' textures coming from Doom's definition; or in
+// chocolate-heretic over the Heretic-shaped main WAD, which holds the textures of Heretic's
+// definition, the editor also running on it.
+enum class Way { HereticNamesOverFreedoom, DoomWalls, Heretic };
+const Way Ways[] = {Way::HereticNamesOverFreedoom, Way::DoomWalls, Way::Heretic};
+const char* WayName(Way way) {
+  return way == Way::HereticNamesOverFreedoom ? "Heretic's names over Freedoom"
+         : way == Way::DoomWalls             ? "Doom's walls"
+                                             : "chocolate-heretic";
+}
+
 // Edits the fixture in the editor with the keys, saves it, and plays the demo on the saved
-// level; where the player ended. With doomWalls the fixture has Freedoom's own textures
-// (WithDoomWalls) and is played without any added: the builders' textures come from Doom's
-// definition and are Freedoom's too.
-PlayerPosition PlayEditedLevel(const std::string& tag, const FixtureLevel& level, const std::string& keys,
-                               const std::vector<TicCommand>& walk, bool doomWalls = false) {
-  std::string engine = EngineProgram();
-  EditorRun r = doomWalls ? RunOnFixture(tag, WithDoomWalls(level), keys, true, {}, false)
-                          : RunOnFixture(tag, level, keys);
+// level the way given; where the player ended. With built, some sidedef of the saved level must
+// have that texture.
+PlayerPosition PlayEditedLevel(const std::string& tag, const FixtureLevel& level, const std::string& script,
+                               const std::vector<TicCommand>& walk, Way way = Way::HereticNamesOverFreedoom,
+                               const char* built = nullptr) {
+  PlayerPosition p;
+  EditorRun r = way == Way::DoomWalls  ? RunOnFixture(tag, WithDoomWalls(level), script, true, {}, false)
+                : way == Way::Heretic ? RunOnFixture(tag, level, script, true, {"-w", HereticTestIwad()}, false)
+                                      : RunOnFixture(tag, level, script);
   ExpectRanThrough(r);
   SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
   EXPECT_TRUE(saved.found) << r.run.out;
+  if (built != nullptr) {
+    bool found = false;
+    for (int sd = 0; sd < saved.SideDefCount(); sd++)
+      for (const std::string& name : SavedTextures(saved, sd)) found |= name == built;
+    EXPECT_TRUE(found) << WayName(way) << ": " << built;
+  }
   EnginePlay play;
   play.name = tag;
   play.dir = r.dir;
   play.wad = r.dir + "/E1M1.WAD";
-  if (!doomWalls) {
+  if (way == Way::HereticNamesOverFreedoom) {
     play.wadsBefore = {r.dir + "/TEXTURES.WAD"};
     WriteWadFile(play.wadsBefore[0], "PWAD", FreedoomPatchTextures());
   }
   play.demo = r.dir + "/WALK.LMP";
   std::vector<TicCommand> tics = walk;
   tics.push_back(SaveGameTic(0));
-  WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, 1), tics));
+  if (way == Way::Heretic) {
+    play.iwad = HereticTestIwad();
+    WriteBytes(play.demo, HereticDemoLump(SinglePlayerDemoHeader(1, 1), tics));
+  } else {
+    WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, 1), tics));
+  }
   std::vector<EnginePlay> plays = {play};
-  PlayAll(engine, plays);
+  PlayAll(way == Way::Heretic ? EngineProgram("chocolate-heretic") : EngineProgram(), plays);
   std::string line = "timed " + std::to_string(tics.size()) + " gametics in ";
   EXPECT_TRUE(plays[0].status == 255 && plays[0].output.find(line) != std::string::npos)
       << tag << ": exit status " << plays[0].status << "\n" << plays[0].output;
+  if (way == Way::Heretic) {
+    int32_t position[3];
+    p.found = ReadHereticPlayerPosition(plays[0].savegame, saved.SectorCount(), saved.lineDefs, position);
+    if (p.found) {
+      p.x = position[0] >> 16;
+      p.y = position[1] >> 16;
+      p.z = position[2] >> 16;
+    }
+    return p;
+  }
   std::vector<int32_t> state;
-  PlayerPosition p;
   p.found = ReadPlayerState(plays[0].savegame, saved.SectorCount(), saved.lineDefs, &state);
   if (p.found) {
     size_t at = state.size() - 11;
@@ -357,10 +390,13 @@ PlayerPosition PlayEditedLevel(const std::string& tag, const FixtureLevel& level
 }
 
 // Makes the passage of the fixture a door (key 3) or a lift (key 4) in the editor, saves it, and
-// plays the demo on the saved level; where the player ended.
+// plays the demo on the saved level the way given; where the player ended. The builder takes
+// its texture from the game's definition: Heretic's, or Doom's on Freedoom.
 PlayerPosition PlayMadeLevel(const std::string& tag, const FixtureLevel& level, const char* item,
-                             const std::vector<TicCommand>& walk, bool doomWalls = false) {
-  return PlayEditedLevel(tag, level, PickSector(1) + "key F8\n" + item, walk, doomWalls);
+                             const std::vector<TicCommand>& walk, Way way = Way::HereticNamesOverFreedoom) {
+  bool door = std::string(item) == "key 3\n";
+  const char* built = way == Way::Heretic ? (door ? "DOORSTON" : "METL2") : (door ? "BIGDOOR2" : "PLAT1");
+  return PlayEditedLevel(tag, level, PickSector(1) + "key F8\n" + item, walk, way, built);
 }
 
 class DoorsLiftsInTheGame : public testing::Test {
@@ -368,6 +404,8 @@ class DoorsLiftsInTheGame : public testing::Test {
   void SetUp() override {
     if (!HaveFreedoom()) GTEST_SKIP() << "no Freedoom IWAD";
     if (EngineProgram().empty()) GTEST_SKIP() << "no chocolate-doom";
+    if (EngineProgram("chocolate-heretic").empty()) GTEST_SKIP() << "no chocolate-heretic";
+    ASSERT_FALSE(HereticTestIwad().empty());
   }
 };
 
@@ -378,9 +416,9 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerOpensTheDoorAndWalksIntoTheFarRoom) {
   Use(tics);
   Wait(tics, 70);
   Walk(tics, 90);
-  for (bool doomWalls : {false, true}) {
-    PlayerPosition p = PlayMadeLevel("door-game", DoorRooms(), "key 3\n", tics, doomWalls);
-    ASSERT_TRUE(p.found) << doomWalls;
+  for (Way way : Ways) {
+    PlayerPosition p = PlayMadeLevel("door-game", DoorRooms(), "key 3\n", tics, way);
+    ASSERT_TRUE(p.found) << WayName(way);
     EXPECT_GT(p.x, 288 + 16) << "room B begins at x = 288";
     EXPECT_LE(p.x, 544 - 16);
     EXPECT_NEAR(p.y, 128, 16);
@@ -390,9 +428,11 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerOpensTheDoorAndWalksIntoTheFarRoom) {
   Walk(tics, 40);
   Wait(tics, 71);
   Walk(tics, 90);
-  PlayerPosition p = PlayMadeLevel("door-game-shut", DoorRooms(), "key 3\n", tics);
-  ASSERT_TRUE(p.found);
-  EXPECT_LE(p.x, 256 - 16);
+  for (Way way : {Way::HereticNamesOverFreedoom, Way::Heretic}) {
+    PlayerPosition p = PlayMadeLevel("door-game-shut", DoorRooms(), "key 3\n", tics, way);
+    ASSERT_TRUE(p.found) << WayName(way);
+    EXPECT_LE(p.x, 256 - 16) << WayName(way);
+  }
 }
 
 TEST_F(DoorsLiftsInTheGame, ThePlayerRidesTheLiftUpIntoTheHighRoom) {
@@ -403,19 +443,21 @@ TEST_F(DoorsLiftsInTheGame, ThePlayerRidesTheLiftUpIntoTheHighRoom) {
   Walk(tics, 40);
   Use(tics);
   Walk(tics, 220);
-  for (bool doomWalls : {false, true}) {
-    PlayerPosition p = PlayMadeLevel("lift-game", LiftRooms(), "key 4\n", tics, doomWalls);
-    ASSERT_TRUE(p.found) << doomWalls;
-    EXPECT_GT(p.x, 384 + 16) << "the high room begins at x = 384";
-    EXPECT_EQ(p.z, 64);
+  for (Way way : Ways) {
+    PlayerPosition p = PlayMadeLevel("lift-game", LiftRooms(), "key 4\n", tics, way);
+    ASSERT_TRUE(p.found) << WayName(way);
+    EXPECT_GT(p.x, 384 + 16) << WayName(way) << ": the high room begins at x = 384";
+    EXPECT_EQ(p.z, 64) << WayName(way);
   }
   // Without the use the player stays below the lift in the low room.
   tics.clear();
   Walk(tics, 261);
-  PlayerPosition p = PlayMadeLevel("lift-game-idle", LiftRooms(), "key 4\n", tics);
-  ASSERT_TRUE(p.found);
-  EXPECT_LE(p.x, 256 - 16);
-  EXPECT_EQ(p.z, 0);
+  for (Way way : {Way::HereticNamesOverFreedoom, Way::Heretic}) {
+    PlayerPosition p = PlayMadeLevel("lift-game-idle", LiftRooms(), "key 4\n", tics, way);
+    ASSERT_TRUE(p.found) << WayName(way);
+    EXPECT_LE(p.x, 256 - 16) << WayName(way);
+    EXPECT_EQ(p.z, 0) << WayName(way);
+  }
 }
 
 }  // namespace

@@ -165,47 +165,64 @@ TEST(GameRun, AnUnknownGameOrAFaultyDefinitionIsFatal) {
   }
 }
 
-// A new level on Freedoom: a player start, a room of 1024 by 1024 and stairs in it, all with
-// the game's defaults, saved and played in chocolate-doom: the engine finds every texture and
-// flat (a missing one would stop it at once).
-TEST(GameRun, ARoomAndStairsWithDoomsDefaultsPlayInChocolateDoom) {
+// A new level: a player start, a room of 1024 by 1024 and stairs in it, all with the game's
+// defaults, saved and played in the game's engine: on Freedoom in chocolate-doom, on the
+// Heretic-shaped main WAD in chocolate-heretic. The engine finds every texture and flat (a
+// missing one would stop it at once).
+TEST(GameRun, ARoomAndStairsWithTheGamesDefaultsPlayInItsEngine) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string script =
       "key Ins\n"
       "key F9\nkey 1\ntype 1024\nkey Enter\ntype 1024\nkey Enter\n"
       "key F9\nkey 3\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
       "key F2\nkey Enter\nkey q\n";
-  EditorRun r = editortest::RunEditorScript("doom-room", script, "C 1 1\nQ\n", {}, {"-e"});
-  ASSERT_EQ(r.run.status, 0) << r.run.out << r.run.err;
-  SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
-  ASSERT_TRUE(saved.found);
-  auto name = [](const std::vector<uint8_t>& a, size_t at) { return std::string((const char*)&a[at], strnlen((const char*)&a[at], 8)); };
-  EXPECT_EQ(name(saved.sectors, 4), "FLOOR4_8");
-  EXPECT_EQ(name(saved.sectors, 12), "CEIL3_5");
-  EXPECT_EQ(name(saved.sideDefs, 20), "STARTAN3");
-  std::vector<std::string> walls;
-  for (int s = 0; s < saved.SideDefCount(); s++)
-    for (int at : {4, 12, 20}) {
-      std::string n = name(saved.sideDefs, 30 * (size_t)s + at);
-      if (n != "-") walls.push_back(n);
-    }
-  EXPECT_NE(std::find(walls.begin(), walls.end(), "STEP6"), walls.end());
-  std::string engine = EngineProgram();
-  if (engine.empty()) GTEST_SKIP() << "no chocolate-doom";
-  EnginePlay play;
-  play.name = "doom-room";
-  play.dir = r.dir;
-  play.wad = r.dir + "/E1M1.WAD";
-  play.demo = r.dir + "/WALK.LMP";
-  std::vector<TicCommand> tics(70, TicCommand{25, 0, 0, 0});
-  tics.push_back(SaveGameTic(0));
-  WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, 1), tics));
-  std::vector<EnginePlay> plays = {play};
-  PlayAll(engine, plays);
-  std::string line = "timed " + std::to_string(tics.size()) + " gametics in ";
-  EXPECT_EQ(plays[0].status, 255) << plays[0].output;
-  EXPECT_NE(plays[0].output.find(line), std::string::npos) << plays[0].output;
-  EXPECT_FALSE(plays[0].savegame.empty());
+  struct Case {
+    const char* engine;
+    bool heretic;
+    const char *floor, *ceiling, *wall, *step;
+  } cases[] = {
+      {"chocolate-doom", false, "FLOOR4_8", "CEIL3_5", "STARTAN3", "STEP6"},
+      {"chocolate-heretic", true, "FLOOR10", "FLOOR12", "GRSTNPB", "WOODWL"},
+  };
+  for (const Case& c : cases) {
+    std::string iwad = c.heretic ? HereticTestIwad() : QUARV_FREEDOOM_WAD;
+    ASSERT_FALSE(iwad.empty());
+    EditorRun r = editortest::RunEditorScript("game-room", script, "C 1 1\nQ\n", {}, {"-e", "-w", iwad});
+    ASSERT_EQ(r.run.status, 0) << r.run.out << r.run.err;
+    SavedLevel saved = editortest::ReadSavedLevel(r.dir + "/E1M1.WAD");
+    ASSERT_TRUE(saved.found);
+    auto name = [](const std::vector<uint8_t>& a, size_t at) {
+      return std::string((const char*)&a[at], strnlen((const char*)&a[at], 8));
+    };
+    EXPECT_EQ(name(saved.sectors, 4), c.floor);
+    EXPECT_EQ(name(saved.sectors, 12), c.ceiling);
+    EXPECT_EQ(name(saved.sideDefs, 20), c.wall);
+    std::vector<std::string> walls;
+    for (int s = 0; s < saved.SideDefCount(); s++)
+      for (int at : {4, 12, 20}) {
+        std::string n = name(saved.sideDefs, 30 * (size_t)s + at);
+        if (n != "-") walls.push_back(n);
+      }
+    EXPECT_NE(std::find(walls.begin(), walls.end(), c.step), walls.end()) << c.engine;
+    std::string engine = EngineProgram(c.engine);
+    if (engine.empty()) continue;
+    EnginePlay play;
+    play.name = "game-room";
+    play.dir = r.dir;
+    play.iwad = iwad;
+    play.wad = r.dir + "/E1M1.WAD";
+    play.demo = r.dir + "/WALK.LMP";
+    std::vector<TicCommand> tics(70, TicCommand{25, 0, 0, 0});
+    tics.push_back(SaveGameTic(0));
+    DemoHeader header = SinglePlayerDemoHeader(1, 1);
+    WriteBytes(play.demo, c.heretic ? HereticDemoLump(header, tics) : DemoLump(header, tics));
+    std::vector<EnginePlay> plays = {play};
+    PlayAll(engine, plays);
+    std::string line = "timed " + std::to_string(tics.size()) + " gametics in ";
+    EXPECT_EQ(plays[0].status, 255) << c.engine << "\n" << plays[0].output;
+    EXPECT_NE(plays[0].output.find(line), std::string::npos) << c.engine << "\n" << plays[0].output;
+    EXPECT_FALSE(plays[0].savegame.empty()) << c.engine;
+  }
 }
 
 // Freedoom Phase 2 numbers its maps: "E 1" edits MAP01, which saves as MAP01.WAD holding MAP01

@@ -14,6 +14,7 @@
 #include "fixture_wad.h"
 #include "platform/font8x8.h"
 #include "platform/png_snapshot.h"
+#include "support/engine_play.h"
 #include "support/program.h"
 
 namespace {
@@ -143,26 +144,37 @@ TEST(TestInGame, TheDefaultEngineFollowsTheMainWad) {
             (std::vector<std::string>{"-iwad", "HERETIC.WAD", "-file", "E1M1.WAD", "-warp", "1", "1"}));
 }
 
-// The real engine plays a demo on the saved level and ends (a timed demo ends through the
-// engine's error exit, which the editor reports); the editor then goes on.
-TEST(TestInGame, ChocolateDoomPlaysTheSavedLevel) {
+// The real engine of the game plays a demo on the saved level and ends (a timed demo ends
+// through the engine's error exit, which the editor reports); the editor then goes on:
+// chocolate-doom on Freedoom, chocolate-heretic on the Heretic-shaped main WAD.
+TEST(TestInGame, TheGamesEnginePlaysTheSavedLevel) {
   if (!HaveFreedoom()) GTEST_SKIP();
-  if (access("/usr/games/chocolate-doom", X_OK) != 0) GTEST_SKIP() << "no chocolate-doom";
-  std::string dir = MakeTestDir("game-real");
-  constexpr int Tics = 105;
-  std::vector<uint8_t> demo = DemoLump(SinglePlayerDemoHeader(1, 1), WalkAroundTics(Tics));
-  std::ofstream(dir + "/WALK.LMP", std::ios::binary).write((const char*)demo.data(), (std::streamsize)demo.size());
-  WriteText(dir + "/QUARV.INI", "reminder1 = off\nengineargs = -timedemo WALK.LMP -nosound -nomusic -nogui\n");
-  ProgramRun r = RunEditor(dir, {"-w", QUARV_FREEDOOM_WAD}, "key F7\nkey Enter\nkey Esc\nkey q\n",
-                           {"PATH=/usr/bin:/bin:/usr/games", "HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
-                            "XDG_CONFIG_HOME=" + dir + "/.config", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                            "DISPLAY="});
-  EXPECT_EQ(r.status, 0) << r.out;
-  // The engine's messages go where the editor's go (the timing line is on standard error).
-  EXPECT_NE(r.out.find("Playing demo WALK.LMP."), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("timed " + std::to_string(Tics) + " gametics in "), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find(" adding E1M1.WAD\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos) << r.out;
+  struct Case {
+    const char* engine;
+    bool heretic;
+  } cases[] = {{"chocolate-doom", false}, {"chocolate-heretic", true}};
+  for (const Case& c : cases) {
+    if (EngineProgram(c.engine).empty()) continue;
+    std::string iwad = c.heretic ? HereticTestIwad() : QUARV_FREEDOOM_WAD;
+    ASSERT_FALSE(iwad.empty());
+    std::string dir = MakeTestDir("game-real");
+    constexpr int Tics = 105;
+    DemoHeader header = SinglePlayerDemoHeader(1, 1);
+    std::vector<uint8_t> demo =
+        c.heretic ? HereticDemoLump(header, WalkAroundTics(Tics)) : DemoLump(header, WalkAroundTics(Tics));
+    std::ofstream(dir + "/WALK.LMP", std::ios::binary).write((const char*)demo.data(), (std::streamsize)demo.size());
+    WriteText(dir + "/QUARV.INI", "reminder1 = off\nengineargs = -timedemo WALK.LMP -nosound -nomusic -nogui\n");
+    ProgramRun r = RunEditor(dir, {"-w", iwad}, "key F7\nkey Enter\nkey Esc\nkey q\n",
+                             {"PATH=/usr/bin:/bin:/usr/games", "HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
+                              "XDG_CONFIG_HOME=" + dir + "/.config", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                              "DISPLAY="});
+    EXPECT_EQ(r.status, 0) << c.engine << "\n" << r.out;
+    // The engine's messages go where the editor's go (the timing line is on standard error).
+    EXPECT_NE(r.out.find("Playing demo WALK.LMP."), std::string::npos) << c.engine << "\n" << r.out;
+    EXPECT_NE(r.err.find("timed " + std::to_string(Tics) + " gametics in "), std::string::npos) << c.engine << "\n" << r.err;
+    EXPECT_NE(r.out.find(" adding E1M1.WAD\n"), std::string::npos) << c.engine << "\n" << r.out;
+    EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos) << c.engine << "\n" << r.out;
+  }
 }
 
 // Whether a snapshot shows the text at (x, y): the ink of every character in one colour, the

@@ -151,6 +151,8 @@ TEST_F(WindowTest, EveryEditorKeyArrivesWithItsBiosCode) {
       {"alt+shift+l", 0x2600}, {"alt+1", 0x7800},   {"shift+Right", KeyRight}, {"shift+Insert", KeyIns},
       {"z", 0x2C7A},         {"shift+z", 0x2C5A},   {"plus", 0x0D2B},      {"minus", 0x0C2D},
       {"shift+greater", 0x343E}, {"question", 0x353F},
+      // Copy, cut and paste: the control characters with the letters' scan codes.
+      {"ctrl+c", 0x2E03},    {"ctrl+x", 0x2D18},    {"ctrl+v", 0x2F16},
   };
   // A few at a time: the key buffer holds 32 keys that the program has not read.
   const size_t total = sizeof cases / sizeof cases[0];

@@ -133,18 +133,24 @@ TEST(LineEditing, CtrlCDropsTheLineAndASecondOnAnEmptyLineEnds) {
   ASSERT_TRUE(t.Shows("> xyz"));
   t.Keys("C-c");
   ASSERT_TRUE(t.Shows("> xyz^C")) << t.Screen();
+  // Every key goes once the next prompt is shown (see Prompt).
   // The dropped line is gone: the next one is read alone, and the program goes on.
+  ASSERT_TRUE(t.Prompt(2)) << t.Screen();
   t.Keys("w Enter");
   ASSERT_TRUE(t.Shows("IWAD  (Main wad file)")) << t.Screen();
   EXPECT_EQ(t.Screen().find("XYZ"), std::string::npos) << t.Screen();
   // On an empty line: a word on how to end; a line typed in between starts the count again.
+  ASSERT_TRUE(t.Prompt(3)) << t.Screen();
   t.Keys("C-c");
   ASSERT_TRUE(t.Shows("[Ctrl+C again, Ctrl+D or Q ends QUARV.]")) << t.Screen();
+  ASSERT_TRUE(t.Prompt(4)) << t.Screen();
   t.Keys("w Enter");
   ASSERT_TRUE(t.Shows("IWAD  (Main wad file)", 2)) << t.Screen();
+  ASSERT_TRUE(t.Prompt(5)) << t.Screen();
   t.Keys("C-c");
   ASSERT_TRUE(t.Shows("[Ctrl+C again, Ctrl+D or Q ends QUARV.]", 2)) << t.Screen();
   EXPECT_EQ(t.Screen().find("Goodbye..."), std::string::npos) << t.Screen();
+  ASSERT_TRUE(t.Prompt(6)) << t.Screen();
   t.Keys("C-c");
   ASSERT_TRUE(t.Shows("Goodbye...")) << t.Screen();
   EXPECT_TRUE(t.Shows("ENDED 0")) << t.Screen();

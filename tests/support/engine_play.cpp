@@ -9,6 +9,7 @@
 #include <map>
 
 #include "fixture_wad.h"
+#include "heretic_iwad.h"
 #include "platform/bytes.h"
 #include "support/program.h"
 
@@ -24,11 +25,12 @@ std::string BaseName(const std::string& path) {
 
 std::string IwadOf(const EnginePlay& play) { return play.iwad.empty() ? QUARV_FREEDOOM_WAD : play.iwad; }
 
-// Where the engine keeps the game saved in slot 0 under the play's home.
+// Where the engine keeps the game saved in slot 0 under the play's home: the engines share
+// their folder, and name the Heretic game's after the game, the others' after the main WAD.
 std::string SaveGameFile(const std::string& engine, const EnginePlay& play) {
-  std::string name = BaseName(engine);
-  bool heretic = name.find("heretic") != std::string::npos;
-  return "/.local/share/" + name + "/savegames/" + BaseName(IwadOf(play)) + (heretic ? "/hticsav0.hsg" : "/doomsav0.dsg");
+  bool heretic = BaseName(engine).find("heretic") != std::string::npos;
+  return "/.local/share/chocolate-doom/savegames/" +
+         (heretic ? std::string("heretic.wad/hticsav0.hsg") : BaseName(IwadOf(play)) + "/doomsav0.dsg");
 }
 
 pid_t StartEngine(const std::string& engine, const EnginePlay& play) {
@@ -65,7 +67,9 @@ pid_t StartEngine(const std::string& engine, const EnginePlay& play) {
 
 }  // namespace
 
-std::string EngineProgram() {
+std::string EngineProgram() { return EngineProgram("chocolate-doom"); }
+
+std::string EngineProgram(const char* name) {
   std::vector<std::string> dirs = {"/usr/games"};
   if (const char* path = getenv("PATH")) {
     std::string p = path;
@@ -77,7 +81,7 @@ std::string EngineProgram() {
     }
   }
   for (const std::string& d : dirs) {
-    std::string program = d + "/chocolate-doom";
+    std::string program = d + "/" + name;
     if (access(program.c_str(), X_OK) == 0) return program;
   }
   return "";
@@ -150,4 +154,32 @@ bool ReadPlayerState(const std::vector<uint8_t>& save, int32_t sectorCount, cons
     at += ThingSize;
   }
   return false;
+}
+
+bool ReadHereticPlayerPosition(const std::vector<uint8_t>& save, int32_t sectorCount,
+                               const std::vector<uint8_t>& lineDefs, int32_t position[3]) {
+  // The header (50 bytes), player one's record, the sectors' seven words, per linedef three
+  // words and five per sidedef; then the things, each a byte 1 and its record, packed.
+  constexpr size_t PlayerAt = 50, PlayerSize = 458;
+  if (save.size() < PlayerAt + PlayerSize || memcmp(&save[24], "version 130", 12) != 0) return false;
+  size_t at = PlayerAt + PlayerSize + 14 * (size_t)sectorCount;
+  for (size_t k = 0; k + 14 <= lineDefs.size(); k += 14) {
+    at += 6;
+    for (size_t side = 10; side <= 12; side += 2)
+      if ((int16_t)GetLE16(&lineDefs[k + side]) != -1) at += 10;
+  }
+  // The first thing is the player's, the only one of the levels played.
+  if (at + 1 + 24 > save.size() || save[at] != 1) return false;
+  for (int i = 0; i < 3; i++) position[i] = (int32_t)GetLE32(&save[at + 1 + 12 + 4 * (size_t)i]);
+  return true;
+}
+
+std::string HereticTestIwad() {
+  static std::string path = [] {
+    std::string dir = MakeTestDir("heretic-iwad");
+    RemoveTestDirIfAllPass(dir);
+    std::string file = dir + "/HERETIC.WAD";
+    return WriteHereticIwad(QUARV_FREEDOOM_WAD, file) ? file : std::string();
+  }();
+  return path;
 }
