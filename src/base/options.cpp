@@ -25,6 +25,7 @@ char* engineargs = (char*)"";
 int16_t undomemory = 64;
 int16_t copythings = 0, keeptags = 0;
 char* game = (char*)"";
+char* blockmap = (char*)"normal";
 
 KeyBindingLine* KeyBindingLines = nullptr;
 int KeyBindingLineCount = 0;
@@ -64,6 +65,7 @@ OptionEntry OptionTable[] = {
      &copythings},
     {nullptr, "keeptags", FlagOption, "Pasted tags kept", "Pasted tags renumbered", &keeptags},
     {nullptr, "game", TextOption, "Game", nullptr, &game},
+    {nullptr, "blockmap", TextOption, "BLOCKMAP form", nullptr, &blockmap},
     {nullptr, nullptr, EndOfOptions, nullptr, nullptr, nullptr},
 };
 

@@ -49,6 +49,7 @@ extern int16_t undomemory;  // megabytes the editor's undo history may hold; 0 o
 extern int16_t copythings;  // a copy of geometry takes the things standing in its sectors along
 extern int16_t keeptags;    // pasted objects keep their tags instead of getting free ones
 extern char* game;  // the game definition to use; empty: the one the main WAD's entries choose
+extern char* blockmap;  // the form of the BLOCKMAP saves build: "compact" for the smallest, else the plain one
 
 // A "key.NAME = KEYS" line of the configuration file: the editor binds the keys to its command
 // NAME (a list of keys, or "none").

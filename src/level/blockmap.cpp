@@ -6,8 +6,14 @@
 // are then sorted by block (keeping the linedef order). Where a block corner
 // or a linedef's extent does not fit the 16-bit arithmetic of that test, every
 // block is tested against every linedef as it stands.
+//
+// The compact form (the blockmap setting "compact") has the fewest blocks that
+// cover the map, from its lowest corner on, and stores every distinct list
+// once; the game reads a block's list from wherever its offset points.
 #include "level/blockmap.h"
+#include <strings.h>
 #include <cstring>
+#include "base/options.h"
 #include "screen/graphics.h"
 #include "screen/mouse.h"
 #include "level/level.h"
@@ -27,6 +33,19 @@ void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_
   *originY = (int16_t)((LevelMinY / 8) * 8 - 64);
   *columns = (int16_t)(LevelMaxX / 128 - *originX / 128 + 2);
   *rows = (int16_t)(LevelMaxY / 128 - *originY / 128 + 2);
+}
+
+bool CompactBlockMapWanted() { return strcasecmp(blockmap, "compact") == 0; }
+
+void CompactBlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows) {
+  if (LevelMinX > LevelMaxX || LevelMinY > LevelMaxY) {
+    BlockMapHeader(originX, originY, columns, rows);
+    return;
+  }
+  *originX = LevelMinX;
+  *originY = LevelMinY;
+  *columns = (int16_t)(((int32_t)LevelMaxX - LevelMinX) / 128 + 1);
+  *rows = (int16_t)(((int32_t)LevelMaxY - LevelMinY) / 128 + 1);
 }
 
 // The (block, linedef) pairs found, in the order found.
@@ -125,14 +144,18 @@ static uint32_t HashList(const int16_t* lines, int32_t first, int32_t count) {
 BlockMapData BuildBlockMap() {
   RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
   int16_t originX, originY, columns16, rows16;
-  BlockMapHeader(&originX, &originY, &columns16, &rows16);
+  const bool compact = CompactBlockMapWanted();
+  if (compact)
+    CompactBlockMapHeader(&originX, &originY, &columns16, &rows16);
+  else
+    BlockMapHeader(&originX, &originY, &columns16, &rows16);
   int32_t columns = columns16 > 0 ? columns16 : 0, rows = rows16 > 0 ? rows16 : 0;
   int32_t blocks = columns * rows;
   if (columns == 0 || rows == 0) blocks = columns = rows = 0;
 
   TouchPairs pairs = {};
   int32_t ox = originX, oy = originY;
-  bool cornersFit = FitsInt16((LevelMinX / 8) * 8 - 64) && FitsInt16((LevelMinY / 8) * 8 - 64) &&
+  bool cornersFit = (compact || (FitsInt16((LevelMinX / 8) * 8 - 64) && FitsInt16((LevelMinY / 8) * 8 - 64))) &&
                     FitsInt16(ox + 128 * columns + 127) && FitsInt16(oy + 128 * rows + 127);
   BlockMapData data = {};
   bool found = true;
@@ -185,7 +208,7 @@ BlockMapData BuildBlockMap() {
   for (int32_t b = 0; b < blocks; b++) writes[b] = true;
   int32_t* table = nullptr;
   int32_t tableSize = 1;
-  if (largest > 32767) {
+  if (largest > 32767 || compact) {
     while (tableSize < 2 * blocks) tableSize *= 2;
     table = (int32_t*)AllocHugeBlockOrNull((size_t)tableSize * sizeof(int32_t));
   }

@@ -15,10 +15,16 @@ struct BlockMapData {
 // The header words for the current map bounds: origin x and y, columns and rows
 // (for a level without vertexes, whose bounds are empty, one block at 0, 0).
 void BlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows);
+// Whether the blockmap setting asks for the compact form.
+bool CompactBlockMapWanted();
+// The header words of the compact form: the origin at the lowest corner of the map bounds
+// and the least columns and rows that reach its highest (an empty level as above).
+void CompactBlockMapHeader(int16_t* originX, int16_t* originY, int16_t* columns, int16_t* rows);
 // Builds the BLOCKMAP of the current level, setting the third panel's gauge once per row.
 // The blocks lie row by row from the bottom; each list is 0, the touching linedefs in
-// ascending order, -1. When the last list would start beyond word 32,767, each distinct
-// list is written once and every block with that list points at it. When memory is short
+// ascending order, -1. When the last list would start beyond word 32,767, or in the compact
+// form (with its own header), each distinct list is written once and every block with that
+// list points at it. When memory is short
 // (after the undo history gave way and the level arrays went to disk) there is no entry.
 BlockMapData BuildBlockMap();
 // Frees the entry's bytes.

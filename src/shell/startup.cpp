@@ -68,6 +68,8 @@ void ShowLongHelp(FILE* out) {
       "   -engineargs  More arguments for the game engine (also engineargs =).\n",
       "   -game        The game: heretic, doom, doom2 or one of your own definitions\n",
       "                (also game =); by default the main WAD's entries tell.\n",
+      "   -blockmap    The BLOCKMAP a rebuild writes: normal (the default) or compact,\n",
+      "                the smallest the game reads (also blockmap =).\n",
       "   --help       Prints this text.  --version prints the version.\n",
       "\n",
       "Environment:\n",

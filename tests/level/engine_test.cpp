@@ -12,6 +12,7 @@
 // changes how the engine traces slides along walls) must leave the player
 // exactly where the IWAD's level does.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "demo_lump.h"
@@ -156,6 +157,33 @@ TEST_F(EngineTest, SavedLevelsPlayLikeTheOriginals) {
       EXPECT_EQ(after, before) << mixed.name << ": the player ends elsewhere";
     }
   }
+}
+
+// Every level saved with the compact BLOCKMAP (the blockmap setting "compact") plays through:
+// the engine reads each block's list from wherever its offset points, lists shared by many
+// blocks and the grid from the map's lowest corner included.
+TEST_F(EngineTest, SavedLevelsWithTheCompactBlockMapPlayThrough) {
+  OpenFreedoom();
+  ReplaceTextSetting(&blockmap, "compact");
+  std::vector<EnginePlay> plays;
+  for (int episode = 1; episode <= 4; episode++)
+    for (int mission = 1; mission <= 9; mission++) {
+      EnginePlay play = NewPlay(episode, mission, "compact");
+      play.wad = play.dir + "/" + play.name + ".WAD";
+      SaveRebuilt(episode, mission, play.wad);
+      std::vector<SavedEntry> level = LevelIn(ReadSavedWad(play.wad), play.name);
+      ASSERT_EQ(level.size(), 11u) << play.name;
+      // The grid starts at the lowest vertex: not at the plain form's origin.
+      ASSERT_GE(level[10].size, 8);
+      ASSERT_GE(level[4].size, 4);
+      int16_t lowest = 32767;
+      for (int32_t at = 0; at + 4 <= level[4].size; at += 4) lowest = std::min(lowest, (int16_t)GetLE16(&level[4].data[at]));
+      EXPECT_EQ((int16_t)GetLE16(&level[10].data[0]), lowest) << play.name;
+      plays.push_back(play);
+    }
+  ReplaceTextSetting(&blockmap, "normal");
+  PlayAll(engine, plays);
+  for (const EnginePlay& play : plays) ExpectPlayedThrough(play);
 }
 
 // The harness can fail: a saved level whose nodes point past the sub-sectors crashes the engine.
