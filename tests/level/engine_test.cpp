@@ -72,7 +72,7 @@ class EngineTest : public LevelTest {
   }
 
   // A play of the level in a fresh directory of its own, with the walking demo written there.
-  EnginePlay NewPlay(int episode, int mission, const std::string& tag) {
+  EnginePlay NewPlay(int episode, int mission, const std::string& tag, bool heretic = false) {
     EnginePlay play;
     char name[8];
     snprintf(name, sizeof name, "E%dM%d", episode, mission);
@@ -81,7 +81,8 @@ class EngineTest : public LevelTest {
     play.demo = play.dir + "/WALK.LMP";
     std::vector<TicCommand> tics = WalkAroundTics(DemoTics - 1);
     tics.push_back(SaveGameTic(0));
-    WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(episode, mission), tics));
+    WriteBytes(play.demo, (heretic ? HereticDemoLump : DemoLump)(SinglePlayerDemoHeader(episode, mission), tics));
+    if (heretic) play.iwad = HereticTestIwad();
     // The saved games of the largest levels pass the original game's limit.
     std::string config = "vanilla_savegame_limit 0\n";
     WriteBytes(play.dir + "/engine.cfg", std::vector<uint8_t>(config.begin(), config.end()));
@@ -101,9 +102,9 @@ class EngineTest : public LevelTest {
     FreeLevel();
   }
 
-  void OpenFreedoom() {
+  void OpenFreedoom(const std::string& mainWad = QUARV_FREEDOOM_WAD) {
     testing::internal::CaptureStdout();
-    LoadMainWad(QUARV_FREEDOOM_WAD);
+    LoadMainWad(mainWad.c_str());
     testing::internal::GetCapturedStdout();
     expert = 1;
     splitfactor = 8;
@@ -113,6 +114,9 @@ class EngineTest : public LevelTest {
     expert = 0;
     LevelTest::TearDown();
   }
+
+  // The hidden stairs test in one engine.
+  void RaiseHiddenStairs(bool heretic);
 };
 
 // Every level saved with a rebuild plays through; so do the IWAD's own levels (the harness
@@ -239,9 +243,25 @@ TEST_F(EngineTest, ReversedPartitionsLeadThePlayerElsewhere) {
 // Hidden stairs built by the editor in front of the player start rise in the game: the player
 // walks across the near edge of the first step, a walk-over raise-stairs linedef (type 8) tagged
 // to it, and in the game saved at the end every step's floor is 8 above the one before. A player
-// who stands still raises nothing.
+// who stands still raises nothing. In chocolate-doom on Freedoom, and in chocolate-heretic on
+// the Heretic-shaped main WAD (whose levels are Freedoom's first three episodes).
 TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
-  OpenFreedoom();
+  for (bool heretic : {false, true}) {
+    SCOPED_TRACE(heretic ? "chocolate-heretic" : "chocolate-doom");
+    if (heretic) {
+      FreeFlatNames();
+      ReleaseAllWads();
+    }
+    RaiseHiddenStairs(heretic);
+  }
+}
+
+void EngineTest::RaiseHiddenStairs(bool heretic) {
+  std::string program = heretic ? EngineProgram("chocolate-heretic") : engine;
+  if (program.empty()) return;
+  std::string mainWad = heretic ? HereticTestIwad() : QUARV_FREEDOOM_WAD;
+  ASSERT_FALSE(mainWad.empty());
+  OpenFreedoom(mainWad);
   // Textures and flats of the game's own for the new sidedefs and sectors, until the test ends.
   struct Defaults {
     Defaults() {
@@ -263,7 +283,7 @@ TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
   constexpr int Steps = 4, Depth = 24, Width = 48, Gap = 32;  // the first step begins 32 ahead
   int episode = 0, mission = 0, firstStep = -1, surroundingFloor = 0;
   std::string wad;
-  for (int level = 0; level < 36 && firstStep < 0; level++) {
+  for (int level = 0; level < (heretic ? 27 : 36) && firstStep < 0; level++) {
     int e = 1 + level / 9, m = 1 + level % 9;
     LoadLevel((int16_t)e, (int16_t)m);
     RequireObjects({ObjectKind::Thing});
@@ -311,7 +331,7 @@ TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
     mission = m;
     char name[8];
     snprintf(name, sizeof name, "E%dM%d", e, m);
-    EnginePlay probe = NewPlay(e, m, "stairs-level");
+    EnginePlay probe = NewPlay(e, m, "stairs-level", heretic);
     wad = probe.dir + "/" + name + ".WAD";
     testing::internal::CaptureStdout();
     StartSaveScreen("");
@@ -325,22 +345,23 @@ TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
 
   // The walk: 12 tics forward, then standing until the stairs have risen; the still play stands.
   auto play = [&](const std::string& tag, int walkTics) {
-    EnginePlay p = NewPlay(episode, mission, tag);
+    EnginePlay p = NewPlay(episode, mission, tag, heretic);
     p.wad = wad;
     std::vector<TicCommand> tics(DemoTics - 1);
     for (int i = 0; i < walkTics; i++) tics[i].forwardmove = 25;
     tics.push_back(SaveGameTic(0));
-    WriteBytes(p.demo, DemoLump(SinglePlayerDemoHeader(episode, mission), tics));
+    WriteBytes(p.demo, (heretic ? HereticDemoLump : DemoLump)(SinglePlayerDemoHeader(episode, mission), tics));
     return p;
   };
   std::vector<EnginePlay> plays = {play("stairs-walk", 12), play("stairs-still", 0)};
-  PlayAll(engine, plays);
-  constexpr size_t SectorsAt = 52 + 280;  // after the header and player one's record
+  PlayAll(program, plays);
+  // After the header and player one's record: Doom's, or Heretic's (packed, and larger).
+  const size_t SectorsAt = heretic ? 50 + 458 : 52 + 280;
   for (size_t i = 0; i < plays.size(); i++) {
     ExpectPlayedThrough(plays[i]);
     const std::vector<uint8_t>& save = plays[i].savegame;
     ASSERT_GE(save.size(), SectorsAt + 14 * (size_t)(firstStep + Steps)) << plays[i].name;
-    ASSERT_EQ(memcmp(&save[24], "version 109", 12), 0);
+    ASSERT_EQ(memcmp(&save[24], heretic ? "version 130" : "version 109", 12), 0);
     for (int k = 0; k < Steps; k++) {
       int floor = GetLE16(&save[SectorsAt + 14 * (firstStep + k)]);
       EXPECT_EQ(floor, surroundingFloor + (i == 0 ? 8 * (k + 1) : 0)) << plays[i].name << " step " << k + 1;
