@@ -370,10 +370,19 @@ void RunPreview() {
     ShowNotice(-1, -1, "The 3D preview needs a 256-colour screen:", "it is not available in 16 colours.");
     return;
   }
+  // The view reads and edits the level everywhere: its arrays stay in memory while it is open,
+  // and the view's own tables and pictures give way when memory is short.
+  if (!TryRequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                          ObjectKind::Sector})) {
+    TellPreviewRanShort();
+    return;
+  }
+  PinArrays({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex, ObjectKind::Sector});
   WalkRanShort = false;
   PlaceViewer();
   // The sky goes by the episode, or by the map number where levels are numbered MAPxx.
   if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), LevelsNamedByMap() ? EditorMission : EditorEpisode)) {
+    PinArrays({});
     TellPreviewRanShort();
     return;
   }
@@ -442,6 +451,7 @@ void RunPreview() {
     ranShort = PreviewRanShort() || WalkRanShort;
   }
   ClosePreviewRenderer();
+  PinArrays({});
   ReturnToMap();
   if (ranShort) TellPreviewRanShort();
 }

@@ -18,6 +18,7 @@
 // The light follows the game's tables: 16 light levels, 48 steps of wall
 // scale and 128 steps of flat distance, giving one of 32 maps of COLORMAP.
 #include "view3d/preview_render.h"
+#include "view3d/view_sprites.h"
 
 #include <cctype>
 #include <cmath>
@@ -145,9 +146,6 @@ constexpr int32_t MaxHits = 1 << 21;
 int32_t MaskedRoom = 0;
 // Memory could not be found for something the view needed since it was opened.
 bool RanShort = false;
-// What composing a texture takes for a while beside its two planes: a patch's column table, its
-// block of columns and one column.
-constexpr size_t PatchReadingRoom = 16384 + 61440 + 4096;
 
 // A block for the view's tables; null, with RanShort set, when memory is short.
 void* ViewBlock(size_t size) {
@@ -230,7 +228,7 @@ const PictureCanvas* TextureOf(int16_t slot) {
     int16_t width, height;
     MeasureWallTexture(t.name, &width, &height);
     size_t planes = width > 0 && height > 0 ? RoundedBlockSize((size_t)width * height) : 0;
-    if (!MakeRoomFor(2 * planes + PatchReadingRoom)) {
+    if (!MakeRoomFor(2 * planes + PictureReadingRoom)) {
       RanShort = true;
       Textures[slot].state = Missing;
       return nullptr;
@@ -966,11 +964,10 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
     return false;
   }
   LoadHighlightColours();
-  if (!ReadLevel()) {
+  if (!ReadLevel() || !ReadViewThings()) {
     ClosePreviewRenderer();
     return false;
   }
-  ReadViewThings();
   SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
   Frame = (uint8_t*)ViewBlock((size_t)Width * Height);
   ColumnSlope = (float*)ViewBlock(sizeof(float) * (size_t)Width);
@@ -1033,8 +1030,9 @@ void ReloadPreviewLevel() {
   }
   ProjectedCount = HitCount = 0;
   for (int c = 0; c < Width; c++) ColumnWalked[c] = 0;
-  if (ReadLevel()) {
-    ReadViewThings();
+  if (!ReadLevel() || !ReadViewThings()) {
+    RanShort = true;
+  } else {
     ViewD = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
     ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
     Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
@@ -1090,7 +1088,7 @@ int ScreenRowAt(float y, int lo, int hi) { return RowAt(y, lo, hi); }
 
 const uint8_t* PreviewFrame() { return Frame; }
 
-bool PreviewRanShort() { return RanShort; }
+bool PreviewRanShort() { return RanShort || ViewSpritesRanShort(); }
 
 int32_t PreviewFrameHits() { return HitCount; }
 

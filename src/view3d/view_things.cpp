@@ -86,12 +86,18 @@ int RotationSeen(const ViewThing& t, const FrameProjection& p) {
 
 }  // namespace
 
-void ReadViewThings() {
+bool ReadViewThings() {
   FreeViewThings();
-  RequireObjects({ObjectKind::Thing});
   int32_t count = ThingCount > 0 ? ThingCount : 0;
-  Things = (ViewThing*)AllocHugeBlock(sizeof(ViewThing) * (size_t)(count + 1));
-  Drawn = (DrawnThing*)AllocHugeBlock(sizeof(DrawnThing) * (size_t)(count + 1));
+  RequireObjects({});
+  Things = (ViewThing*)AllocHugeBlockOrNull(sizeof(ViewThing) * (size_t)(count + 1));
+  Drawn = Things ? (DrawnThing*)AllocHugeBlockOrNull(sizeof(DrawnThing) * (size_t)(count + 1)) : nullptr;
+  // The things and the sector search's arrays come back beside the tables, or there is no room.
+  if (Drawn == nullptr || !TryRequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef,
+                                              ObjectKind::Vertex, ObjectKind::Sector})) {
+    FreeViewThings();
+    return false;
+  }
   for (int32_t i = 0; i < count; i++) {
     RequireObjects({ObjectKind::Thing});
     Thing t = LevelThings[i];
@@ -111,7 +117,7 @@ void ReadViewThings() {
     }
   }
   ThingsInView = count;
-  OpenViewSprites();
+  return OpenViewSprites();
 }
 
 void DrawViewThings() {

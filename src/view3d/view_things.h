@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // Reads the things of the level as it is now, with the floor, ceiling and light of the sector
-// each stands in.
-void ReadViewThings();
+// each stands in. False (no things) when memory for them cannot be found beside the level.
+bool ReadViewThings();
 // Draws the things into the frame just drawn, farthest first.
 void DrawViewThings();
 // The thing drawn at pixel (x, y) of the last frame, -1 none; its depth in *depth.

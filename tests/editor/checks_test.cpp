@@ -19,6 +19,7 @@
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
+#include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/script.h"
 #include "base/options.h"
@@ -695,3 +696,21 @@ TEST(LevelChecksProgram, AnUnusedVertexIsDeletedOnFreedoomE1M1) {
 }
 
 }  // namespace
+
+TEST_F(LevelChecks, WithoutRoomForItsMarksACheckSaysSoAndChangesNothing) {
+  FixtureLevel l = TwoSquares();
+  l.lineDefs[3].firstSideDef = -1;  // a fault the check would report
+  Use(l, "key 3\nkey Enter\n");
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                  ObjectKind::Sector});
+  SetHeapBudget(HeapUsedBytes() + 1000);
+  Press(KeyF10);
+  SetHeapBudget(uint64_t(1) << 30);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  EXPECT_EQ(Beeps(), 1);
+  const std::string line1 = "Not enough memory to check the level:", line2 = "the check is not made; your changes are kept";
+  int x = (639 - ((int)line2.size() * 8 + 22)) / 2, y = (479 - 53) / 2;
+  EXPECT_TRUE(TextShownAt(x + 10, y + 8, line1.c_str(), 15));
+  EXPECT_TRUE(TextShownAt(x + 10, y + 18, line2.c_str(), 15));
+  EXPECT_FALSE(LevelModified);
+}
