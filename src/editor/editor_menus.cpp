@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "base/options.h"
 #include "base/tones.h"
+#include "wad/level_names.h"
 
 // The Alt codes of the menu bar's titles.
 constexpr uint16_t AltF = 0x2100, AltE = 0x1200, AltS = 0x1F00, AltM = 0x3200, AltI = 0x1700, AltO = 0x1800,
@@ -43,7 +44,8 @@ struct EntryText {
 };
 
 static int32_t FileMenu() {
-  EntryText save("Save", "save", 15), saveAs("Save As ExMx", "save-as", 15), test("Test in game", "test", 16),
+  EntryText save("Save", "save", 15), saveAs(LevelsNamedByMap() ? "Save As MAPxx" : "Save As ExMx", "save-as", 15),
+      test("Test in game", "test", 16),
       print("Print", "print", 15), quit("Quit", "quit", 15);
   return MenuValue(PullDownMenu(18, 19,                        //
                                 save.text, KeyF2, 'S', 1,      //

@@ -14,9 +14,13 @@
 #include "screen/graphics.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "editor/work_room.h"
 #include "platform/keyboard.h"
 #include "base/log.h"
 #include "base/tones.h"
+
+// The room a check's lists of faults get before it starts.
+constexpr size_t CheckListRoom = 65536;
 
 void OfferLevelChecks(int16_t x, int16_t y) {
   NameUndoStep("Level check repairs");
@@ -33,6 +37,17 @@ void OfferLevelChecks(int16_t x, int16_t y) {
                                  (const char*)nullptr);
   ReportedFaults = 0;
   CheckShowedObject = false;
+  // A check marks objects of a kind and lists what it finds: room for two marks an object of
+  // the largest kind and for a list of faults is made first.
+  int16_t most = ThingCount;
+  for (int16_t count : {LineDefCount, SideDefCount, VertexCount, SectorCount})
+    if (count > most) most = count;
+  const size_t room = 2 * (size_t)(most > 0 ? most : 0) + CheckListRoom;
+  if (choice >= 2 && choice <= 8 &&
+      !RoomForWork({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                    ObjectKind::Sector},
+                   room, "Not enough memory to check the level:", "the check is not made; your changes are kept"))
+    return;
   switch (choice) {
     case 1: ShowLevelStatistics(-1, -1); return;
     case 2: VerifySectorsClosed(); break;

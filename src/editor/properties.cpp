@@ -13,6 +13,7 @@
 #include "gamedata/thing_types.h"
 #include "level/level.h"
 #include "level/swap.h"
+#include "editor/work_room.h"
 #include "objects/edit_objects.h"
 #include "pictures/texture_choosers.h"
 #include "base/tones.h"
@@ -465,10 +466,23 @@ void EditSectors(int16_t x, int16_t y, SelectionChain selection) {
   }
 }
 
+// The room the property dialogs get before they open, and what is said without it.
+constexpr size_t PropertiesRoom = 16384;
+constexpr const char* NoRoomLine1 = "Not enough memory to edit the properties:";
+constexpr const char* NoRoomLine2 = "nothing is changed; your changes are kept";
+
 }  // namespace
 
 void EditObjectProperties(int16_t x, int16_t y, ObjectKind kind, SelectionChain selection) {
   if (!selection) return;
+  // The dialogs' texts and lists are small; the arrays they show must be in memory beside them.
+  const bool room =
+      kind == ObjectKind::Thing    ? RoomForWork({ObjectKind::Thing}, PropertiesRoom, NoRoomLine1, NoRoomLine2)
+      : kind == ObjectKind::Vertex ? RoomForWork({ObjectKind::Vertex}, PropertiesRoom, NoRoomLine1, NoRoomLine2)
+      : kind == ObjectKind::Sector ? RoomForWork({ObjectKind::Sector}, PropertiesRoom, NoRoomLine1, NoRoomLine2)
+                                   : RoomForWork({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Sector},
+                                                 PropertiesRoom, NoRoomLine1, NoRoomLine2);
+  if (!room) return;
   switch (kind) {
     case ObjectKind::Thing:
       EditThings(x, y, selection);

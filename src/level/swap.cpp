@@ -16,6 +16,8 @@ constexpr char EmptySlot[] = "...";
 
 char SwapSlot[SwappedKinds][128] = {"...", "...", "...", "...", "..."};
 bool Required[SwappedKinds];
+// Arrays kept in memory whatever is required (PinArrays): no eviction writes them out.
+bool Pinned[SwappedKinds];
 // Which writing out put each array on disk (0: none yet); every writing out has a number of its own.
 uint64_t Writing[SwappedKinds];
 uint64_t Writings = 0;
@@ -58,6 +60,7 @@ void ResetSwapSlots() {
   for (int i = 0; i < SwappedKinds; i++) {
     strcpy(SwapSlot[i], EmptySlot);
     Required[i] = false;
+    Pinned[i] = false;
   }
 }
 
@@ -74,6 +77,14 @@ void RequireObjects(std::initializer_list<ObjectKind> kinds) {
 // While TryRequireObjects reads arrays back: a read that finds no memory leaves its array on
 // disk instead of ending the program.
 bool ReadBackMayFail = false;
+
+void PinArrays(std::initializer_list<ObjectKind> kinds) {
+  for (int i = 0; i < SwappedKinds; i++) Pinned[i] = false;
+  for (ObjectKind kind : kinds) {
+    int i = SlotIndex(kind);
+    if (i >= 0) Pinned[i] = true;
+  }
+}
 
 bool TryRequireObjects(std::initializer_list<ObjectKind> kinds) {
   const bool mayFail = ReadBackMayFail;
@@ -163,7 +174,7 @@ void EvictAllArraysExcept(const void* block) {
     void* array = ArrayOf(i);
     // A required array would only come back at once: writing it out frees nothing, and it
     // stays where the code that required it holds it.
-    if (CountOf(i) > 0 && array != nullptr && !Required[i] && !IsKept(array)) {
+    if (CountOf(i) > 0 && array != nullptr && !Required[i] && !Pinned[i] && !IsKept(array)) {
       ArrayToDisk(array, SwapSlot[i], ByteSizeOf(i));
       Writing[i] = ++Writings;
       SetArrayOf(i, nullptr);

@@ -18,6 +18,10 @@ void RestoreRequired();
 // RequireObjects for work that can stop and say so: false when memory for an array to come back
 // cannot be found (that array stays on disk, and no array is required then).
 bool TryRequireObjects(std::initializer_list<ObjectKind> kinds);
+// Keeps the arrays of the kinds in memory from now on, whatever is required, until the next
+// call (an empty list keeps none): for work that reads them everywhere and cannot have them
+// read back (the 3D preview). They must be in memory when it is called.
+void PinArrays(std::initializer_list<ObjectKind> kinds);
 // Writes byteSize bytes of array to a new temporary file named in slot, then frees the array.
 void ArrayToDisk(void* array, char* slot, int32_t byteSize);
 // Reads the array named in slot back into a new block and deletes its file; null when the slot is empty.

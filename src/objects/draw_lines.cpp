@@ -17,6 +17,9 @@ std::vector<uint8_t> DrawnMark;
 
 // Closer than this (in map units) a vertex lies on a line and a point on a linedef.
 constexpr double Touching = 1.0;
+// A drawn line that crosses a linedef closer than this to one of its ends goes through that end
+// instead: no piece of a few units is cut off the linedef.
+constexpr double NearEnd = 4.0;
 
 void MarkDrawn(int16_t n) {
   if ((size_t)n >= DrawnMark.size()) DrawnMark.resize((size_t)n + 1, 0);
@@ -165,13 +168,30 @@ int16_t JoinLineToLevel(int16_t from, int16_t x, int16_t y) {
       if (t <= 0 || t > 1 || u <= 0 || u >= 1) continue;
       double ix = cx + t * dx, iy = cy + t * dy;
       double toStart = std::hypot(ix - xs, iy - ys), toEnd = std::hypot(ix - xe, iy - ye);
-      if (toStart < Touching || toEnd < Touching) continue;
+      if (toStart < NearEnd || toEnd < NearEnd) {
+        // Through the end near the crossing (unless the line comes from it or ends at it).
+        int16_t end = toStart <= toEnd ? l.startVertex : l.endVertex;
+        double ex2 = LevelVertexes[end].x - cx, ey2 = LevelVertexes[end].y - cy;
+        double te = (ex2 * dx + ey2 * dy) / length2;
+        if (end != current && te > 0 && te <= 1 && te < bestT) {
+          bestT = te;
+          meeting = Meeting::Vertex;
+          target = end;
+        }
+        continue;
+      }
       if (t < bestT) {
         bestT = t;
-        meeting = Meeting::Crossing;
         target = n;
-        meetX = ix;
-        meetY = iy;
+        if ((1 - t) * length < NearEnd) {
+          // Crossed right by the end point: that point lies on the linedef.
+          meeting = Meeting::EndOnLine;
+        } else {
+          // Crossed right by the line's start: the linedef is bent to go through it.
+          meeting = Meeting::Crossing;
+          meetX = t * length < NearEnd ? cx : ix;
+          meetY = t * length < NearEnd ? cy : iy;
+        }
       }
     }
     // The end point lying on a linedef (it splits it there).

@@ -1,6 +1,7 @@
 // Pictures in the column format of sprites and wall patches, drawn pixel by
 // pixel with their palette indexes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Draws the picture entry name with its top-left corner at (x0, y0), showing only the pixels
@@ -17,6 +18,9 @@ struct PictureCanvas {
   uint8_t* covered;
   int16_t width, height;
 };
+// What drawing a picture takes for a while beside its canvas: the column table of a picture up
+// to 4,096 columns wide, the block of columns and one column.
+constexpr size_t PictureReadingRoom = 16384 + 61440 + 4096;
 // Draws the picture entry name into the canvas with its top-left corner at (x0, y0); what falls
 // outside is cut off. False when the entry is missing or its header is damaged (nothing drawn).
 bool DrawPictureInto(PictureCanvas* canvas, int16_t x0, int16_t y0, const char* name);

@@ -115,7 +115,14 @@ void ShowHelp() {
       "W[ads]                            -- to display the open wads\n",
       "X[tract] <DirEntry> <RawFile>     -- to save (extract) one object to a raw file\n",
   };
-  for (const char* line : lines) fputs(line, stdout);
+  for (const char* line : lines) {
+    // Where levels are numbered MAPxx, C and E take one map number.
+    if (LevelsNamedByMap() && strncmp(line, "C[reate]", 8) == 0)
+      line = "C[reate] [map]                    -- to create and edit a new (empty) level\n";
+    else if (LevelsNamedByMap() && strncmp(line, "E[dit]", 6) == 0)
+      line = "E[dit] [map]                      -- to edit a game level saving results to\n";
+    fputs(line, stdout);
+  }
 }
 
 void ShowOpenWads() {

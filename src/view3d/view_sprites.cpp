@@ -35,11 +35,19 @@ bool IsMarker(const MasterEntry* e, const char* name) {
   return strcmp(text, name) == 0;
 }
 
-// The slot of a sprite, its entries found.
+// Memory for a sprite or its frame could not be found since the sprites were opened.
+bool RanShort = false;
+
+// The slot of a sprite, its entries found; null (RanShort set) when memory for it is short.
 SpriteSlot* SlotOf(const char* sprite) {
   for (int32_t i = 0; i < SlotCount; i++)
     if (strncmp(Slots[i].name, sprite, 4) == 0) return &Slots[i];
-  Slots = (SpriteSlot*)ReallocHugeBlock(Slots, sizeof(SpriteSlot) * (size_t)(SlotCount + 1));
+  SpriteSlot* grown = (SpriteSlot*)ReallocHugeBlockOrNull(Slots, sizeof(SpriteSlot) * (size_t)(SlotCount + 1));
+  if (grown == nullptr) {
+    RanShort = true;
+    return nullptr;
+  }
+  Slots = grown;
   SpriteSlot& s = Slots[SlotCount++];
   memset(&s, 0, sizeof s);
   strncpy(s.name, sprite, 4);
@@ -80,6 +88,12 @@ SpriteFrame* Compose(MasterEntry* e, bool flipped) {
   ReadWadBytes(e->wad, header, 8);
   int32_t width = GetLE16(header), height = GetLE16(header + 2);
   if (width <= 0 || height <= 0 || width * height > MaxPixels) return nullptr;
+  // The frame's two planes and the drawing's scratch space are made room for first: without
+  // it the sprite is not shown, and the view has run short.
+  if (!MakeRoomFor(2 * RoundedBlockSize((size_t)width * height) + sizeof(SpriteFrame) + PictureReadingRoom)) {
+    RanShort = true;
+    return nullptr;
+  }
   SpriteFrame* f = (SpriteFrame*)AllocBlock(sizeof(SpriteFrame));
   f->canvas.width = (int16_t)width;
   f->canvas.height = (int16_t)height;
@@ -101,21 +115,29 @@ SpriteFrame* Compose(MasterEntry* e, bool flipped) {
 
 }  // namespace
 
-void OpenViewSprites() {
+bool OpenViewSprites() {
   CloseViewSprites();
+  RanShort = false;
   MasterEntry* e = MasterDirectory;
   while (e != nullptr && !IsMarker(e, "S_START")) e = e->next;
-  if (e == nullptr) return;
+  if (e == nullptr) return true;
   MasterEntry* first = e->next;
   for (MasterEntry* p = first; p != nullptr && !IsMarker(p, "S_END"); p = p->next) EntryCount++;
-  Entries = (MasterEntry**)AllocHugeBlock(sizeof(MasterEntry*) * (size_t)(EntryCount + 1));
+  Entries = (MasterEntry**)AllocHugeBlockOrNull(sizeof(MasterEntry*) * (size_t)(EntryCount + 1));
+  if (Entries == nullptr) {
+    EntryCount = 0;
+    RanShort = true;
+    return false;
+  }
   int32_t n = 0;
   for (MasterEntry* p = first; n < EntryCount; p = p->next) Entries[n++] = p;
+  return true;
 }
 
 const SpriteFrame* ViewSpriteFrame(const char* sprite, int rotation) {
   if (sprite == nullptr || rotation < 1 || rotation > Rotations) return nullptr;
   SpriteSlot* s = SlotOf(sprite);
+  if (s == nullptr) return nullptr;
   int k = rotation - 1;
   // A rotation the sprite lacks is shown by the first one it has.
   for (int i = 0; i < Rotations && s->entry[k] == nullptr; i++)
@@ -142,3 +164,5 @@ void CloseViewSprites() {
   Entries = nullptr;
   SlotCount = EntryCount = 0;
 }
+
+bool ViewSpritesRanShort() { return RanShort; }

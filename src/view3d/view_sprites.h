@@ -14,9 +14,12 @@ struct SpriteFrame {
 };
 
 // Notes the sprite entries of the Master Directory as it is now.
-void OpenViewSprites();
+// False (no sprites shown) when memory for the list cannot be found.
+bool OpenViewSprites();
 // The frame of the four-letter sprite seen from rotation 1..8 (1: the thing faces the viewer,
 // counting counter-clockwise round the thing), or null when the sprite has none.
 const SpriteFrame* ViewSpriteFrame(const char* sprite, int rotation);
 // Frees every frame composed and the list of entries.
 void CloseViewSprites();
+// Whether a frame was left out since OpenViewSprites because memory for it could not be found.
+bool ViewSpritesRanShort();

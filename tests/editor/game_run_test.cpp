@@ -285,3 +285,28 @@ TEST(GameRun, FreedoomTwosMapsAreNumbered) {
 }
 
 }  // namespace
+
+namespace {
+
+// The File menu names F3 for the game's levels ("Save As ...", its A a hot key in another colour).
+TEST(GameRun, TheFileMenuSavesAsTheGamesLevelNames) {
+  if (!HaveFreedoom() || access(QUARV_FREEDOOM2_WAD, R_OK) != 0) GTEST_SKIP();
+  struct Case {
+    const char* main;
+    const char* shell;
+    const char* shown;
+    const char* notShown;
+  } cases[] = {
+      {QUARV_FREEDOOM_WAD, "E 1 1\nQ\n", "s ExMx", "s MAPxx"},
+      {QUARV_FREEDOOM2_WAD, "E 1\nQ\n", "s MAPxx", "s ExMx"},
+  };
+  for (const Case& c : cases) {
+    EditorRun r = editortest::RunEditorScript("file-menu", "key Alt+F\nsnap file.png\nkey Esc\nkey q\n", c.shell, {},
+                                              {"-w", c.main});
+    EXPECT_EQ(r.run.status, 0) << r.run.out;
+    EXPECT_TRUE(SnapshotShows(r.dir + "/file.png", c.shown)) << c.main;
+    EXPECT_FALSE(SnapshotShows(r.dir + "/file.png", c.notShown)) << c.main;
+  }
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "level/swap.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -404,3 +405,27 @@ TEST(PropertiesTightHeap, TheFlatChooserMaySwapTheLevelOut) {
 }
 
 }  // namespace
+
+TEST(PropertiesTightHeap, WithoutRoomBesideTheLevelTheDialogSaysSoAndChangesNothing) {
+  if (!HaveFreedoom()) GTEST_SKIP() << "Freedoom is not installed";
+  // Every array in memory and almost no room: the things and vertexes that may go to disk free
+  // less than a linedef's dialogs take beside the linedefs, sidedefs and sectors.
+  dialogtest::StartHeadless("key Enter\n", true);
+  LoadLevel(1, 1);
+  SelectionChain list = nullptr;
+  SelectObject(&list, 5);
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                  ObjectKind::Sector});
+  SetHeapBudget(HeapUsedBytes() + 1000);
+  EditObjectProperties(0, 30, ObjectKind::LineDef, list);
+  SetHeapBudget(uint64_t(1) << 30);
+  EXPECT_EQ(ScriptActionsLeft(), 0);
+  const std::string line1 = "Not enough memory to edit the properties:", line2 = "nothing is changed; your changes are kept";
+  int x = (639 - ((int)line2.size() * 8 + 22)) / 2, y = (479 - 53) / 2;
+  EXPECT_TRUE(dialogtest::TextShownAt(x + 10, y + 8, line1.c_str(), 15));
+  EXPECT_TRUE(dialogtest::TextShownAt(x + 10, y + 18, line2.c_str(), 15));
+  EXPECT_FALSE(LevelModified);
+  ClearSelection(&list);
+  FreeLevel();
+  dialogtest::StopHeadless();
+}

@@ -96,3 +96,22 @@ TEST(ShortMemory, AnOutOfMemoryErrorNamesAWholeCopyAndLeavesNoSwapOrHalfWrittenF
   EXPECT_EQ(saved.ThingCount(), ReadSavedLevel(QUARV_FREEDOOM_WAD, "E1M5").ThingCount() + 2);
   EXPECT_TRUE(StateFiles(r.dir).empty());  // the save took the copy away
 }
+
+TEST(ShortMemory, TheThreeDPreviewWithoutRoomIsANoticeAndTheMapComesBack) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  struct Case {
+    const char* level;
+    const char* budget;
+    bool shown;
+  } cases[] = {{"E 1 1\nQ\n", "1000000", false}, {"E 1 5\nQ\n", "2000000", false}, {"E 1 1\nQ\n", "4000000", true}};
+  for (const Case& c : cases) {
+    // The notice takes the Enter; Esc leaves a view that was shown.
+    std::string script = std::string(Edits) + "key w\nwait 2\nsnap notice.png\n" +
+                         (c.shown ? "key Esc\n" : "key Enter\n") + "key Ins\nkey Esc\nkey y\n";
+    EditorRun r = RunEditorScript("preview-short", script, c.level, Budget(c.budget), {"-e"});
+    RemoveTestDirIfAllPass(r.dir);
+    EXPECT_EQ(r.run.status, 0) << c.budget << r.run.out;
+    EXPECT_EQ(r.run.out.find("Program Error"), std::string::npos) << c.budget << r.run.out;
+    EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty()) << c.budget;
+  }
+}

@@ -72,7 +72,7 @@ class EngineTest : public LevelTest {
   }
 
   // A play of the level in a fresh directory of its own, with the walking demo written there.
-  EnginePlay NewPlay(int episode, int mission, const std::string& tag) {
+  EnginePlay NewPlay(int episode, int mission, const std::string& tag, bool heretic = false) {
     EnginePlay play;
     char name[8];
     snprintf(name, sizeof name, "E%dM%d", episode, mission);
@@ -81,7 +81,8 @@ class EngineTest : public LevelTest {
     play.demo = play.dir + "/WALK.LMP";
     std::vector<TicCommand> tics = WalkAroundTics(DemoTics - 1);
     tics.push_back(SaveGameTic(0));
-    WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(episode, mission), tics));
+    WriteBytes(play.demo, (heretic ? HereticDemoLump : DemoLump)(SinglePlayerDemoHeader(episode, mission), tics));
+    if (heretic) play.iwad = HereticTestIwad();
     // The saved games of the largest levels pass the original game's limit.
     std::string config = "vanilla_savegame_limit 0\n";
     WriteBytes(play.dir + "/engine.cfg", std::vector<uint8_t>(config.begin(), config.end()));
@@ -101,9 +102,9 @@ class EngineTest : public LevelTest {
     FreeLevel();
   }
 
-  void OpenFreedoom() {
+  void OpenFreedoom(const std::string& mainWad = QUARV_FREEDOOM_WAD) {
     testing::internal::CaptureStdout();
-    LoadMainWad(QUARV_FREEDOOM_WAD);
+    LoadMainWad(mainWad.c_str());
     testing::internal::GetCapturedStdout();
     expert = 1;
     splitfactor = 8;
@@ -113,6 +114,9 @@ class EngineTest : public LevelTest {
     expert = 0;
     LevelTest::TearDown();
   }
+
+  // The hidden stairs test in one engine.
+  void RaiseHiddenStairs(bool heretic);
 };
 
 // Every level saved with a rebuild plays through; so do the IWAD's own levels (the harness
@@ -156,6 +160,52 @@ TEST_F(EngineTest, SavedLevelsPlayLikeTheOriginals) {
     if (read) {
       EXPECT_EQ(after, before) << mixed.name << ": the player ends elsewhere";
     }
+  }
+}
+
+// In chocolate-heretic on the Heretic-shaped main WAD: every level of its first episode saved
+// with a rebuild plays through, and saved with the main WAD's BLOCKMAP it leaves the player
+// exactly where the main WAD's own level does.
+TEST_F(EngineTest, SavedLevelsPlayInChocolateHeretic) {
+  std::string heretic = EngineProgram("chocolate-heretic");
+  if (heretic.empty()) GTEST_SKIP() << "no chocolate-heretic";
+  std::string mainWad = HereticTestIwad();
+  ASSERT_FALSE(mainWad.empty());
+  OpenFreedoom(mainWad);
+  std::vector<SavedEntry> iwad = ReadSavedWad(mainWad);
+  std::vector<EnginePlay> plays;  // original, saved, saved with the original BLOCKMAP
+  std::vector<std::vector<SavedEntry>> levels;
+  for (int mission = 1; mission <= 9; mission++) {
+    EnginePlay original = NewPlay(1, mission, "heretic-original", true);
+    EnginePlay saved = NewPlay(1, mission, "heretic-saved", true);
+    saved.wad = saved.dir + "/" + saved.name + ".WAD";
+    SaveRebuilt(1, mission, saved.wad);
+    std::vector<SavedEntry> level = LevelIn(ReadSavedWad(saved.wad), saved.name);
+    std::vector<SavedEntry> iwadLevel = LevelIn(iwad, saved.name);
+    ASSERT_EQ(level.size(), 11u) << saved.name;
+    ASSERT_EQ(iwadLevel.size(), 11u) << saved.name;
+    EnginePlay mixed = NewPlay(1, mission, "heretic-mixed", true);
+    mixed.wad = mixed.dir + "/" + mixed.name + ".WAD";
+    level[10].data = iwadLevel[10].data;
+    WriteLevelWad(mixed.wad, level);
+    levels.push_back(level);
+    plays.push_back(original);
+    plays.push_back(saved);
+    plays.push_back(mixed);
+  }
+  PlayAll(heretic, plays);
+  for (size_t i = 0; i < plays.size(); i += 3) {
+    const EnginePlay &original = plays[i], &saved = plays[i + 1], &mixed = plays[i + 2];
+    ExpectPlayedThrough(original);
+    ExpectPlayedThrough(saved);
+    ExpectPlayedThrough(mixed);
+    const std::vector<SavedEntry>& level = levels[i / 3];
+    int32_t before[3], after[3];
+    ASSERT_TRUE(ReadHereticPlayerPosition(original.savegame, level[8].size / 26, level[2].data, before))
+        << original.name;
+    ASSERT_TRUE(ReadHereticPlayerPosition(mixed.savegame, level[8].size / 26, level[2].data, after)) << mixed.name;
+    EXPECT_EQ(std::vector<int32_t>(after, after + 3), std::vector<int32_t>(before, before + 3))
+        << mixed.name << ": the player ends elsewhere";
   }
 }
 
@@ -239,9 +289,25 @@ TEST_F(EngineTest, ReversedPartitionsLeadThePlayerElsewhere) {
 // Hidden stairs built by the editor in front of the player start rise in the game: the player
 // walks across the near edge of the first step, a walk-over raise-stairs linedef (type 8) tagged
 // to it, and in the game saved at the end every step's floor is 8 above the one before. A player
-// who stands still raises nothing.
+// who stands still raises nothing. In chocolate-doom on Freedoom, and in chocolate-heretic on
+// the Heretic-shaped main WAD (whose levels are Freedoom's first three episodes).
 TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
-  OpenFreedoom();
+  for (bool heretic : {false, true}) {
+    SCOPED_TRACE(heretic ? "chocolate-heretic" : "chocolate-doom");
+    if (heretic) {
+      FreeFlatNames();
+      ReleaseAllWads();
+    }
+    RaiseHiddenStairs(heretic);
+  }
+}
+
+void EngineTest::RaiseHiddenStairs(bool heretic) {
+  std::string program = heretic ? EngineProgram("chocolate-heretic") : engine;
+  if (program.empty()) return;
+  std::string mainWad = heretic ? HereticTestIwad() : QUARV_FREEDOOM_WAD;
+  ASSERT_FALSE(mainWad.empty());
+  OpenFreedoom(mainWad);
   // Textures and flats of the game's own for the new sidedefs and sectors, until the test ends.
   struct Defaults {
     Defaults() {
@@ -263,7 +329,7 @@ TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
   constexpr int Steps = 4, Depth = 24, Width = 48, Gap = 32;  // the first step begins 32 ahead
   int episode = 0, mission = 0, firstStep = -1, surroundingFloor = 0;
   std::string wad;
-  for (int level = 0; level < 36 && firstStep < 0; level++) {
+  for (int level = 0; level < (heretic ? 27 : 36) && firstStep < 0; level++) {
     int e = 1 + level / 9, m = 1 + level % 9;
     LoadLevel((int16_t)e, (int16_t)m);
     RequireObjects({ObjectKind::Thing});
@@ -311,7 +377,7 @@ TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
     mission = m;
     char name[8];
     snprintf(name, sizeof name, "E%dM%d", e, m);
-    EnginePlay probe = NewPlay(e, m, "stairs-level");
+    EnginePlay probe = NewPlay(e, m, "stairs-level", heretic);
     wad = probe.dir + "/" + name + ".WAD";
     testing::internal::CaptureStdout();
     StartSaveScreen("");
@@ -325,22 +391,23 @@ TEST_F(EngineTest, HiddenStairsRiseWhenTheirLineIsCrossed) {
 
   // The walk: 12 tics forward, then standing until the stairs have risen; the still play stands.
   auto play = [&](const std::string& tag, int walkTics) {
-    EnginePlay p = NewPlay(episode, mission, tag);
+    EnginePlay p = NewPlay(episode, mission, tag, heretic);
     p.wad = wad;
     std::vector<TicCommand> tics(DemoTics - 1);
     for (int i = 0; i < walkTics; i++) tics[i].forwardmove = 25;
     tics.push_back(SaveGameTic(0));
-    WriteBytes(p.demo, DemoLump(SinglePlayerDemoHeader(episode, mission), tics));
+    WriteBytes(p.demo, (heretic ? HereticDemoLump : DemoLump)(SinglePlayerDemoHeader(episode, mission), tics));
     return p;
   };
   std::vector<EnginePlay> plays = {play("stairs-walk", 12), play("stairs-still", 0)};
-  PlayAll(engine, plays);
-  constexpr size_t SectorsAt = 52 + 280;  // after the header and player one's record
+  PlayAll(program, plays);
+  // After the header and player one's record: Doom's, or Heretic's (packed, and larger).
+  const size_t SectorsAt = heretic ? 50 + 458 : 52 + 280;
   for (size_t i = 0; i < plays.size(); i++) {
     ExpectPlayedThrough(plays[i]);
     const std::vector<uint8_t>& save = plays[i].savegame;
     ASSERT_GE(save.size(), SectorsAt + 14 * (size_t)(firstStep + Steps)) << plays[i].name;
-    ASSERT_EQ(memcmp(&save[24], "version 109", 12), 0);
+    ASSERT_EQ(memcmp(&save[24], heretic ? "version 130" : "version 109", 12), 0);
     for (int k = 0; k < Steps; k++) {
       int floor = GetLE16(&save[SectorsAt + 14 * (firstStep + k)]);
       EXPECT_EQ(floor, surroundingFloor + (i == 0 ? 8 * (k + 1) : 0)) << plays[i].name << " step " << k + 1;

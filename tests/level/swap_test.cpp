@@ -231,6 +231,39 @@ TEST_F(SwapTest, StartingUpRemovesTheSwapFilesOfRunsThatEnded) {
     EXPECT_EQ(name.rfind(dir + "/{QUARV}" + std::to_string(getpid()) + "-", 0), 0u) << name;
 }
 
+TEST_F(SwapTest, PinnedArraysStayThroughEvictionsUntilLetGo) {
+  LoadRoom();
+  PinArrays({ObjectKind::LineDef, ObjectKind::Sector});
+  RequireObjects({});
+  EvictAllArrays();
+  EXPECT_NE(LevelLineDefs, nullptr);
+  EXPECT_NE(LevelSectors, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+  PinArrays({});
+  EvictAllArrays();
+  EXPECT_EQ(LevelLineDefs, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 5u);
+  ExpectContentsKept();
+}
+
+TEST_F(SwapTest, TryRequireObjectsLeavesAnArrayOnDiskWhenItCannotComeBack) {
+  LoadRoom();
+  RequireObjects({});
+  EvictAllArrays();
+  ASSERT_EQ(SwapFiles(dir).size(), 5u);
+  // No room at all: nothing comes back, the files stay, and nothing is required.
+  SetHeapBudget(HeapUsedBytes());
+  EXPECT_FALSE(TryRequireObjects({ObjectKind::LineDef, ObjectKind::Vertex}));
+  EXPECT_EQ(LevelLineDefs, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 5u);
+  ReleaseBlock(AllocBlockOrNull(16));  // an eviction now reads nothing back
+  SetHeapBudget(uint64_t(1) << 30);
+  EXPECT_TRUE(TryRequireObjects({ObjectKind::LineDef, ObjectKind::Vertex}));
+  EXPECT_NE(LevelLineDefs, nullptr);
+  EXPECT_EQ(SwapFiles(dir).size(), 3u);
+  ExpectContentsKept();
+}
+
 TEST_F(SwapTest, FreeingTheLevelDeletesItsSwapFiles) {
   LoadRoom();
   RequireObjects({ObjectKind::Thing});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,9 @@
 #include "objects/lookup.h"
 #include "support/fixture_levels.h"
 #include "support/memory_level.h"
+#include "freedoom_fixtures.h"
+#include "support/program.h"
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +126,9 @@ TEST_F(Drawing, ShapesMakeTheSectorsTheyClose) {
       // Across the shared wall: both rooms split, and the shared wall too.
       {"across two rooms", +twoSquares, {{0, 128}, {512, 128}}, 2, 2, 12, 4},
       {"straddling two rooms", +twoSquares, {{192, 64}, {192, 192}, {320, 192}, {320, 64}, {192, 64}}, 6, 2, 15, 4},
+      // Half in the room, half in the void: a copy of the room inside, a sector of the defaults
+      // outside, and the wall between them two-sided.
+      {"half in the void", +square, {{192, 64}, {192, 192}, {320, 192}, {320, 64}, {192, 64}}, 6, 2, 12, 3},
       // A room against the east wall: the wall's middle part is reused by nothing, it is split
       // at both ends and becomes two-sided.
       {"room on a wall", +square, {{256, 64}, {384, 64}, {384, 192}, {256, 192}}, 3, 1, 9, 2},
@@ -243,6 +250,42 @@ TEST_F(Drawing, RoomOnAWallMakesTheWallTwoSided) {
   EXPECT_EQ(LevelLineDefs[LineDefFrom(low, 3)].secondSideDef, -1);
 }
 
+// A square half in the room and half in the void: the part in the room copies it, the part in the
+// void has the defaults, and the piece of wall between them is two-sided.
+TEST_F(Drawing, SquareHalfInTheVoidCopiesTheRoomInsideAndHasTheDefaultsOutside) {
+  FixtureLevel level = SquareRoom(0, 0, 256);
+  level.sectors[0] = MakeSector(8, 200, "FLOOR4_8", "CEIL3_5", 144, 9, 3);
+  InstallLevel(level);
+  int16_t lines, sectors;
+  Draw({{192, 64}, {192, 192}, {320, 192}, {320, 64}, {192, 64}}, &lines, &sectors);
+  ASSERT_EQ(SectorCount, 3);
+  int a = VertexNumberAt(192, 64), b = VertexNumberAt(192, 192), c = VertexNumberAt(256, 192), d = VertexNumberAt(256, 64);
+  int e = VertexNumberAt(320, 192), f = VertexNumberAt(320, 64);
+  int16_t inside = SideSector(a, b, true), outside = SideSector(e, f, true);
+  ASSERT_GE(inside, 1);
+  ASSERT_GE(outside, 1);
+  EXPECT_NE(inside, outside);
+  EXPECT_EQ(memcmp(&LevelSectors[inside], &LevelSectors[0], sizeof(Sector)), 0);
+  EXPECT_EQ(LevelSectors[outside].floorHeight, floorheight);
+  EXPECT_EQ(LevelSectors[outside].ceilingHeight, ceilheight);
+  EXPECT_EQ(Name8(LevelSectors[outside].floorTexture), floortexture);
+  EXPECT_EQ(LevelSectors[outside].lightLevel, 255);
+  EXPECT_EQ(SideSector(a, b, false), 0);
+  // The east wall between y 64 and 192: the copy on its right, the new sector of the void on its left.
+  EXPECT_EQ(SideSector(c, d, true), inside);
+  EXPECT_EQ(SideSector(c, d, false), outside);
+  auto either = [](int from, int to) { return LineDefFrom(from, to) >= 0 ? LineDefFrom(from, to) : LineDefFrom(to, from); };
+  ASSERT_GE(either(c, d), 0);
+  EXPECT_EQ(LevelLineDefs[either(c, d)].flags, 4);
+  // The lines in the void are one-sided with the default wall texture, facing the new sector.
+  ASSERT_GE(either(e, f), 0);
+  const LineDef& east = LevelLineDefs[either(e, f)];
+  EXPECT_EQ(east.flags, 1);
+  EXPECT_EQ(east.secondSideDef, -1);
+  EXPECT_EQ(Name8(LevelSideDefs[east.firstSideDef].normalTexture), walltexture);
+  EXPECT_EQ(SectorFaults(), std::vector<std::string>());
+}
+
 // The pillar inside a square drawn round it now stands in the new sector.
 TEST_F(Drawing, SquareRoundAPillarTakesThePillarIn) {
   InstallLevel(PillarRoomLevel());
@@ -273,6 +316,101 @@ TEST_F(Drawing, ExistingVertexesAndLinesAreReused) {
   EXPECT_EQ(LineDefFrom(4, 0), 5);
   EXPECT_EQ(sectors, 1);
   EXPECT_EQ(SectorFaults(), std::vector<std::string>());
+}
+
+}  // namespace
+
+namespace {
+
+// Rectangles and lines drawn at random places of Freedoom's E1M1 on points of a grid of 8 (as the
+// grid snaps them): the sectors stay closed and every side still looks into its own sector. (A
+// thin spike of a few units cut by the level's lines can fool the facing check, whose rays run
+// along the axes from a linedef's middle; the shapes here have no spikes.)
+TEST(DrawingOnARealLevel, RandomRectanglesAndLinesAddNoFaults) {
+  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
+  if (wad.empty()) GTEST_SKIP() << "no Freedoom IWAD";
+  for (int seed = 1; seed <= 40; seed++) {
+    ASSERT_TRUE(UseRealLevel(wad, "E1M1"));
+    std::vector<std::string> before = SectorFaults();
+    srand(seed);
+    int cx = LevelMinX + rand() % (LevelMaxX - LevelMinX), cy = LevelMinY + rand() % (LevelMaxY - LevelMinY);
+    auto at = [&](int dx, int dy) { return Point{(int16_t)((cx + dx) & ~7), (int16_t)((cy + dy) & ~7)}; };
+    std::vector<Point> points;
+    if (seed % 2) {
+      int w = 16 + rand() % 400, h = 16 + rand() % 400;
+      points = {at(0, 0), at(0, h), at(w, h), at(w, 0), at(0, 0)};
+    } else {
+      points = {at(0, 0), at(rand() % 801 - 400, rand() % 801 - 400)};
+    }
+    int16_t lines, sectors;
+    Draw(points, &lines, &sectors);
+    std::string added, path;
+    for (const std::string& f : SectorFaults())
+      if (std::find(before.begin(), before.end(), f) == before.end()) added += f + "\n";
+    for (const Point& p : points) path += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    EXPECT_EQ(added, "") << "drawn:" << path;
+    FreeLevel();
+  }
+}
+
+// A line that crosses a wall within a few units of the wall's end, or of its own start or end,
+// meets the wall there: no piece of a few units is left on either.
+TEST_F(Drawing, CrossingsNearAnEndJoinIt) {
+  struct Case {
+    const char* what;
+    std::vector<Point> points;
+    Point joint;  // where the line and the east wall (x 256, y 0..256) meet
+  } const cases[] = {
+      {"2 units from the wall's end", {{128, 2}, {384, 2}}, {256, 0}},
+      {"3 units from the wall's other end", {{128, 253}, {384, 253}}, {256, 256}},
+      {"2 units after the line's start", {{258, 100}, {128, 100}}, {258, 100}},
+      {"2 units before the line's end", {{128, 100}, {258, 100}}, {258, 100}},
+      {"far from every end", {{128, 100}, {384, 100}}, {256, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallLevel(SquareRoom(0, 0, 256));
+    int16_t lines, sectors;
+    Draw(c.points, &lines, &sectors);
+    int joint = VertexNumberAt(c.joint.x, c.joint.y);
+    ASSERT_GE(joint, 0);
+    int start = VertexNumberAt(c.points[0].x, c.points[0].y);
+    EXPECT_TRUE(LineDefFrom(start, joint) >= 0 || start == joint);
+    // Every piece of the old wall and of the drawn line is longer than the few units.
+    for (int l = 0; l < LineDefCount; l++) {
+      const LineDef& ld = LevelLineDefs[l];
+      const Vertex &a = LevelVertexes[ld.startVertex], &b = LevelVertexes[ld.endVertex];
+      EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 4) << "linedef " << l;
+    }
+    EXPECT_EQ(SectorFaults(), std::vector<std::string>());
+    FreeLevel();
+  }
+}
+
+// Thin triangles in a large room, drawn either way round: the inside is the new sector, on the
+// left of counter-clockwise lines and on the right of clockwise ones.
+TEST_F(Drawing, ThinTrianglesGetTheirSidesRightEitherWayRound) {
+  struct Case {
+    std::vector<Point> points;
+    bool clockwise;
+  } const cases[] = {
+      {{{2496, 1168}, {2808, 1456}, {2528, 1208}, {2496, 1168}}, false},
+      {{{2328, -488}, {2520, -392}, {2368, -472}, {2328, -488}}, true},
+      {{{808, 32}, {1088, 328}, {840, 40}, {808, 32}}, true},
+  };
+  for (const Case& c : cases) {
+    InstallLevel(SquareRoom(0, -2048, 4096));
+    int16_t lines, sectors;
+    Draw(c.points, &lines, &sectors);
+    EXPECT_EQ(sectors, 1);
+    for (int i = 0; i < 3; i++) {
+      int a = VertexNumberAt(c.points[i].x, c.points[i].y), b = VertexNumberAt(c.points[i + 1].x, c.points[i + 1].y);
+      EXPECT_EQ(SideSector(a, b, true), c.clockwise ? 1 : 0) << i;
+      EXPECT_EQ(SideSector(a, b, false), c.clockwise ? 0 : 1) << i;
+    }
+    EXPECT_EQ(SectorFaults(), std::vector<std::string>());
+    FreeLevel();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The command shell run directly on a loaded Master Directory: the prompt
 // loop, help, W, R, Q, E and C and their replies.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +209,23 @@ TEST_F(Shell, NamesTypedInAnyCaseFindFilesInAnyCase) {
   EXPECT_EQ(r.out, Transcript({"Loading patch WAD file: MIXED.WAD...\n   [Adding new entry MIXEDNEW]\n",
                                "MAIN.WAD              IWAD  (Main wad file)\n"
                                "MIXED.WAD             PWAD  (Patch wad file for MIXEDNEW)\n"}));
+}
+
+}  // namespace
+
+namespace {
+
+// On Freedoom Phase 2, whose levels are MAPxx, the help gives C and E one map number; the rest
+// of the help is as for Heretic.
+TEST(ShellOnMapNumbers, HelpGivesCreateAndEditOneMapNumber) {
+  if (access(QUARV_FREEDOOM2_WAD, R_OK) != 0) GTEST_SKIP() << "no Freedoom Phase 2";
+  std::string dir = MakeTestDir("shell-maps");
+  ProgramRun r = RunQuarv(dir, {"+reminder1", "-w", QUARV_FREEDOOM2_WAD}, "?\nQ\n");
+  EXPECT_EQ(r.status, 0);
+  std::string help = HelpText;
+  help.replace(help.find("C[reate] [episode [level]]        "), 34, "C[reate] [map]                    ");
+  help.replace(help.find("E[dit] [episode [level]]          "), 34, "E[dit] [map]                      ");
+  EXPECT_NE(r.out.find(help), std::string::npos) << r.out;
 }
 
 }  // namespace
