@@ -4,9 +4,9 @@
 // is taken back between the iterations (not timed).
 //
 // Measured on the development machine (Release, 15 cores shared with other
-// builds, load about 12): a square in a room 2.3 ms with its undo step (2.5
-// without: noise), the line across the level (17 new linedefs, 14 new
-// sectors) 3.8 ms with its undo step.
+// builds, load about 20; means of 3 repetitions): a square in a room 2.3 ms,
+// 2.4 ms with its undo step; the line across the level (17 new linedefs, 14
+// new sectors) 3.8 ms with its undo step.
 #include <benchmark/benchmark.h>
 #include "editor/editor_state.h"
 #include "editor/undo.h"

@@ -93,7 +93,8 @@ void ShowLongHelp(FILE* out) {
       "\n",
       "Configuration file: the file given with -config, else QUARV.INI in the current\n",
       "directory, else $XDG_CONFIG_HOME/quarv/quarv.ini (~/.config/quarv/quarv.ini);\n",
-      "lines of \"name = value\" with the long option names.\n",
+      "lines of \"name = value\" with the long option names, and \"key.NAME = KEYS\"\n",
+      "lines that bind keys to the editor's commands (see chapter 2 of QUARV.TXT).\n",
   };
   for (const char* line : lines) fputs(line, out);
   char manual[PATH_MAX], news[PATH_MAX];

@@ -217,6 +217,54 @@ void ExpectShown(ObjectKind kind, int number, const char* what) {
   EXPECT_EQ(ViewOriginY, y) << what;
 }
 
+// The game's checks stop at a fault on Esc and show its object; any other key goes on to the
+// end (the game is Heretic's here: teleport type 97, exit thing 14).
+TEST_F(LevelChecks, GameChecksShowTheirObjectOnEsc) {
+  struct Case {
+    const char* what;
+    void (*change)(FixtureLevel&);
+    void (*check)();
+    const char *line1, *line2;
+    ObjectKind kind;
+    int number;
+  } cases[] = {
+      {"a teleport without an exit",
+       [](FixtureLevel& l) {
+         l.lineDefs[5].type = 97;
+         l.lineDefs[5].sectorTag = 4;
+         l.sectors[2].lineDefTag = 4;
+       },
+       VerifyTagsAndTeleports, "Teleport LineDef #5 leads nowhere", "No teleport exit stands in a Sector of tag 4",
+       ObjectKind::LineDef, 5},
+      {"a sector tag no linedef has", [](FixtureLevel& l) { l.sectors[2].lineDefTag = 7; }, VerifyTagsAndTeleports,
+       "Sector #2 has tag 7", "but no LineDef has that tag", ObjectKind::Sector, 2},
+      {"two player 1 starts", [](FixtureLevel& l) { l.things.push_back(MakeThing(400, 128, 0, 1)); },
+       VerifyKeysBossAndStarts, "There are 2 Player 1 starts (Thing #1 is the second)",
+       "The game starts the player on the last one", ObjectKind::Thing, 1},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel l = DoorRooms();
+    c.change(l);
+    Use(l, "key Esc\nkey Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    ReportedFaults = 0;
+    CheckShowedObject = false;
+    c.check();
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_TRUE(CheckShowedObject) << c.what;
+    EXPECT_EQ(ReportedFaults, 1) << c.what;
+    EXPECT_TRUE(FailureShows(c.line1, c.line2, false)) << c.what;
+    ExpectShown(c.kind, c.number, c.what);
+    Use(l, "key Enter\nkey Esc\n");
+    ViewOriginX = ViewOriginY = -999;
+    CheckShowedObject = false;
+    c.check();
+    EXPECT_EQ(ScriptActionsLeft(), 1) << c.what;
+    EXPECT_FALSE(CheckShowedObject) << c.what;
+    EXPECT_EQ(ViewOriginX, -999) << c.what;
+  }
+}
+
 TEST_F(LevelChecks, CrossReferencesStopAtBrokenLineDefs) {
   struct Case {
     const char* what;

@@ -2,8 +2,8 @@
 // script: the map moved with the middle button and zoomed with the wheel, a
 // square drawn in the void, a square inside a room and a line across two
 // rooms; the saved level read back, checked by F10 as the original is, undone
-// step by step, and played in the game engine with a demo that walks into the
-// new square.
+// step by step, and played in the game engine with demos that walk into the
+// new square and into the part of the start room the line cut off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -307,36 +307,52 @@ TEST_F(DrawingRun, EachDrawingIsOneUndoStepTakenBackByteForByte) {
   EXPECT_EQ(b.sectors, a.sectors);
 }
 
-TEST_F(DrawingRun, ThePlayerWalksIntoTheDrawnSquare) {
+TEST_F(DrawingRun, ThePlayerWalksIntoTheNewSectors) {
   std::string engine = EngineProgram();
   if (engine.empty()) GTEST_SKIP() << "no chocolate-doom";
   const Drawn& d = DrawnLevel();
   ASSERT_TRUE(d.saved.found) << d.run.run.out;
-  // From the start at (-160, 304) facing east, into the square x -96..-32, y 256..352.
-  std::vector<TicCommand> tics(WalkTics, TicCommand{25, 0, 0, 0});
-  for (int i = 0; i < 35; i++) tics.push_back({0, 0, 0, 0});
-  tics.push_back(SaveGameTic(0));
-  EnginePlay play;
-  play.name = "drawn-square";
-  play.dir = MakeTestDir("drawing-game");
-  RemoveTestDirIfAllPass(play.dir);
-  play.wad = d.run.dir + "/E1M1.WAD";
-  play.wadsBefore = {TexturesWad()};
-  play.demo = play.dir + "/WALK.LMP";
-  WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, 1), tics));
-  std::vector<EnginePlay> plays = {play};
+  // From the start at (-160, 304) facing east into the square x -96..-32, y 256..352; and
+  // turned north (a quarter turn) through the new line at y 416 into the part of the start room
+  // cut off north of it (x -192..-128, y 416..512).
+  struct Walk {
+    const char* name;
+    std::vector<TicCommand> tics;
+    int minX, maxX, minY, maxY;
+  };
+  std::vector<TicCommand> east(WalkTics, TicCommand{25, 0, 0, 0});
+  std::vector<TicCommand> north = {TicCommand{0, 0, 64, 0}};
+  for (int i = 0; i < 20; i++) north.push_back({25, 0, 0, 0});
+  std::vector<Walk> walks = {{"drawn-square", east, -96, -32, 256, 352}, {"cut-off-part", north, -192, -128, 416, 512}};
+  std::vector<EnginePlay> plays;
+  for (Walk& w : walks) {
+    for (int i = 0; i < 35; i++) w.tics.push_back({0, 0, 0, 0});
+    w.tics.push_back(SaveGameTic(0));
+    EnginePlay play;
+    play.name = w.name;
+    play.dir = MakeTestDir(std::string("drawing-game-") + w.name);
+    RemoveTestDirIfAllPass(play.dir);
+    play.wad = d.run.dir + "/E1M1.WAD";
+    play.wadsBefore = {TexturesWad()};
+    play.demo = play.dir + "/WALK.LMP";
+    WriteBytes(play.demo, DemoLump(SinglePlayerDemoHeader(1, 1), w.tics));
+    plays.push_back(play);
+  }
   PlayAll(engine, plays);
-  std::string line = "timed " + std::to_string(tics.size()) + " gametics in ";
-  EXPECT_TRUE(plays[0].status == 255 && plays[0].output.find(line) != std::string::npos)
-      << "exit status " << plays[0].status << "\n" << plays[0].output;
-  std::vector<int32_t> state;
-  ASSERT_TRUE(ReadPlayerState(plays[0].savegame, d.saved.SectorCount(), d.saved.lineDefs, &state));
-  size_t at = state.size() - 11;
-  int x = state[at] >> 16, y = state[at + 1] >> 16;
-  EXPECT_GT(x, -96) << x << ", " << y;
-  EXPECT_LT(x, -32) << x << ", " << y;
-  EXPECT_GT(y, 256) << x << ", " << y;
-  EXPECT_LT(y, 352) << x << ", " << y;
+  for (size_t i = 0; i < walks.size(); i++) {
+    SCOPED_TRACE(walks[i].name);
+    std::string line = "timed " + std::to_string(walks[i].tics.size()) + " gametics in ";
+    EXPECT_TRUE(plays[i].status == 255 && plays[i].output.find(line) != std::string::npos)
+        << "exit status " << plays[i].status << "\n" << plays[i].output;
+    std::vector<int32_t> state;
+    ASSERT_TRUE(ReadPlayerState(plays[i].savegame, d.saved.SectorCount(), d.saved.lineDefs, &state));
+    size_t at = state.size() - 11;
+    int x = state[at] >> 16, y = state[at + 1] >> 16;
+    EXPECT_GT(x, walks[i].minX) << x << ", " << y;
+    EXPECT_LT(x, walks[i].maxX) << x << ", " << y;
+    EXPECT_GT(y, walks[i].minY) << x << ", " << y;
+    EXPECT_LT(y, walks[i].maxY) << x << ", " << y;
+  }
 }
 
 }  // namespace

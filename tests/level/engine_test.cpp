@@ -163,6 +163,52 @@ TEST_F(EngineTest, SavedLevelsPlayLikeTheOriginals) {
   }
 }
 
+// In chocolate-heretic on the Heretic-shaped main WAD: every level of its first episode saved
+// with a rebuild plays through, and saved with the main WAD's BLOCKMAP it leaves the player
+// exactly where the main WAD's own level does.
+TEST_F(EngineTest, SavedLevelsPlayInChocolateHeretic) {
+  std::string heretic = EngineProgram("chocolate-heretic");
+  if (heretic.empty()) GTEST_SKIP() << "no chocolate-heretic";
+  std::string mainWad = HereticTestIwad();
+  ASSERT_FALSE(mainWad.empty());
+  OpenFreedoom(mainWad);
+  std::vector<SavedEntry> iwad = ReadSavedWad(mainWad);
+  std::vector<EnginePlay> plays;  // original, saved, saved with the original BLOCKMAP
+  std::vector<std::vector<SavedEntry>> levels;
+  for (int mission = 1; mission <= 9; mission++) {
+    EnginePlay original = NewPlay(1, mission, "heretic-original", true);
+    EnginePlay saved = NewPlay(1, mission, "heretic-saved", true);
+    saved.wad = saved.dir + "/" + saved.name + ".WAD";
+    SaveRebuilt(1, mission, saved.wad);
+    std::vector<SavedEntry> level = LevelIn(ReadSavedWad(saved.wad), saved.name);
+    std::vector<SavedEntry> iwadLevel = LevelIn(iwad, saved.name);
+    ASSERT_EQ(level.size(), 11u) << saved.name;
+    ASSERT_EQ(iwadLevel.size(), 11u) << saved.name;
+    EnginePlay mixed = NewPlay(1, mission, "heretic-mixed", true);
+    mixed.wad = mixed.dir + "/" + mixed.name + ".WAD";
+    level[10].data = iwadLevel[10].data;
+    WriteLevelWad(mixed.wad, level);
+    levels.push_back(level);
+    plays.push_back(original);
+    plays.push_back(saved);
+    plays.push_back(mixed);
+  }
+  PlayAll(heretic, plays);
+  for (size_t i = 0; i < plays.size(); i += 3) {
+    const EnginePlay &original = plays[i], &saved = plays[i + 1], &mixed = plays[i + 2];
+    ExpectPlayedThrough(original);
+    ExpectPlayedThrough(saved);
+    ExpectPlayedThrough(mixed);
+    const std::vector<SavedEntry>& level = levels[i / 3];
+    int32_t before[3], after[3];
+    ASSERT_TRUE(ReadHereticPlayerPosition(original.savegame, level[8].size / 26, level[2].data, before))
+        << original.name;
+    ASSERT_TRUE(ReadHereticPlayerPosition(mixed.savegame, level[8].size / 26, level[2].data, after)) << mixed.name;
+    EXPECT_EQ(std::vector<int32_t>(after, after + 3), std::vector<int32_t>(before, before + 3))
+        << mixed.name << ": the player ends elsewhere";
+  }
+}
+
 // Every level saved with the compact BLOCKMAP (the blockmap setting "compact") plays through:
 // the engine reads each block's list from wherever its offset points, lists shared by many
 // blocks and the grid from the map's lowest corner included.

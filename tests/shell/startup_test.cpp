@@ -53,7 +53,8 @@ TEST(Startup, LongHelpAndVersionAnswerAndEnd) {
   for (const char* text : {"QUARV_DISPLAY=headless", "QUARV_SCRIPT=FILE", "QUARV_HEAP_BUDGET=BYTES", "TMP, TMPDIR",
                            "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
                            "Configuration file: the file given with -config, else QUARV.INI in the current\n"
-                           "directory, else $XDG_CONFIG_HOME/quarv/quarv.ini (~/.config/quarv/quarv.ini)"})
+                           "directory, else $XDG_CONFIG_HOME/quarv/quarv.ini (~/.config/quarv/quarv.ini)",
+                           "\"key.NAME = KEYS\"\nlines that bind keys"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   // Every option is explained under its short or its long name.
   for (const OptionEntry* o = OptionTable; o->kind != EndOfOptions; o++) {
