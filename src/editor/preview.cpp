@@ -139,16 +139,19 @@ void PaintPreviewInfoBar() {
 
 bool SameTarget(const ViewTarget& a, const ViewTarget& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
-// Draws the view; when the target under the pointer is no longer the one highlighted, it is
-// drawn again with the new one.
-void Draw() {
-  PreviewEye eye = {View.x, View.y, EyeZ(), View.angle};
-  RenderPreview(eye);
+// Draws the view (again: the frame anew, else the frame drawn last); the target under the
+// pointer is highlighted, its tint moved to it when it changed.
+void Draw(bool again) {
+  if (again) {
+    PreviewEye eye = {View.x, View.y, EyeZ(), View.angle};
+    RenderPreview(eye);
+  }
   ViewTarget now = PreviewTargetAt(PointerX, PointerY);
-  if (!SameTarget(now, Target)) {
+  if (!again || !SameTarget(now, Target)) {
+    // Only the tint moves: the frame is not drawn again.
     Target = now;
     SetPreviewHighlight(Target);
-    RenderPreview(eye);
+    RetintPreviewFrame();
   }
   PaintImage(0, 0, (int16_t)(ScreenRight + 1), ViewHeight(), PreviewFrame());
   if (infobar) PaintPreviewInfoBar();
@@ -390,10 +393,10 @@ void RunPreview() {
   PointerY = ScreenMidY;
   Target = {TargetPart::None, -1, -1, -1, -1, -1};
   if (MousePresent) PlaceMouse(PointerX, PointerY);
-  Draw();
+  Draw(true);
   bool ranShort = PreviewRanShort() || WalkRanShort;
   while (!ranShort) {
-    bool changed = false;
+    bool changed = false, retint = false;
     if (MousePresent) {
       int16_t x = PointerX, y = PointerY, buttons = 0;
       ReadMouse(&x, &y, &buttons);
@@ -413,7 +416,7 @@ void RunPreview() {
         if (!SameTarget(now, Target)) {
           Target = now;
           SetPreviewHighlight(Target);
-          changed = true;
+          retint = true;
         }
       }
     }
@@ -437,15 +440,19 @@ void RunPreview() {
       if (r == KeyResult::Edited) AfterEdit();
       if (r == KeyResult::Reopen) {
         // The level was saved and its file merged into the directory: the view reads it anew.
-        OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode);
+        if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(),
+                                 LevelsNamedByMap() ? EditorMission : EditorEpisode)) {
+          ranShort = true;
+          break;
+        }
         SetPreviewHighlight(Target);
         Settle();
       }
       changed = changed || r != KeyResult::Nothing;
     }
-    if (changed) {
+    if (changed || retint) {
       if (MousePresent) HideMouse();
-      Draw();
+      Draw(changed);
       if (MousePresent) ShowMouse();
     }
     ranShort = PreviewRanShort() || WalkRanShort;
