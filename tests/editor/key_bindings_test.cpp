@@ -136,7 +136,9 @@ TEST_F(KeyBindings, LinesReplaceTheDefaultsOfTheirCommands) {
     uint16_t code, flags;
     bool bound = Through(c.place, c.typed, &code, &flags);
     EXPECT_EQ(bound, c.code != 0) << c.typed;
-    if (bound) EXPECT_EQ(code, c.code) << c.typed;
+    if (bound) {
+      EXPECT_EQ(code, c.code) << c.typed;
+    }
   }
   char keys[64];
   EXPECT_TRUE(BoundKeyText("redo", keys, sizeof keys));
