@@ -126,15 +126,24 @@ void PaintPreviewInfoBar() {
   char text[96];
   PickColour(0);
   PreviewTargetText(Target, text, sizeof text);
+  int16_t end;  // where the text on the left ends
   if (text[0] != 0) {
     PaintText(5, y, "%s", text);
+    end = (int16_t)(5 + 8 * (int)strlen(text));
   } else {
     PreviewSectorText(View.sector, text, sizeof text);
     PaintText(5, y, "3D Preview of %s", level);
     PaintText(165, y, "%s", text);
+    end = (int16_t)(165 + 8 * (int)strlen(text));
   }
-  const char* right = WalkMode ? "Walk  Esc: map" : "Esc: map";
-  PaintText((int16_t)(ScreenRight - 5 - 8 * (int)strlen(right)), y, "%s", right);
+  // The mode and the way out on the right, the mode alone (or nothing) where a long text
+  // would run into them.
+  for (const char* right : {WalkMode ? "Walk  Esc: map" : "Esc: map", WalkMode ? "Walk" : ""}) {
+    int16_t x = (int16_t)(ScreenRight - 5 - 8 * (int)strlen(right));
+    if (right[0] == 0 || x < end + 16) continue;
+    PaintText(x, y, "%s", right);
+    break;
+  }
 }
 
 bool SameTarget(const ViewTarget& a, const ViewTarget& b) { return memcmp(&a, &b, sizeof a) == 0; }
