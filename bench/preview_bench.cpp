@@ -4,7 +4,8 @@
 // headless screen: opening the view (reading the level, COLORMAP and the
 // first frame with the textures it composes), a fixed walk from the spot that
 // sees the most of the level, which turns a full circle there and walks ahead
-// and back (the walk's counters give its worst frame), and the target under
+// and back (the walk's counters give its worst frame; the walk is timed with
+// the things hidden too), and the target under
 // the pointer picked at every 16th pixel of the walk's frames.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -135,13 +136,14 @@ void Open(benchmark::State& state, BenchLevel level) {
   }
 }
 
-void WalkAbout(benchmark::State& state, BenchLevel level) {
+void WalkAbout(benchmark::State& state, BenchLevel level, bool things) {
   if (!Prepare(level)) {
     state.SkipWithError("the Freedoom WAD is not installed");
     return;
   }
   std::vector<PreviewEye> eyes = Walk(level);
   OpenPreviewRenderer(640, 468, 1);
+  SetPreviewThingsShown(things);
   for (const PreviewEye& e : eyes) RenderPreview(e);  // every texture and sprite of the walk composed
   double worst = 0;
   for (auto _ : state) {
@@ -158,6 +160,7 @@ void WalkAbout(benchmark::State& state, BenchLevel level) {
   state.counters["crossings"] = PreviewFrameHits();
   state.counters["worst_ms"] = worst;
   ClosePreviewRenderer();
+  SetPreviewThingsShown(true);
 }
 
 // The target picked under every 16th pixel across and down of each frame of the walk: the time
@@ -199,8 +202,10 @@ void Pick(benchmark::State& state, BenchLevel level) {
 }  // namespace
 
 BENCHMARK_CAPTURE(Open, E1M5, E1M5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WalkAbout, E1M5, E1M5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkAbout, E1M5, E1M5, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkAbout, E1M5_things_hidden, E1M5, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pick, E1M5, E1M5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Open, MAP12, MAP12)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WalkAbout, MAP12, MAP12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkAbout, MAP12, MAP12, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WalkAbout, MAP12_things_hidden, MAP12, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pick, MAP12, MAP12)->Unit(benchmark::kMillisecond);

@@ -258,17 +258,24 @@ static const char* HelpKeys(const char* command) {
 
 // The help screen's second page: every key of the map editor, as bound, in two columns.
 static void ShowEveryKey() {
-  PaintRaisedPanel(4, 4, 635, 475);
+  PaintRaisedPanel(0, 0, ScreenRight, ScreenBottom);
   PickColour(11);
   PaintText(196, 12, "Quarvel - Every key of the map editor");
   PickColour(0);
   int shown = 0;
   for (int c = 0; c < KeyCommandCount; c++) {
     if (KeyCommands[c].place != KeyPlace::Map) continue;
-    char keys[64];
+    // As many of its keys as the column holds (the manual lists them all).
+    char keys[64], fitting[16] = "";
     BoundKeyText(KeyCommands[c].name, keys, sizeof keys);
+    for (char* key = strtok(keys, ","); key != nullptr; key = strtok(nullptr, ",")) {
+      if (*key == ' ') key++;
+      if (strlen(fitting) + (fitting[0] ? 2 : 0) + strlen(key) > 14) break;
+      if (fitting[0]) strcat(fitting, ", ");
+      strcat(fitting, key);
+    }
     int16_t x = (int16_t)(shown < 42 ? 12 : 324), y = (int16_t)(32 + 10 * (shown % 42));
-    PaintText(x, y, "%-13.13s %.24s", keys, KeyCommands[c].help);
+    PaintText(x, y, "%-14s %.24s", fitting, KeyCommands[c].help);
     shown++;
   }
   PickColour(14);

@@ -126,29 +126,41 @@ void PaintPreviewInfoBar() {
   char text[96];
   PickColour(0);
   PreviewTargetText(Target, text, sizeof text);
+  int16_t end;  // where the text on the left ends
   if (text[0] != 0) {
     PaintText(5, y, "%s", text);
+    end = (int16_t)(5 + 8 * (int)strlen(text));
   } else {
     PreviewSectorText(View.sector, text, sizeof text);
     PaintText(5, y, "3D Preview of %s", level);
     PaintText(165, y, "%s", text);
+    end = (int16_t)(165 + 8 * (int)strlen(text));
   }
-  const char* right = WalkMode ? "Walk  Esc: map" : "Esc: map";
-  PaintText((int16_t)(ScreenRight - 5 - 8 * (int)strlen(right)), y, "%s", right);
+  // The mode and the way out on the right, the mode alone (or nothing) where a long text
+  // would run into them.
+  for (const char* right : {WalkMode ? "Walk  Esc: map" : "Esc: map", WalkMode ? "Walk" : ""}) {
+    int16_t x = (int16_t)(ScreenRight - 5 - 8 * (int)strlen(right));
+    if (right[0] == 0 || x < end + 16) continue;
+    PaintText(x, y, "%s", right);
+    break;
+  }
 }
 
 bool SameTarget(const ViewTarget& a, const ViewTarget& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
-// Draws the view; when the target under the pointer is no longer the one highlighted, it is
-// drawn again with the new one.
-void Draw() {
-  PreviewEye eye = {View.x, View.y, EyeZ(), View.angle};
-  RenderPreview(eye);
+// Draws the view (again: the frame anew, else the frame drawn last); the target under the
+// pointer is highlighted, its tint moved to it when it changed.
+void Draw(bool again) {
+  if (again) {
+    PreviewEye eye = {View.x, View.y, EyeZ(), View.angle};
+    RenderPreview(eye);
+  }
   ViewTarget now = PreviewTargetAt(PointerX, PointerY);
-  if (!SameTarget(now, Target)) {
+  if (!again || !SameTarget(now, Target)) {
+    // Only the tint moves: the frame is not drawn again.
     Target = now;
     SetPreviewHighlight(Target);
-    RenderPreview(eye);
+    RetintPreviewFrame();
   }
   PaintImage(0, 0, (int16_t)(ScreenRight + 1), ViewHeight(), PreviewFrame());
   if (infobar) PaintPreviewInfoBar();
@@ -390,10 +402,10 @@ void RunPreview() {
   PointerY = ScreenMidY;
   Target = {TargetPart::None, -1, -1, -1, -1, -1};
   if (MousePresent) PlaceMouse(PointerX, PointerY);
-  Draw();
+  Draw(true);
   bool ranShort = PreviewRanShort() || WalkRanShort;
   while (!ranShort) {
-    bool changed = false;
+    bool changed = false, retint = false;
     if (MousePresent) {
       int16_t x = PointerX, y = PointerY, buttons = 0;
       ReadMouse(&x, &y, &buttons);
@@ -413,7 +425,7 @@ void RunPreview() {
         if (!SameTarget(now, Target)) {
           Target = now;
           SetPreviewHighlight(Target);
-          changed = true;
+          retint = true;
         }
       }
     }
@@ -437,15 +449,19 @@ void RunPreview() {
       if (r == KeyResult::Edited) AfterEdit();
       if (r == KeyResult::Reopen) {
         // The level was saved and its file merged into the directory: the view reads it anew.
-        OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(), EditorEpisode);
+        if (!OpenPreviewRenderer((int16_t)(ScreenRight + 1), ViewHeight(),
+                                 LevelsNamedByMap() ? EditorMission : EditorEpisode)) {
+          ranShort = true;
+          break;
+        }
         SetPreviewHighlight(Target);
         Settle();
       }
       changed = changed || r != KeyResult::Nothing;
     }
-    if (changed) {
+    if (changed || retint) {
       if (MousePresent) HideMouse();
-      Draw();
+      Draw(changed);
       if (MousePresent) ShowMouse();
     }
     ranShort = PreviewRanShort() || WalkRanShort;

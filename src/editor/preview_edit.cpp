@@ -350,8 +350,21 @@ void PreviewTargetText(const ViewTarget& t, char* text, int size) {
   NameText(WallField(t), name);
   RequireObjects({ObjectKind::SideDef});
   SideDef side = LevelSideDefs[t.sideDef];
-  snprintf(text, (size_t)size, "LineDef #%d SideDef #%d  %s: %s  X: %d Y: %d  Light: %d", t.lineDef, t.sideDef,
-           PartName(t.part), name, side.xOffset, side.yOffset, s.lightLevel);
+  // The heights the part spans: a lower part from the floor to the floor behind, an upper part
+  // from the ceiling behind to the ceiling, a middle part over the opening.
+  int bottom = s.floorHeight, top = s.ceilingHeight;
+  RequireObjects({ObjectKind::Sector});
+  if (t.backSector >= 0 && t.backSector < SectorCount) {
+    const Sector& b = LevelSectors[t.backSector];
+    if (t.part == TargetPart::Lower) top = b.floorHeight;
+    if (t.part == TargetPart::Upper) bottom = b.ceilingHeight;
+    if (t.part == TargetPart::Middle) {
+      if (b.floorHeight > bottom) bottom = b.floorHeight;
+      if (b.ceilingHeight < top) top = b.ceilingHeight;
+    }
+  }
+  snprintf(text, (size_t)size, "LineDef #%d SideDef #%d  %s: %s  X: %d Y: %d  %d to %d  Light: %d", t.lineDef,
+           t.sideDef, PartName(t.part), name, side.xOffset, side.yOffset, bottom, top, s.lightLevel);
 }
 
 void ForgetPreviewClipboard() {

@@ -27,8 +27,19 @@ bool NodeBuilderShortOfMemory = false;
 // Segs that exist (the initial ones and every split piece), to stop before the 32,768th.
 static int32_t SegsMade = 0;
 
+// A small block for the builder's lists; when there is no room the node line chooser's scratch
+// space (which it makes again, or does without) is given back first.
+static void* BuilderBlock(size_t size) {
+  void* block = AllocBlockOrNull(size);
+  if (block == nullptr) {
+    ReleaseNodeChoiceScratch();
+    block = AllocBlockOrNull(size);
+  }
+  return block;
+}
+
 Segment* NewSegment() {
-  Segment* seg = (Segment*)AllocBlockOrNull(sizeof(Segment));
+  Segment* seg = (Segment*)BuilderBlock(sizeof(Segment));
   if (seg == nullptr) {
     NodeBuilderShortOfMemory = true;
     return nullptr;
@@ -112,7 +123,7 @@ void BoundSegList(const Segment* list, int16_t* minX, int16_t* maxX, int16_t* mi
 }
 
 int16_t MakeSSector(Segment* list) {
-  SSector* ss = (SSector*)AllocBlockOrNull(sizeof(SSector));
+  SSector* ss = (SSector*)BuilderBlock(sizeof(SSector));
   if (ss == nullptr) {
     NodeBuilderShortOfMemory = true;
     FreeSegList(list);
@@ -158,6 +169,10 @@ static void PushPending(Node** nodePlace, int16_t* childPlace, Segment* list, No
     int32_t room = PendingRoom > 0 ? PendingRoom * 2 : 256;
     PendingList* grown = (PendingList*)ReallocHugeBlockOrNull(Pending, room * sizeof(PendingList));
     if (grown == nullptr) {
+      ReleaseNodeChoiceScratch();
+      grown = (PendingList*)ReallocHugeBlockOrNull(Pending, room * sizeof(PendingList));
+    }
+    if (grown == nullptr) {
       NodeBuilderShortOfMemory = true;
       FreeSegList(list);
       *nodePlace = nullptr;
@@ -200,7 +215,12 @@ static void PartitionList(Segment* a, Node* node, Segment* list, Segment** right
       if (NodeBuilderShortOfMemory) continue;
       Segment* piece = NewSegment();
       if (piece == nullptr) continue;
-      if (!AppendVertexOrFail(px, py)) {
+      bool appended = AppendVertexOrFail(px, py);
+      if (!appended) {
+        ReleaseNodeChoiceScratch();
+        appended = AppendVertexOrFail(px, py);
+      }
+      if (!appended) {
         NodeBuilderShortOfMemory = true;
         FreeSegList(piece);
         continue;
@@ -237,7 +257,7 @@ static void BuildPending(const PendingList& job) {
     if (made >= 0) *job.childPlace = (int16_t)(made + 0x8000);
     return;
   }
-  Node* node = (Node*)AllocBlockOrNull(sizeof(Node));
+  Node* node = (Node*)BuilderBlock(sizeof(Node));
   if (node == nullptr) {
     NodeBuilderShortOfMemory = true;
     FreeSegList(job.list);

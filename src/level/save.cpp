@@ -120,6 +120,32 @@ int32_t WriteRecords(FILE* out, const Record* records, int16_t count, int32_t re
   return size;
 }
 
+// Writes the records of level array number index (its kind's array): from memory when it is
+// there or can come back, else streamed from its swap file, so that a save whose nodes filled
+// the memory still writes the level; returns the size.
+template <typename Record, typename Encode>
+int32_t WriteArray(FILE* out, int index, Encode encode) {
+  const ObjectKind kind = LevelArrays[index].kind;
+  const int16_t count = *LevelArrayCountPlace(index);
+  if (count <= 0) return 0;
+  if (TryRequireObjects({kind})) return WriteRecords(out, (const Record*)*LevelArrayPlace(index), count, sizeof(Record), encode);
+  const char* swapped = SwapFileOf(kind);
+  if (swapped == nullptr) AbortWithError("BUG: a level array is neither in memory nor on disk");
+  FILE* file = OpenFile(swapped, "rb");
+  if (file == nullptr) AbortWithError("error opening temporary file \"%s\"", swapped);
+  constexpr int32_t PerPiece = WritePiece / (int32_t)sizeof(Record);
+  Record records[PerPiece];
+  for (int32_t done = 0; done < count;) {
+    int32_t n = count - done < PerPiece ? count - done : PerPiece;
+    if (fread(records, sizeof(Record), (size_t)n, file) != (size_t)n)
+      AbortWithError("error reading from temporary file \"%s\"", swapped);
+    WriteRecords(out, records, (int16_t)n, sizeof(Record), encode);
+    done += n;
+  }
+  fclose(file);
+  return (int32_t)count * (int32_t)sizeof(Record);
+}
+
 // Draws a progress panel of the save screen with its title and an empty gauge.
 void PaintProgressPanel(int16_t top, const char* title) {
   if (MousePresent) HideMouse();
@@ -399,8 +425,7 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
   AddDirEntry(&dir, marker, 0);
   MasterEntry* existing = NextExisting(LevelEntry);
 
-  RequireObjects({ObjectKind::Thing});
-  AddDirEntry(&dir, "THINGS", WriteRecords(out, LevelThings, ThingCount, sizeof(Thing), EncodeThing));
+  AddDirEntry(&dir, "THINGS", WriteArray<Thing>(out, 0, EncodeThing));
   existing = NextExisting(existing);
 
   RecomputeBounds();
@@ -426,17 +451,14 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
   const bool withoutNodes =
       geometryChanged && !rebuilt && (LevelVertexesRenumbered || !ExistingNodesFit(VertexCount));
 
-  RequireObjects({ObjectKind::LineDef});
-  AddDirEntry(&dir, "LINEDEFS", WriteRecords(out, LevelLineDefs, LineDefCount, sizeof(LineDef), EncodeLineDef));
+  AddDirEntry(&dir, "LINEDEFS", WriteArray<LineDef>(out, 1, EncodeLineDef));
   existing = NextExisting(existing);
 
-  RequireObjects({ObjectKind::SideDef});
-  AddDirEntry(&dir, "SIDEDEFS", WriteRecords(out, LevelSideDefs, SideDefCount, sizeof(SideDef), EncodeSideDef));
+  AddDirEntry(&dir, "SIDEDEFS", WriteArray<SideDef>(out, 2, EncodeSideDef));
   existing = NextExisting(existing);
 
   if (geometryChanged) {
-    RequireObjects({ObjectKind::Vertex});
-    AddDirEntry(&dir, "VERTEXES", WriteRecords(out, LevelVertexes, VertexCount, sizeof(Vertex), EncodeVertex));
+    AddDirEntry(&dir, "VERTEXES", WriteArray<Vertex>(out, 3, EncodeVertex));
   } else {
     AddDirEntry(&dir, "VERTEXES", CopyExisting(out, existing));
   }
@@ -463,8 +485,7 @@ bool SaveLevel(const char* name, WadFile* previous, const char* backup) {
     }
   }
 
-  RequireObjects({ObjectKind::Sector});
-  AddDirEntry(&dir, "SECTORS", WriteRecords(out, LevelSectors, SectorCount, sizeof(Sector), EncodeSector));
+  AddDirEntry(&dir, "SECTORS", WriteArray<Sector>(out, 4, EncodeSector));
   existing = NextExisting(existing);
 
   if (rebuilt) {

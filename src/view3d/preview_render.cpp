@@ -106,6 +106,7 @@ struct Masked {
 int Width = 0, Height = 0;
 float CentreX = 0, CentreY = 0, FocalX = 1, FocalY = 1;
 uint8_t* Frame = nullptr;
+uint8_t* PlainFrame = nullptr;  // the frame drawn last before its tint
 
 float* VertexX = nullptr;
 float* VertexY = nullptr;
@@ -144,6 +145,10 @@ ProjectedLine* Projected = nullptr;
 int32_t ProjectedCount = 0;
 constexpr int32_t MaxHits = 1 << 21;
 int32_t MaskedRoom = 0;
+// The masked middle textures of the last frame, nearest first within each column, and where
+// each column's begin (one more for the end of the last).
+int32_t MaskedCount = 0;
+int32_t* ColumnMasked = nullptr;
 // Memory could not be found for something the view needed since it was opened.
 bool RanShort = false;
 
@@ -645,7 +650,8 @@ void DrawPiece(int c, int y0, int y1, int16_t slot, double u, double top, const 
 void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
   SortHits(hits, count);
   int top = 0, bottom = Height - 1;  // the rows still open, inclusive
-  int32_t masked = 0, walked = 0;
+  int32_t firstMasked = MaskedCount, walked = 0;
+  ColumnMasked[c] = firstMasked;
   for (int32_t i = 0; i < count && top <= bottom; i++) {
     const Hit& hit = hits[i];
     HitRows r;
@@ -677,16 +683,36 @@ void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
       DrawPiece(c, r.lowerStart, r.floorStart, side.lower, u, LowerTop(r), side, hit.depth, map, t);
     }
     if (side.middle >= 0 && r.openTop <= r.openBottom) {
-      if (masked == MaskedRoom) {
-        if (GrowView(MaskedList, sizeof(Masked) * (size_t)(MaskedRoom * 2 + 16))) MaskedRoom = MaskedRoom * 2 + 16;
+      if (MaskedCount == MaskedRoom) {
+        if (GrowView(MaskedList, sizeof(Masked) * (size_t)(MaskedRoom * 2 + 256))) MaskedRoom = MaskedRoom * 2 + 256;
       }
-      if (masked < MaskedRoom) MaskedList[masked++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
+      if (MaskedCount < MaskedRoom) MaskedList[MaskedCount++] = {&hit, (int16_t)r.openTop, (int16_t)r.openBottom};
     }
     top = r.openTop;
     bottom = r.openBottom;
   }
   ColumnWalked[c] = walked;
-  for (int32_t i = masked - 1; i >= 0; i--) DrawMasked(c, MaskedList[i]);
+  for (int32_t i = MaskedCount - 1; i >= firstMasked; i--) DrawMasked(c, MaskedList[i]);
+}
+
+// Whether a masked middle texture of the last frame covers row y of its column.
+bool MaskedShows(const Masked& m, int y) {
+  if (y < m.top || y > m.bottom) return false;
+  const Hit& hit = *m.hit;
+  const ViewLine& l = Lines[hit.line >> 1];
+  int facing = hit.line & 1;
+  const ViewSide& side = Sides[l.side[facing]];
+  const ViewSector& front = Sectors[side.sector];
+  const ViewSector& back = Sectors[Sides[l.side[facing ^ 1]].sector];
+  const PictureCanvas* t = TextureOf(side.middle);
+  if (t == nullptr) return false;
+  double top = l.lowerUnpegged ? std::fmax(front.floor, back.floor) + t->height : std::fmin(front.ceiling, back.ceiling);
+  double texMid = top - EyeZ + side.yOffset;
+  int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * hit.depth / FocalY);
+  if (row < 0 || row >= t->height) return false;
+  int column = (int)std::floor(TextureColumn(hit, l, side)) % t->width;
+  if (column < 0) column += t->width;
+  return t->covered[(size_t)column * t->height + row] != 0;
 }
 
 // Whether the masked middle texture of a hit covers row y of its column.
@@ -750,10 +776,12 @@ ViewTarget TargetInColumn(int c, int y) {
   return t;
 }
 
-// Tints rows [y0, y1) of column c.
+// Tints rows [y0, y1) of column c, but for the pixels of the things drawn over them.
 void TintRows(int c, int y0, int y1) {
-  uint8_t* out = Frame + (size_t)y0 * Width + c;
-  for (int y = y0; y < y1; y++, out += Width) *out = HighlightTint[*out];
+  const int16_t* owners = ThingsShown ? ViewThingOwners() : nullptr;
+  size_t at = (size_t)y0 * Width + c;
+  for (int y = y0; y < y1; y++, at += Width)
+    if (owners == nullptr || owners[at] < 0) Frame[at] = HighlightTint[Frame[at]];
 }
 
 // Tints the pieces of column c that belong to the highlighted wall part, floor or ceiling.
@@ -970,6 +998,7 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   }
   SkyTexture = SlotOf(Textures, TextureSlots, SkyName(episode), true);
   Frame = (uint8_t*)ViewBlock((size_t)Width * Height);
+  PlainFrame = (uint8_t*)ViewBlock((size_t)Width * Height);
   ColumnSlope = (float*)ViewBlock(sizeof(float) * (size_t)Width);
   SolidDepth = (float*)ViewBlock(sizeof(float) * (size_t)Width);
   ColumnStart = (int32_t*)ViewBlock(sizeof(int32_t) * (size_t)(Width + 1));
@@ -979,10 +1008,14 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
   ViewL = (float*)ViewBlock(sizeof(float) * (size_t)(Vertexes + 1));
   Projected = (ProjectedLine*)ViewBlock(sizeof(ProjectedLine) * (size_t)(LineCount + 1));
   ColumnWalked = (int32_t*)ViewBlock(sizeof(int32_t) * (size_t)Width);
+  ColumnMasked = (int32_t*)ViewBlock(sizeof(int32_t) * (size_t)(Width + 1));
   if (RanShort) {
     ClosePreviewRenderer();
     return false;
   }
+  memset(Frame, 0, (size_t)Width * Height);
+  memset(PlainFrame, 0, (size_t)Width * Height);
+  for (int c = 0; c <= Width; c++) ColumnMasked[c] = 0;
   for (int c = 0; c < Width; c++) ColumnSlope[c] = (c + 0.5f - CentreX) / FocalX;
   for (int y = 0; y < Height; y++) RowDistance[y] = FocalY / (CentreY - (y + 0.5f));
   // The sky's middle row, 100, is at the horizon, and one sky row is a row of the game's screen.
@@ -1012,11 +1045,14 @@ void RenderPreview(const PreviewEye& eye) {
   memset(Frame, 0, (size_t)Width * Height);
   CollectHits();
   BucketHits();
+  MaskedCount = 0;
   for (int c = 0; c < Width; c++)
     DrawColumn(c, Sorted + ColumnStart[c], ColumnStart[c + 1] - ColumnStart[c], ColumnStart[c]);
+  ColumnMasked[Width] = MaskedCount;
   Projection = {Frame,  Width, Height,   CentreX,  CentreY,  FocalX, FocalY,  EyeX,
                 EyeY,   EyeZ,  ForwardX, ForwardY, RightX,   RightY, EyeAngle};
   if (ThingsShown) DrawViewThings();
+  memcpy(PlainFrame, Frame, (size_t)Width * Height);
   TintHighlight();
 }
 
@@ -1028,8 +1064,9 @@ void ReloadPreviewLevel() {
     ReleaseHugeBlock(*b);
     *b = nullptr;
   }
-  ProjectedCount = HitCount = 0;
+  ProjectedCount = HitCount = MaskedCount = 0;
   for (int c = 0; c < Width; c++) ColumnWalked[c] = 0;
+  for (int c = 0; c <= Width; c++) ColumnMasked[c] = 0;
   if (!ReadLevel() || !ReadViewThings()) {
     RanShort = true;
   } else {
@@ -1048,6 +1085,12 @@ void SetPreviewFullBright(bool on) { FullBright = on; }
 bool PreviewFullBright() { return FullBright; }
 
 void SetPreviewHighlight(const ViewTarget& target) { Highlight = target; }
+
+void RetintPreviewFrame() {
+  if (Frame == nullptr) return;
+  memcpy(Frame, PlainFrame, (size_t)Width * Height);
+  TintHighlight();
+}
 
 ViewTarget PreviewTargetAt(int x, int y) {
   ViewTarget none = {TargetPart::None, -1, -1, -1, -1, -1};
@@ -1086,6 +1129,19 @@ const uint8_t* ThingLightMap(int16_t lightLevel, float depth) {
 
 int ScreenRowAt(float y, int lo, int hi) { return RowAt(y, lo, hi); }
 
+bool MaskedNearerInColumn(int c, float depth) {
+  return c >= 0 && c < Width && ColumnMasked[c] < ColumnMasked[c + 1] && MaskedList[ColumnMasked[c]].hit->depth < depth;
+}
+
+bool MaskedCoversNearer(int c, int y, float depth) {
+  if (c < 0 || c >= Width) return false;
+  for (int32_t i = ColumnMasked[c]; i < ColumnMasked[c + 1]; i++) {
+    if (MaskedList[i].hit->depth >= depth) break;  // nearest first
+    if (MaskedShows(MaskedList[i], y)) return true;
+  }
+  return false;
+}
+
 const uint8_t* PreviewFrame() { return Frame; }
 
 bool PreviewRanShort() { return RanShort || ViewSpritesRanShort(); }
@@ -1103,17 +1159,17 @@ void ClosePreviewRenderer() {
   Flats = nullptr;
   TextureSlots = FlatSlots = 0;
   SkyTexture = NoSlot;
-  void** blocks[] = {(void**)&Frame,      (void**)&VertexX,     (void**)&VertexY,    (void**)&Lines,
+  void** blocks[] = {(void**)&Frame,      (void**)&PlainFrame, (void**)&VertexX,     (void**)&VertexY,    (void**)&Lines,
                      (void**)&Sides,      (void**)&Sectors,     (void**)&ColourMap,  (void**)&ColumnSlope,
                      (void**)&RowDistance, (void**)&SkyRow,     (void**)&SolidDepth, (void**)&ColumnStart,
                      (void**)&Hits,       (void**)&Sorted,      (void**)&ViewD,      (void**)&ViewL,
                      (void**)&MaskedList, (void**)&Projected,   (void**)&OpenTop,    (void**)&OpenBottom,
-                     (void**)&ColumnWalked};
+                     (void**)&ColumnWalked, (void**)&ColumnMasked};
   for (void** b : blocks) {
     ReleaseHugeBlock(*b);
     *b = nullptr;
   }
-  HitCount = HitRoom = SortedRoom = MaskedRoom = ProjectedCount = 0;
+  HitCount = HitRoom = SortedRoom = MaskedRoom = MaskedCount = ProjectedCount = 0;
   Vertexes = LineCount = SideCount = SectorCountInView = 0;
   Highlight = {TargetPart::None, -1, -1, -1, -1, -1};
   FreeViewThings();

@@ -38,3 +38,5 @@ void SetPreviewFullBright(bool on);
 bool PreviewFullBright();
 // The target whose pixels the next frames tint (part None for none).
 void SetPreviewHighlight(const ViewTarget& target);
+// Tints the frame drawn last anew for the highlight set now (the old tint goes).
+void RetintPreviewFrame();

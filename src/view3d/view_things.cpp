@@ -1,6 +1,6 @@
 // Things are drawn after the walls and flats, farthest first, each column
 // of a picture only over the rows that the walls nearer than the thing left
-// open. The things drawn are kept with their place on the screen until the
+// open, and not where a nearer masked middle texture (a grating) shows. The things drawn are kept with their place on the screen until the
 // next frame, so that the pixel under the pointer can name its thing.
 #include "view3d/view_things.h"
 
@@ -46,6 +46,9 @@ ViewThing* Things = nullptr;
 int32_t ThingsInView = 0;
 DrawnThing* Drawn = nullptr;
 int32_t DrawnCount = 0;
+// Per pixel of the last frame, the drawn thing (its index in Drawn) that shows there, -1 none.
+int16_t* Owner = nullptr;
+int32_t OwnerSize = 0;
 
 // The picture pixel of column u, row v of a drawn thing; false where it shows nothing.
 bool PicturePixel(const DrawnThing& d, int u, int v, uint8_t* colour) {
@@ -123,6 +126,15 @@ bool ReadViewThings() {
 void DrawViewThings() {
   const FrameProjection& p = CurrentProjection();
   DrawnCount = 0;
+  int32_t pixels = p.width * p.height;
+  if (OwnerSize != pixels) {
+    ReleaseHugeBlock(Owner);
+    Owner = (int16_t*)AllocHugeBlockOrNull(sizeof(int16_t) * (size_t)pixels);
+    OwnerSize = Owner != nullptr ? pixels : 0;
+  }
+  // Short of memory the things are left out of the frame rather than drawn unknown.
+  if (Owner == nullptr) return;
+  memset(Owner, 0xFF, sizeof(int16_t) * (size_t)pixels);
   for (int32_t i = 0; i < ThingsInView; i++) {
     const ViewThing& t = Things[i];
     if (!t.inSector) continue;
@@ -179,57 +191,76 @@ void DrawViewThings() {
       if (!OpenRowsAt(c, d.depth, &top, &bottom)) continue;
       int y0 = ScreenRowAt(d.top, top, bottom + 1), y1 = ScreenRowAt(bottomY, y0, bottom + 1);
       int u = (int)std::floor((c + 0.5f - d.left) / d.scaleX);
-      uint8_t* out = p.pixels + (size_t)y0 * p.width + c;
-      for (int y = y0; y < y1; y++, out += p.width) {
+      bool masked = MaskedNearerInColumn(c, d.depth);
+      size_t at = (size_t)y0 * p.width + c;
+      if (d.frame != nullptr && !masked) {
+        // A picture's column with nothing in front: straight from the picture.
+        const PictureCanvas& pc = d.frame->canvas;
+        int uu = d.frame->flipped ? pc.width - 1 - u : u;
+        if (uu < 0 || uu >= pc.width) continue;
+        const uint8_t* source = pc.pixels + (size_t)uu * pc.height;
+        const uint8_t* covered = pc.covered + (size_t)uu * pc.height;
+        float step = 1.0f / d.scaleY, vf = (y0 + 0.5f - d.top) * step;
+        for (int y = y0; y < y1; y++, at += p.width, vf += step) {
+          int v = (int)vf;
+          if (v >= height) v = height - 1;
+          if (v < 0 || !covered[v]) continue;
+          p.pixels[at] = map[source[v]];
+          Owner[at] = (int16_t)i;
+        }
+        continue;
+      }
+      for (int y = y0; y < y1; y++, at += p.width) {
         int v = (int)std::floor((y + 0.5f - d.top) / d.scaleY);
         if (v >= height) v = height - 1;
         uint8_t colour;
-        if (PicturePixel(d, u, v, &colour)) *out = d.frame != nullptr ? map[colour] : colour;
+        if (PicturePixel(d, u, v, &colour) && !(masked && MaskedCoversNearer(c, y, d.depth))) {
+          p.pixels[at] = d.frame != nullptr ? map[colour] : colour;
+          Owner[at] = (int16_t)i;
+        }
       }
     }
   }
 }
 
 int16_t ViewThingAt(int x, int y, float* depth) {
-  for (int32_t i = DrawnCount - 1; i >= 0; i--) {
-    const DrawnThing& d = Drawn[i];
-    if (x < d.first || x > d.last) continue;
-    int top, bottom;
-    if (!OpenRowsAt(x, d.depth, &top, &bottom) || y < top || y > bottom) continue;
-    int u, v;
-    PictureSpot(d, x, y, &u, &v);
-    uint8_t colour;
-    if (!PicturePixel(d, u, v, &colour)) continue;
-    *depth = d.depth;
-    return Things[d.thing].number;
-  }
-  return -1;
+  const FrameProjection& p = CurrentProjection();
+  if (Owner == nullptr || DrawnCount == 0 || x < 0 || x >= p.width || y < 0 || y >= p.height ||
+      OwnerSize != p.width * p.height)
+    return -1;
+  int16_t i = Owner[(size_t)y * p.width + x];
+  if (i < 0 || i >= DrawnCount) return -1;
+  *depth = Drawn[i].depth;
+  return Things[Drawn[i].thing].number;
 }
+
+const int16_t* ViewThingOwners() { return DrawnCount > 0 ? Owner : nullptr; }
 
 void FreeViewThings() {
   ReleaseHugeBlock(Things);
   ReleaseHugeBlock(Drawn);
+  ReleaseHugeBlock(Owner);
   Things = nullptr;
   Drawn = nullptr;
+  Owner = nullptr;
+  OwnerSize = 0;
   ThingsInView = DrawnCount = 0;
   CloseViewSprites();
 }
 
 void TintViewThing(int16_t number, const uint8_t* tint) {
   const FrameProjection& p = CurrentProjection();
+  if (Owner == nullptr || OwnerSize != p.width * p.height) return;
   for (int32_t i = 0; i < DrawnCount; i++) {
     const DrawnThing& d = Drawn[i];
     if (Things[d.thing].number != number) continue;
-    for (int c = d.first; c <= d.last; c++) {
-      int top, bottom;
-      if (!OpenRowsAt(c, d.depth, &top, &bottom)) continue;
-      int height = d.frame != nullptr ? d.frame->canvas.height : d.boxHeight;
-      int y0 = ScreenRowAt(d.top, top, bottom + 1), y1 = ScreenRowAt(d.top + height * d.scaleY, y0, bottom + 1);
+    int height = d.frame != nullptr ? d.frame->canvas.height : d.boxHeight;
+    int y0 = ScreenRowAt(d.top, 0, p.height), y1 = ScreenRowAt(d.top + height * d.scaleY, y0, p.height);
+    for (int c = d.first; c <= d.last; c++)
       for (int y = y0; y < y1; y++) {
         // Only the pixels this thing shows: a nearer thing drawn over it keeps its own.
-        float depth;
-        if (ViewThingAt(c, y, &depth) == number) p.pixels[(size_t)y * p.width + c] = tint[p.pixels[(size_t)y * p.width + c]];
+        size_t at = (size_t)y * p.width + c;
+        if (Owner[at] == i) p.pixels[at] = tint[p.pixels[at]];
       }
-    }
   }
 }

@@ -12,6 +12,9 @@ bool ReadViewThings();
 void DrawViewThings();
 // The thing drawn at pixel (x, y) of the last frame, -1 none; its depth in *depth.
 int16_t ViewThingAt(int x, int y, float* depth);
+// Per pixel of the last frame, row by row, which drawn thing shows there (-1 none); null when
+// no thing was drawn.
+const int16_t* ViewThingOwners();
 // Frees the things and the frames of their sprites.
 void FreeViewThings();
 // Replaces the pixels of the thing (by its number) drawn in the last frame through the table.

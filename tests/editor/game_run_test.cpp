@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "demo_lump.h"
 #include "editor_support.h"
@@ -75,20 +76,29 @@ TEST(GameRun, TheMainWadOrTheSettingChoosesTheThingNames) {
   WriteFile(configDir + "/mine.game",
             "game mine \"My Doom\"\ninherit doom\ndetect E1M1 ENDOOM\n"
             "thing 3004 monster 20 POSS \"Zombieman\"\n");
+  // The user's own configuration ($XDG_CONFIG_HOME/quarv/quarv.ini) and a definition beside it.
+  std::string home = MakeTestDir("own-game-home");
+  mkdir((home + "/quarv").c_str(), 0700);
+  WriteFile(home + "/quarv/quarv.ini", "reminder1 = no\n");
+  WriteFile(home + "/quarv/mine.game",
+            "game mine \"My Doom\"\ninherit doom\ndetect E1M1 ENDOOM\nthing 3001 monster 20 TROO \"Fireball Imp\"\n");
   struct Case {
     const char* what;
     std::vector<std::string> args;
     std::vector<const char*> shown, notShown;
     const char* shell = "E 1 1\nQ\n";  // a game that numbers its maps takes one number
+    std::vector<std::string> env = {};
   } cases[] = {
       {"the main WAD", {}, {"Select Monster", "Former Human", "Cacodemon"}, {"Select Enemy", "Gargoyle"}},
       {"-game heretic", {"-game", "heretic"}, {"Select Enemy", "Gargoyle", "Golem"}, {"Former Human"}},
       {"Freedoom Phase 2", {"-w", QUARV_FREEDOOM2_WAD}, {"Select Monster", "Arch-Vile", "Heavy Weapon Dude"},
        {"Gargoyle"}, "E 1\nQ\n"},
       {"a user's own", {"-config", configDir + "/QUARV.INI"}, {"Zombieman", "Cacodemon"}, {"Former Human"}},
+      {"a user's own beside the user's configuration", {}, {"Fireball Imp", "Former Human"}, {"Zombieman"},
+       "E 1 1\nQ\n", {"XDG_CONFIG_HOME=" + home}},
   };
   for (const Case& c : cases) {
-    EditorRun r = editortest::RunEditorScript("game-names", MonsterMenuScript, c.shell, {}, c.args);
+    EditorRun r = editortest::RunEditorScript("game-names", MonsterMenuScript, c.shell, c.env, c.args);
     EXPECT_EQ(r.run.status, 0) << c.what << "\n" << r.run.out;
     for (const char* text : c.shown) EXPECT_TRUE(SnapshotShows(r.dir + "/monsters.png", text)) << c.what << ": " << text;
     for (const char* text : c.notShown)

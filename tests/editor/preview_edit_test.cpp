@@ -158,6 +158,31 @@ TEST_F(PreviewEditing, EnterOnAThingOpensItsMenus) {
   EXPECT_EQ(std::string(text), std::string("Thing #1  ") + ThingTypeName(66) + "  Angle: 270");
 }
 
+// The info bar's text names the target: a wall part with its texture, offsets, the heights it
+// spans and the light; a floor or ceiling with its flat, heights and light.
+TEST_F(PreviewEditing, TheInfoBarNamesTheTarget) {
+  FixtureLevel level = CutRoom(32, "STEP", "GRATE", 0, 5);
+  level.sectors[1].ceilingHeight = 96;
+  InstallLevel(level);
+  struct Case {
+    ViewTarget target;
+    const char* text;
+  } cases[] = {
+      {{TargetPart::Lower, 6, 6, 0, 1, -1}, "LineDef #6 SideDef #6  Lower: STEP  X: 0 Y: 5  0 to 32  Light: 160"},
+      {{TargetPart::Upper, 6, 6, 0, 1, -1}, "LineDef #6 SideDef #6  Upper: -  X: 0 Y: 5  96 to 128  Light: 160"},
+      {{TargetPart::Middle, 6, 6, 0, 1, -1}, "LineDef #6 SideDef #6  Normal: GRATE  X: 0 Y: 5  32 to 96  Light: 160"},
+      {{TargetPart::Middle, 2, 2, 1, -1, -1}, "LineDef #2 SideDef #2  Normal: WALL  X: 0 Y: 0  32 to 96  Light: 160"},
+      {{TargetPart::Floor, -1, -1, 1, -1, -1}, "Sector #1  Floor flat STEPTOP  Floor: 32  Ceiling: 96  Light: 160"},
+      {{TargetPart::Ceiling, -1, -1, 0, -1, -1}, "Sector #0  Ceiling flat CEIL  Floor: 0  Ceiling: 128  Light: 160"},
+      {{TargetPart::Thing, -1, -1, -1, -1, 5}, ""},  // no such thing
+  };
+  for (const Case& c : cases) {
+    char text[96];
+    PreviewTargetText(c.target, text, sizeof text);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
 // Three raises of the floor (with = or the wheel) are three steps: Ctrl+Z in the view takes them back one by one,
 // Ctrl+Y makes the last one taken back again; with everything taken back the level is as
 // loaded, and Esc leaves without a question.

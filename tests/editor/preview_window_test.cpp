@@ -104,6 +104,18 @@ TEST_F(PreviewWindow, WAndTheMenuEntryOpenTheViewAndEscGivesTheMapBack) {
   EXPECT_EQ(CursorY, ScreenMidY - 12);
 }
 
+// Walked at an angle, the viewer stands between two pixels of the map: Esc still keeps the map
+// where it was and puts the pointer on the viewer's pixel.
+TEST_F(PreviewWindow, EscKeepsTheMapWhenTheViewerStandsBetweenPixels) {
+  SendLater({"key w", "key Left", "key Up Up Up", "key Escape", "key Escape"});
+  RunEditor(1, 1);
+  EXPECT_EQ(ViewOriginX, 512);
+  EXPECT_EQ(ViewOriginY, 512);
+  double a = 360.0 / 64 * Pi / 180;
+  EXPECT_NEAR(CursorX, ScreenMidX - 48 * std::sin(a) / 8, 1.0);
+  EXPECT_NEAR(CursorY, ScreenMidY - 48 * std::cos(a) / 8, 1.0);
+}
+
 // The window shows the frame for the viewer after Up and the mouse moved 10 pixels to the right
 // with the right button held.
 TEST_F(PreviewWindow, TheWindowShowsTheViewAndTheMouseTurnsIt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,4 +270,32 @@ TEST(Recovery, TwoRunsOnOneLevelKeepACopyEachAndBothAreOfferedLater) {
     EXPECT_EQ(saved.ThingCount(), ReadSavedLevel(QUARV_FREEDOOM_WAD).ThingCount() + 1) << run;
     EXPECT_EQ(Copies(dir).size(), size_t(1 - run)) << run;
   }
+}
+
+TEST(Recovery, TheCopyIsWrittenAgainOnlyWhenTheLevelChanged) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("unchanged");
+  RemoveTestDirIfAllPass(dir);
+  // One insert, then the view moved seven times over about four seconds, then one more insert.
+  std::string script = "key Ins\n";
+  for (int i = 0; i < 7; i++) script += "key Right\nsleep 550\n";
+  script += "key Ins\nsleep 2500\nsnap done.png\nsleep 60000\n";
+  Started s = Start(dir, script, "E 1 1\nQ\n", Quarv());
+  // Each writing renames a new file into place: the copy's inode changes with every one.
+  std::vector<ino_t> seen;
+  bool ready = false;
+  for (int i = 0; i < 3000 && !ready; i++) {
+    ready = std::filesystem::exists(dir + "/done.png");
+    for (const std::string& copy : Copies(dir)) {
+      struct stat st;
+      if (copy.size() > 4 && copy.substr(copy.size() - 4) == ".rec" && stat(copy.c_str(), &st) == 0 &&
+          (seen.empty() || seen.back() != st.st_ino))
+        seen.push_back(st.st_ino);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(s.pid, SIGKILL);
+  Wait(s.pid);
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(seen.size(), 2u);  // after each insert, none for the moves
 }

@@ -47,7 +47,7 @@ TEST(ShortMemory, TheNodesThatCannotBeBuiltStopTheSaveWithANoticeAndEditingGoesO
   struct Case {
     const char* budget;
     bool saved;
-  } cases[] = {{"700000", false}, {"1300000", false}, {"4000000", true}};
+  } cases[] = {{"700000", false}, {"1300000", true}, {"4000000", true}};
   for (const Case& c : cases) {
     // The notice takes the Enter; the editor then takes an insert, and Esc with Y leaves it.
     std::string script = std::string(Edits) + "key F2\nkey Enter\nwait 2\nsnap notice.png\n" +
@@ -70,6 +70,29 @@ TEST(ShortMemory, TheNodesThatCannotBeBuiltStopTheSaveWithANoticeAndEditingGoesO
     }
     EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty()) << c.budget;
   }
+}
+
+TEST(ShortMemory, ASaveWhoseNodesFillTheMemoryWritesTheArraysFromTheirSwapFiles) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // In 900,000 bytes the nodes of E1M5 leave no room for its arrays to come back: they are
+  // written from their swap files. The records are those of a save with room to spare.
+  const std::string script =
+      "wait 3\nkey t\nmouse 100 100\nkey Ins\nkey v\nmouse 600 40\nkey Ins\nkey j\ntype 10\nkey Enter\n"
+      "mouse 319 239\nmouse 319 239 right\nmouse 339 229 right\nmouse 339 229\nwait 2\nkey F2\nkey Enter\nkey q\n";
+  std::vector<SavedLevel> saved;
+  for (const char* budget : {"900000", "64000000"}) {
+    EditorRun r = RunEditorScript("save-from-swap", script, "E 1 5\nQ\n", Budget(budget), {"-e"});
+    RemoveTestDirIfAllPass(r.dir);
+    EXPECT_EQ(r.run.status, 0) << budget << r.run.out;
+    saved.push_back(ReadSavedLevel(r.dir + "/E1M5.WAD", "E1M5"));
+    ASSERT_TRUE(saved.back().found) << budget;
+    EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty()) << budget;
+  }
+  EXPECT_TRUE(saved[0].things == saved[1].things);
+  EXPECT_TRUE(saved[0].lineDefs == saved[1].lineDefs);
+  EXPECT_TRUE(saved[0].sideDefs == saved[1].sideDefs);
+  EXPECT_TRUE(saved[0].sectors == saved[1].sectors);
+  EXPECT_EQ(saved[0].ThingCount(), ReadSavedLevel(QUARV_FREEDOOM_WAD, "E1M5").ThingCount() + 1);
 }
 
 TEST(ShortMemory, AnOutOfMemoryErrorNamesAWholeCopyAndLeavesNoSwapOrHalfWrittenFile) {

@@ -335,3 +335,23 @@ TEST(NodeBuilder, GeneratedLevelsComeOutTheSameWithBothWaysOfCounting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level wider than 32,767 units (a damaged one) whose partitions keep coming back to the
+// same lines, each time splitting a seg once more, is refused long before its vertexes run out.
+TEST(NodeBuilder, PartitionsGoingRoundInCirclesStopTheBuild) {
+  for (uint32_t seed : {1u, 2u}) {
+    InstallLevel(ScrambledLevel(347, 32767, seed));
+    const int16_t before = VertexCount;
+    Segment* list = MakeInitialSegList();
+    int16_t child = 0;
+    CreateNodes(&NodeTree, &child, list);
+    EXPECT_TRUE(NodeBuilderOverflow) << seed;
+    EXPECT_LT(VertexCount - before, 4000) << seed;
+    ResetNodeBuilder();
+  }
+  FreeLevel();
+}
+
+}  // namespace

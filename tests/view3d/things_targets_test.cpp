@@ -132,6 +132,39 @@ TEST_F(ThingsAndTargets, NearerWallsHideThings) {
   EXPECT_NE(At(315, 178), SpriteColour + 17);
 }
 
+// A thing behind a grating: the grate's covered columns hide it, its empty ones show it. The
+// GRATE window 256 ahead hangs 40 lower (texture rows 0..63 on screen rows 163..257; its
+// covered half from column 320 on); the Gargoyle stands 384 ahead (columns 307..332, rows
+// 215..274), so row 230 shows the grate right of the middle and the thing left of it. A tint
+// of the target goes only where it shows.
+TEST_F(ThingsAndTargets, AGratingHidesTheThingBehindIt) {
+  FixtureLevel level = CutRoom(0, "STEP", "GRATE", 0, -40);
+  level.things.push_back(MakeThing(512, 896, 270, 66, 7));
+  View(level, 512, 512, 90);
+  EXPECT_EQ(At(312, 230), SpriteColour + 17);
+  EXPECT_GE(At(326, 230), GrateColour);
+  EXPECT_LE(At(326, 230), GrateColour + 31);
+  EXPECT_EQ(At(326, 266), SpriteColour + 1 + 17);  // below the grate
+  EXPECT_EQ(PreviewTargetAt(312, 230).part, TargetPart::Thing);
+  ViewTarget grate = PreviewTargetAt(326, 230);
+  EXPECT_EQ(grate.part, TargetPart::Middle);
+  EXPECT_EQ(grate.lineDef, 6);
+  // The highlighted thing is tinted only where it shows.
+  std::vector<uint8_t> plain(PreviewFrame(), PreviewFrame() + 640 * 468);
+  SetPreviewHighlight(PreviewTargetAt(312, 230));
+  RenderPreview({512, 512, 41, Pi / 2});
+  EXPECT_NE(At(312, 230), plain[230 * 640 + 312]);
+  EXPECT_EQ(At(326, 230), plain[230 * 640 + 326]);
+  EXPECT_NE(At(326, 266), plain[266 * 640 + 326]);
+  // The highlighted north wall behind it is tinted around the thing, not over it.
+  ViewTarget wall = PreviewTargetAt(300, 230);
+  ASSERT_EQ(wall.lineDef, 2);
+  SetPreviewHighlight(wall);
+  RenderPreview({512, 512, 41, Pi / 2});
+  EXPECT_NE(At(300, 230), plain[230 * 640 + 300]);
+  EXPECT_EQ(At(312, 230), plain[230 * 640 + 312]);
+}
+
 // What lies under a pixel: the parts of the cut room's linedef 6 seen from (512, 512) facing
 // north at 256 (a window of GRATE, whose columns 32..63 are empty, over a lower wall), the
 // north wall behind it, the floors and ceilings, and a thing.
