@@ -175,15 +175,17 @@ TEST_F(KeyBindings, HelpShowsTheKeysAsBoundAndF1AgainListsEveryKey) {
   EXPECT_FALSE(TextShownAt(196, 12, "Quarvel - Every key of the map editor", 11));
   ShowKeyHelp(ObjectKind::Thing, 0);
   EXPECT_TRUE(TextShownAt(196, 12, "Quarvel - Every key of the map editor", 11));
-  EXPECT_TRUE(TextShownAt(12, 32, "Ctrl+Q        Quit, saving changes", 0));
-  // Every command of the map editor is there, the function keys, undo and the 3D view too.
+  EXPECT_TRUE(TextShownAt(12, 32, "Ctrl+Q         Quit, saving changes", 0));
+  // Every command of the map editor is there with its first key, the function keys, undo and
+  // the 3D view too; the keys that fit beside it (redo's Ctrl+Shift+Z does not).
   int row = 0;
   for (int c = 0; c < KeyCommandCount; c++) {
     if (KeyCommands[c].place != KeyPlace::Map) continue;
-    char keys[64], line[64];
-    BoundKeyText(KeyCommands[c].name, keys, sizeof keys);
-    snprintf(line, sizeof line, "%-13.13s %s", keys, KeyCommands[c].help);
-    EXPECT_TRUE(TextShownAt(row < 42 ? 12 : 324, 32 + 10 * (row % 42), line, 0)) << line;
+    int x = row < 42 ? 12 : 324, y = 32 + 10 * (row % 42);
+    EXPECT_TRUE(TextShownAt(x, y, FirstBoundKey(KeyCommands[c].name), 0)) << KeyCommands[c].name;
+    EXPECT_TRUE(TextShownAt(x + 15 * 8, y, KeyCommands[c].help, 0)) << KeyCommands[c].name;
+    if (strcmp(KeyCommands[c].name, "previous") == 0) EXPECT_TRUE(TextShownAt(x, y, "P, <  ", 0));
+    if (strcmp(KeyCommands[c].name, "redo") == 0) EXPECT_TRUE(TextShownAt(x, y, "Ctrl+Y         ", 0));
     row++;
   }
 }
