@@ -189,11 +189,21 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     snprintf(editing, sizeof editing, "Editing %s on %s%s", modeName, level, marks);
   if (LevelModified && GeometryModified && 5 + 8 * (int)strlen(editing) > x - 8)
     snprintf(editing, sizeof editing, "Editing %s on %s*#", modeName, level);
-  PaintText(5, y, "%s", editing);
+  // A long note or figure moves left so that two blanks stay between it and the scale, but no
+  // further than one blank after the level's name and its marks. A note too long for that takes
+  // the place of the name, as a message does.
+  int16_t after = (int16_t)(5 + 8 * (int)strlen(editing) + 8);
   if (InfoBarNote[0]) {
-    PaintText(x, y, "%s", InfoBarNote);
+    int16_t fits = (int16_t)(scaleX - 16 - 8 * (int)strlen(InfoBarNote));
+    if (fits < after) {
+      PaintText(5, y, "%.*s", (scaleX - 5) / 8 - 1, InfoBarNote);
+      return;
+    }
+    PaintText(5, y, "%s", editing);
+    PaintText(x < fits ? x : fits, y, "%s", InfoBarNote);
     return;
   }
+  PaintText(5, y, "%s", editing);
   uint32_t free = HeapFreeBytes();
   if (free < 20000)
     PickColour(12);
@@ -201,11 +211,8 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PickColour(192);
   char text[32];
   snprintf(text, sizeof text, "Free mem: %lu", (unsigned long)free);
-  // A long figure moves left so that two blanks stay between it and the scale, but no further
-  // than one blank after the level's name and its marks.
   int16_t fits = (int16_t)(scaleX - 16 - 8 * (int)strlen(text));
   if (x > fits) x = fits;
-  int16_t after = (int16_t)(5 + 8 * (int)strlen(editing) + 8);
   if (x < after) x = after;
   PaintText(x, y, "%s", text);
 }

@@ -235,6 +235,8 @@ void RemoveObjects(ObjectKind kind, SelectionChain* list) {
     ErrorTone();
     return;
   }
+  // An empty list removes nothing: no change of the level, nor of its geometry.
+  if (*list == nullptr) return;
   LevelModified = true;
   while (*list != nullptr) {
     int16_t n = (*list)->number;

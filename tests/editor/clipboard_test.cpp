@@ -119,6 +119,37 @@ TEST_F(Clipboard, CutAndPasteInPlaceJoinsTheRoomsAgain) {
   EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
 }
 
+// What each command changes, as the info bar's "*" (the level) and "#" (its geometry) show it: a
+// copy nothing, a cut or paste of things the level alone, of a sector its geometry too.
+TEST_F(Clipboard, CommandsChangeTheGeometryOnlyWithGeometry) {
+  struct Case {
+    const char* what;
+    ObjectKind copyMode;
+    int copied;
+    uint16_t key;
+    bool level, geometry;
+  } cases[] = {{"copy of a sector", ObjectKind::Sector, 1, KeyCopy, false, false},
+               {"cut of a thing", ObjectKind::Thing, 0, KeyCut, true, false},
+               {"paste of a thing", ObjectKind::Thing, 0, KeyPaste, true, false},
+               {"cut of a sector", ObjectKind::Sector, 1, KeyCut, true, true},
+               {"paste of a sector", ObjectKind::Sector, 1, KeyPaste, true, true}};
+  for (const Case& c : cases) {
+    Use(TwoSquares());
+    StartUndoHistory();
+    ActiveMode = c.copyMode;
+    Select({c.copied});
+    if (c.key == KeyPaste) {
+      Step(KeyCopy);
+      ClearSelection(&EditorSelection);
+      PointAt(2000, 500);
+    }
+    Step(c.key);
+    EXPECT_EQ(LevelModified, c.level) << c.what;
+    EXPECT_EQ(GeometryModified, c.geometry) << c.what;
+    EXPECT_EQ(Beeps(), 0) << c.what;
+  }
+}
+
 // Nothing to copy, and nothing or a damaged file to paste: a beep (and a notice, which a key
 // closes), and the level stays as it was.
 TEST_F(Clipboard, EmptyOrDamagedClipboardChangesNothing) {

@@ -389,6 +389,33 @@ TEST_F(MapViewTest, ALongFreeMemoryFigureKeepsClearOfTheLevelsName) {
   LevelModified = GeometryModified = false;
 }
 
+// A note (what a copy took, what a search found) keeps clear of the scale: a short one stands
+// where the free memory would, a longer one moves left up to one blank after the level's name,
+// and one too long for that takes the name's place.
+TEST_F(MapViewTest, InfoBarNotesKeepClearOfTheScale) {
+  const struct {
+    const char* note;
+    int x;
+    bool nameShown;
+  } cases[] = {{"Copied: 1 Thing", ScreenMidX - 50, true},
+               {"Copied: 1 Sector, 4 LineDefs", ScreenRight - 176 - 16 - 8 * 28, true},
+               {"Copied: 1 Sector, 22 LineDefs, 22 Vertices", 5, false}};
+  InstallFixture(FixtureLevel());
+  ViewScale = 1.0f;
+  // Each look paints its pattern over the screen's corner: the info bar is painted afresh for each.
+  auto shown = [](int x, const char* text) {
+    PaintMapView(ObjectKind::Sector, 0, false);
+    return TextShownAt(x, ScreenBottom - 8, text, 0);
+  };
+  for (const auto& c : cases) {
+    SetInfoBarNote(c.note);
+    EXPECT_TRUE(shown(c.x, c.note)) << c.note;
+    EXPECT_EQ(shown(5, "Editing Sectors on E1M1"), c.nameShown) << c.note;
+    EXPECT_TRUE(shown(ScreenRight - 176, "Scale: 1/1  Grid: 0")) << c.note;
+  }
+  SetInfoBarNote(nullptr);
+}
+
 TEST_F(MapViewTest, WithoutTheInfoBarTheMapReachesTheBottom) {
   FixtureLevel l;
   l.vertexes = {{-100, -235}, {100, -235}};  // screen row 474
