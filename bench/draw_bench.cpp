@@ -8,10 +8,9 @@
 // 2.4 ms with its undo step; the line across the level (17 new linedefs, 14
 // new sectors) 3.8 ms with its undo step.
 #include <benchmark/benchmark.h>
+#include "bench_levels.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
-#include "fixture_wad.h"
-#include "freedoom_fixtures.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/drawing.h"
@@ -19,11 +18,7 @@
 namespace {
 
 bool StartOnE1M5(benchmark::State& state) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
-    state.SkipWithError("the Freedoom IWAD is not installed");
-    return false;
-  }
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM_WAD, "E1M5")) return false;
   ResetSwapSlots();
   LevelModified = GeometryModified = false;
   StartUndoHistory();

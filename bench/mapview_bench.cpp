@@ -7,28 +7,19 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "bench_levels.h"
 #include "screen/graphics.h"
 #include "editor/mapview.h"
 #include "editor/panels.h"
 #include "editor/print_map.h"
-#include "fixture_wad.h"
-#include "freedoom_fixtures.h"
 #include "level/level.h"
 #include "base/options.h"
 
 namespace {
 
 void PaintE1M5(benchmark::State& state, ObjectKind mode, int16_t grid) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
-    state.SkipWithError("the Freedoom IWAD is not installed");
-    return;
-  }
-  setenv("QUARV_DISPLAY", "headless", 1);
-  OpenGraphics();
-  ViewScale = 0.125f;
-  ViewOriginX = (int16_t)((LevelMinX + LevelMaxX) / 2);
-  ViewOriginY = (int16_t)((LevelMinY + LevelMaxY) / 2);
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM_WAD, "E1M5")) return;
+  OpenHeadlessOnWholeLevel();
   infobar = 1;
   for (auto _ : state) PaintMapView(mode, grid, grid > 0);
   state.counters["linedefs"] = LineDefCount;
@@ -37,11 +28,7 @@ void PaintE1M5(benchmark::State& state, ObjectKind mode, int16_t grid) {
 }
 
 void PaintPanel(benchmark::State& state) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
-    state.SkipWithError("the Freedoom IWAD is not installed");
-    return;
-  }
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM_WAD, "E1M5")) return;
   setenv("QUARV_DISPLAY", "headless", 1);
   OpenGraphics();
   for (auto _ : state) PaintObjectPanel(ObjectKind::Sector, (int16_t)(SectorCount - 1));
@@ -51,11 +38,7 @@ void PaintPanel(benchmark::State& state) {
 // Printing the whole of E1M5 to a PNG file: the map drawn into an off-screen picture whose
 // longer side is 8192 pixels, and written.
 void PrintE1M5(benchmark::State& state) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
-    state.SkipWithError("the Freedoom IWAD is not installed");
-    return;
-  }
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM_WAD, "E1M5")) return;
   setenv("QUARV_DISPLAY", "headless", 1);
   OpenGraphics();
   char dir[] = "/tmp/quarv-print-bench-XXXXXX";

@@ -3,10 +3,8 @@
 // in view at scale 1/8 on the headless framebuffer, as the editor draws them
 // after each redraw of the map.
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <vector>
-#include "fixture_wad.h"
-#include "freedoom_fixtures.h"
+#include "bench_levels.h"
 #include "level/level.h"
 #include "objects/highlight.h"
 #include "objects/selection.h"
@@ -15,16 +13,8 @@
 namespace {
 
 void MarkEverything(benchmark::State& state, ObjectKind kind) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM2_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "MAP12")) {
-    state.SkipWithError("Freedoom 2 is not installed");
-    return;
-  }
-  setenv("QUARV_DISPLAY", "headless", 1);
-  OpenGraphics();
-  ViewScale = 0.125f;
-  ViewOriginX = (int16_t)((LevelMinX + LevelMaxX) / 2);
-  ViewOriginY = (int16_t)((LevelMinY + LevelMaxY) / 2);
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM2_WAD, "MAP12")) return;
+  OpenHeadlessOnWholeLevel();
   int16_t count = kind == ObjectKind::LineDef ? LineDefCount : kind == ObjectKind::Sector ? SectorCount : ThingCount;
   SelectionChain all = nullptr;
   for (int16_t n = 0; n < count; n++) SelectObject(&all, n);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
+#include "bench_levels.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
 #include "fixture_wad.h"
@@ -36,11 +37,7 @@ std::vector<uint8_t> LevelBytes() {
 // E1M5 in the level globals with a fresh history and the copy of its first sectors up to 200
 // linedefs; false when the IWAD is missing.
 bool StartOnE1M5(benchmark::State& state) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
-    state.SkipWithError("the Freedoom IWAD is not installed");
-    return false;
-  }
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM_WAD, "E1M5")) return false;
   ResetSwapSlots();
   LevelModified = GeometryModified = false;
   ActiveMode = ObjectKind::Sector;

@@ -2,10 +2,9 @@
 // IWAD: 6,951 linedefs): ending a step after a key that changed nothing,
 // recording a small and a large step, and undoing and redoing a large one.
 #include <benchmark/benchmark.h>
+#include "bench_levels.h"
 #include "editor/editor_state.h"
 #include "editor/undo.h"
-#include "fixture_wad.h"
-#include "freedoom_fixtures.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/edit_objects.h"
@@ -14,11 +13,7 @@ namespace {
 
 // E1M5 in the level globals with a fresh history; false when the IWAD is missing.
 bool StartOnE1M5(benchmark::State& state) {
-  static std::vector<uint8_t> wad = ReadBytes(QUARV_FREEDOOM_WAD);
-  if (wad.empty() || !UseRealLevel(wad, "E1M5")) {
-    state.SkipWithError("the Freedoom IWAD is not installed");
-    return false;
-  }
+  if (!StartOnRealLevel(state, QUARV_FREEDOOM_WAD, "E1M5")) return false;
   ResetSwapSlots();
   LevelModified = GeometryModified = false;
   ActiveMode = ObjectKind::Vertex;
