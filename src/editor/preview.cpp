@@ -20,6 +20,7 @@
 #include "editor/editor_state.h"
 #include "editor/key_bindings.h"
 #include "editor/preview_edit.h"
+#include "editor/recovery_watch.h"
 #include "editor/undo.h"
 #include "view3d/preview_render.h"
 #include "level/level.h"
@@ -349,8 +350,10 @@ void ReturnToMap() {
   if (MousePresent) PlaceMouse(CursorX, CursorY);
 }
 
-// The level changed under the view (an edit, an undo): the view reads it again.
+// The level changed under the view (an edit, an undo): the view reads it again, and the
+// recovery copy is due.
 void AfterEdit() {
+  KeepRecoveryCopy(true);
   ReloadPreviewLevel();
   Settle();
 }
@@ -465,6 +468,8 @@ void RunPreview() {
       if (MousePresent) ShowMouse();
     }
     ranShort = PreviewRanShort() || WalkRanShort;
+    // A copy that fell due less than a second after the last one is written when its time comes.
+    KeepRecoveryCopy(false);
   }
   ClosePreviewRenderer();
   PinArrays({});

@@ -447,6 +447,7 @@ static int32_t* TreeMinX;
 static int32_t* TreeMaxX;
 static int32_t* TreeMinY;
 static int32_t* TreeMaxY;
+static int32_t* TreeSegs;  // the segs inside each box (0 for the repeats past a level's last)
 static int32_t BoxLevelAt[BoxLevelLimit];     // the first box of each level
 static int32_t BoxLevelCount[BoxLevelLimit];  // the boxes of each level
 static int32_t BoxTop;                        // the level of the one box around all
@@ -469,7 +470,8 @@ static void ReleaseNearGroups() {
   ReleaseHugeBlock(TreeMaxX);
   ReleaseHugeBlock(TreeMinY);
   ReleaseHugeBlock(TreeMaxY);
-  TreeMinX = TreeMaxX = TreeMinY = TreeMaxY = nullptr;
+  ReleaseHugeBlock(TreeSegs);
+  TreeMinX = TreeMaxX = TreeMinY = TreeMaxY = TreeSegs = nullptr;
   ReleaseHugeBlock(NearWork);
   NearWork = nullptr;
   ReleaseHugeBlock(AxisRight);
@@ -504,7 +506,7 @@ static bool MakeNearRoom(int32_t n) {
   bool good = GrowScratch(NearStartX, room) && GrowScratch(NearStartY, room) && GrowScratch(NearEndX, room) &&
               GrowScratch(NearEndY, room) && GrowScratch(NearCode, room) && GrowScratch(AxisRight, room) &&
               GrowScratch(TreeMinX, boxes) && GrowScratch(TreeMaxX, boxes) && GrowScratch(TreeMinY, boxes) &&
-              GrowScratch(TreeMaxY, boxes) && GrowScratch(NearWork, stride * (size_t)WorkerCount()) &&
+              GrowScratch(TreeMaxY, boxes) && GrowScratch(TreeSegs, boxes) && GrowScratch(NearWork, stride * (size_t)WorkerCount()) &&
               GrowScratch(NearKeys, room) && GrowScratch(NearTemp, room);
   if (!good) {
     ReleaseNearGroups();
@@ -529,6 +531,7 @@ static void BoundNearSegs(int32_t at, int32_t from, int32_t to) {
   TreeMaxX[at] = maxX;
   TreeMinY[at] = minY;
   TreeMaxY[at] = maxY;
+  TreeSegs[at] = to - from;
 }
 
 // Repeats the last box of a level of count boxes from `at` up to a whole number of NearGroup.
@@ -539,6 +542,7 @@ static int32_t PadBoxLevel(int32_t at, int32_t count) {
     TreeMaxX[at + b] = TreeMaxX[at + count - 1];
     TreeMinY[at + b] = TreeMinY[at + count - 1];
     TreeMaxY[at + b] = TreeMaxY[at + count - 1];
+    TreeSegs[at + b] = 0;
   }
   return padded;
 }
@@ -582,8 +586,9 @@ static void MakeNearGroups(int32_t n) {
     count = (count + NearGroup - 1) / NearGroup;
     level++;
     for (int32_t b = 0; b < count; b++) {
-      int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+      int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768, segs = 0;
       for (int32_t c = b * NearGroup; c < belowCount && c < (b + 1) * NearGroup; c++) {
+        segs += TreeSegs[below + c];
         minX = std::min(minX, TreeMinX[below + c]);
         maxX = std::max(maxX, TreeMaxX[below + c]);
         minY = std::min(minY, TreeMinY[below + c]);
@@ -593,6 +598,7 @@ static void MakeNearGroups(int32_t n) {
       TreeMaxX[at + b] = maxX;
       TreeMinY[at + b] = minY;
       TreeMaxY[at + b] = maxY;
+      TreeSegs[at + b] = segs;
     }
     BoxLevelAt[level] = at;
     BoxLevelCount[level] = count;
@@ -604,22 +610,38 @@ static void MakeNearGroups(int32_t n) {
 // The values of one field of a group's segs, or of NearGroup boxes, one lane each.
 typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))));
 
+// The box bounds that give the least and the greatest of dy * x and of dx * y over a box's
+// corners, for a line along (dx, dy).
+struct BoxCorners {
+  const int32_t* lowX;
+  const int32_t* highX;
+  const int32_t* lowY;
+  const int32_t* highY;
+};
+
+static BoxCorners CornersFor(int32_t dx, int32_t dy) {
+  BoxCorners c;
+  c.lowX = dy >= 0 ? TreeMinX : TreeMaxX;
+  c.highX = dy >= 0 ? TreeMaxX : TreeMinX;
+  c.lowY = dx >= 0 ? TreeMinY : TreeMaxY;
+  c.highY = dx >= 0 ? TreeMaxY : TreeMinY;
+  return c;
+}
+
 // Which side of the line through (x0, y0) along (dx, dy) each of the NearGroup boxes from `at`
-// lies on wholly: 1 right, -1 left, 0 neither. The side values of a box's corners lie between
-// lowX - highY and highX - lowY (the products are exact in 32 bits: no difference passes 32,767).
-[[gnu::always_inline]] static inline SegLanes SidesOfBoxes(int32_t at, int32_t x0, int32_t y0, int32_t dx,
-                                                           int32_t dy) {
-  SegLanes minX, maxX, minY, maxY;
-  memcpy(&minX, &TreeMinX[at], sizeof minX);
-  memcpy(&maxX, &TreeMaxX[at], sizeof maxX);
-  memcpy(&minY, &TreeMinY[at], sizeof minY);
-  memcpy(&maxY, &TreeMaxY[at], sizeof maxY);
-  SegLanes ax = dy * (minX - x0), bx = dy * (maxX - x0);
-  SegLanes ay = dx * (minY - y0), by = dx * (maxY - y0);
+// lies on wholly: 1 right, -1 left, 0 neither; corners as CornersFor(dx, dy) gives them. The
+// side values of a box's corners lie between lowX - highY and highX - lowY (the products are
+// exact in 32 bits: no difference passes 32,767).
+[[gnu::always_inline]] static inline SegLanes SidesOfBoxes(const BoxCorners& corners, int32_t at, int32_t x0,
+                                                           int32_t y0, int32_t dx, int32_t dy) {
+  SegLanes ax, bx, ay, by;
+  memcpy(&ax, &corners.lowX[at], sizeof ax);
+  memcpy(&bx, &corners.highX[at], sizeof bx);
+  memcpy(&ay, &corners.lowY[at], sizeof ay);
+  memcpy(&by, &corners.highY[at], sizeof by);
+  const SegLanes lowX = dy * (ax - x0), highX = dy * (bx - x0);
+  const SegLanes lowY = dx * (ay - y0), highY = dx * (by - y0);
   // Comparisons give -1 in the lanes where they hold.
-  SegLanes xLess = ax < bx, yLess = ay < by;
-  SegLanes lowX = (ax & xLess) | (bx & ~xLess), highX = (bx & xLess) | (ax & ~xLess);
-  SegLanes lowY = (ay & yLess) | (by & ~yLess), highY = (by & yLess) | (ay & ~yLess);
   return (highX < lowY) - (lowX > highY);
 }
 
@@ -689,33 +711,24 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   // Until the crossings are tested the cost is the larger side plus the diagonal's split: it is
   // sure to exceed the best once a side passes this.
   int32_t sideLimit = BestCost(bestPlace) - factor * splits;
+  const BoxCorners corners = CornersFor(dx, dy);
   for (int32_t level = BoxTop; level > 0; level--) {
     // The boxes below the open ones: placed on a side, or open in their turn.
-    const int32_t childAt = BoxLevelAt[level - 1], childCount = BoxLevelCount[level - 1];
-    const int32_t shift = NearGroupBits * level;  // a box of the level below holds 8^level segs
+    const int32_t childAt = BoxLevelAt[level - 1];
     int32_t openedCount = 0;
-    const int32_t segsEach = 1 << shift;
     for (int32_t i = 0; i < openCount; i++) {
       const int32_t first = open[i] * NearGroup;
-      SegLanes sides = SidesOfBoxes(childAt + first, x0, y0, dx, dy);
-      if ((first + NearGroup) << shift <= n) {
-        // Eight full boxes.
-        right -= segsEach * LaneSum(sides > 0);
-        left -= segsEach * LaneSum(sides < 0);
-        for (uint32_t neither = LaneBits(sides == 0); neither != 0; neither &= neither - 1)
-          opened[openedCount++] = first + __builtin_ctz(neither);
-        if (right > sideLimit || left > sideLimit) return -1;
-        continue;
-      }
-      const int32_t last = std::min(first + NearGroup, childCount);
-      for (int32_t c = first; c < last; c++) {
-        const int32_t side = sides[c - first];
-        const int32_t segs = std::min(n, (c + 1) << shift) - (c << shift);
-        right += side > 0 ? segs : 0;
-        left += side < 0 ? segs : 0;
-        opened[openedCount] = c;
-        openedCount += side == 0;
-      }
+      SegLanes sides = SidesOfBoxes(corners, childAt + first, x0, y0, dx, dy);
+      SegLanes segs;
+      memcpy(&segs, &TreeSegs[childAt + first], sizeof segs);
+      // The segs of the boxes on the right in the low 16 bits, on the left in the high ones (a
+      // list counted so has fewer than 32,768 segs); the repeats past a level's last box hold none.
+      const uint32_t placed = (uint32_t)LaneSum((segs & (sides > 0)) | ((segs & (sides < 0)) << 16));
+      right += (int32_t)(placed & 0xFFFF);
+      left += (int32_t)(placed >> 16);
+      for (uint32_t neither = LaneBits((sides == 0) & (segs != 0)); neither != 0; neither &= neither - 1)
+        opened[openedCount++] = first + __builtin_ctz(neither);
+      if (right > sideLimit || left > sideLimit) return -1;
     }
     std::swap(open, opened);
     openCount = openedCount;
@@ -976,7 +989,7 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   BlockwiseChoice c;
   c.n = n;
   c.factor = splitfactor;
-  c.near = n >= NearMinimum && SpanFits(n) && MakeNearRoom(n);
+  c.near = n >= NearMinimum && n < 32768 && SpanFits(n) && MakeNearRoom(n);
   c.sorted = c.near && n >= SortedCountMinimum && MakeSortedRoom(n);
   if (c.near) MakeNearGroups(n);
   if (c.sorted) SortStarts(n);

@@ -161,6 +161,34 @@ TEST(Recovery, ARunCutShortIsOfferedBackAndSavesAsTheSameEditsSavedDirectly) {
   }
 }
 
+// Edits in the 3D view keep the copy too: two raises of the floor ahead of the start, the
+// second less than a second after the first, and the program killed in the view a while later;
+// the copy offered holds both.
+TEST(Recovery, EditsInThe3DViewAreKeptWhileTheViewIsOpen) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  std::string dir = MakeTestDir("view-copy");
+  RemoveTestDirIfAllPass(dir);
+  Started s = Start(dir, "mouse 2 470\nkey W\nmouse 320 440\nkey =\nkey =\nsleep 1500\nsnap done.png\nsleep 60000\n",
+                    "E 1 1\nQ\n", Quarv());
+  bool ready = AppearedInTime(dir + "/done.png");
+  kill(s.pid, SIGKILL);
+  Wait(s.pid);
+  ASSERT_TRUE(ready);
+  ASSERT_EQ(Copies(dir).size(), 1u);
+  EXPECT_EQ(RunToEnd(dir, "key y\nkey F2\nkey Enter\nkey q\n"), 0) << ReadText(dir + "/.stdout");
+  SavedLevel saved = ReadSavedLevel(dir + "/E1M1.WAD"), original = ReadSavedLevel(QUARV_FREEDOOM_WAD);
+  ASSERT_TRUE(saved.found);
+  int raised = 0;
+  for (int n = 0; n < saved.SectorCount(); n++) {
+    int by = SavedLevel::Field(saved.sectors, 26, n, 0) - SavedLevel::Field(original.sectors, 26, n, 0);
+    if (by != 0) {
+      EXPECT_EQ(by, 16) << n;
+      raised++;
+    }
+  }
+  EXPECT_EQ(raised, 1);
+}
+
 TEST(Recovery, SavesCleanExitsAndNLeaveNoCopyAndACopyIsOnlyForItsLevel) {
   if (!HaveFreedoom()) GTEST_SKIP();
   std::string dir = MakeTestDir("no-copy");
