@@ -94,6 +94,15 @@ std::vector<uint8_t> EncodeSectors(const std::vector<Sector>& v) {
   return out;
 }
 
+std::vector<uint8_t> EncodeLevelRecords(const FixtureLevel& level) {
+  std::vector<uint8_t> all;
+  for (const std::vector<uint8_t>& part : {EncodeThings(level.things), EncodeLineDefs(level.lineDefs),
+                                           EncodeSideDefs(level.sideDefs), EncodeVertexes(level.vertexes),
+                                           EncodeSectors(level.sectors)})
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 std::vector<FixtureEntry> LevelEntries(const std::string& marker, const FixtureLevel& l) {
   return {
       {marker, {}},

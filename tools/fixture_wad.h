@@ -36,6 +36,8 @@ std::vector<uint8_t> EncodeLineDefs(const std::vector<LineDef>& v);
 std::vector<uint8_t> EncodeSideDefs(const std::vector<SideDef>& v);
 std::vector<uint8_t> EncodeVertexes(const std::vector<Vertex>& v);
 std::vector<uint8_t> EncodeSectors(const std::vector<Sector>& v);
+// The five record arrays one after the other, THINGS to SECTORS (to compare levels).
+std::vector<uint8_t> EncodeLevelRecords(const FixtureLevel& level);
 // The marker and the ten level entries in game order.
 std::vector<FixtureEntry> LevelEntries(const std::string& marker, const FixtureLevel& level);
 // A TEXTURE1/TEXTURE2 entry naming the given textures (64x128, no patches).

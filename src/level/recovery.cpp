@@ -225,6 +225,8 @@ Record* DecodeArray(FILE* f, int16_t count, size_t size, Decode decode, bool* go
 
 }  // namespace
 
+uint64_t RecoveryChecksum(const void* data, size_t size) { return Hash(HashStart, data, size); }
+
 uint64_t MainWadFingerprint() {
   const WadFile* main = OpenWadFiles;
   if (main == nullptr) return 0;

@@ -5,6 +5,7 @@
 // renamed into place, and it ends with a checksum: a copy cut short or damaged
 // is never taken for a whole one.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct MasterEntry;
@@ -32,6 +33,8 @@ void DescribeSourceWads(char* out, int outSize);
 // nothing is allocated and nothing is read back, so that a copy is also written when memory has
 // run out.
 bool WriteRecoveryCopy(const char* path, RecoveryFacts* facts);
+// The checksum that ends a recovery copy, of the size bytes before it at data.
+uint64_t RecoveryChecksum(const void* data, size_t size);
 // Reads the facts of the copy at path; false when there is no whole copy there.
 bool ReadRecoveryFacts(const char* path, RecoveryFacts* facts);
 // What LoadRecoveryCopy did.

@@ -91,6 +91,27 @@ void MarkBoundedSectors(const int16_t* lineMark, int16_t* sectorMark) {
   for (int16_t s = 0; s < SectorCount; s++) sectorMark[s] = sectorMark[s] == 1 ? 1 : 0;
 }
 
+// Marks (with 1) what a copy of the selection in the given mode takes: the selected things, or
+// the linedefs with their vertexes, the sectors they bound and, when asked, the things in those.
+void MarkCopiedObjects(ObjectKind mode, SelectionChain selection, bool withThings, int16_t* thingMark,
+                       int16_t* lineMark, int16_t* vertexMark, int16_t* sectorMark) {
+  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
+                  ObjectKind::Sector});
+  if (mode == ObjectKind::Thing) {
+    for (SelectionEntry* e = selection; e != nullptr; e = e->next)
+      if (e->number >= 0 && e->number < ThingCount) thingMark[e->number] = 1;
+  } else {
+    MarkCopiedLineDefs(mode, selection, lineMark, vertexMark, sectorMark);
+    if (mode != ObjectKind::Sector) MarkBoundedSectors(lineMark, sectorMark);
+    if (withThings)
+      for (int16_t t = 0; t < ThingCount; t++) {
+        int16_t x = LevelThings[t].x, y = LevelThings[t].y;
+        int16_t s = FindObjectInBox(ObjectKind::Sector, x, y, x, y);
+        if (s >= 0 && sectorMark[s]) thingMark[t] = 1;
+      }
+  }
+}
+
 bool IsNoTexture(const char field[8]) { return field[0] == '-' && field[1] == 0; }
 
 void EmptyCopy(ObjectCopy* copy) { memset(copy, 0, sizeof *copy); }
@@ -133,21 +154,7 @@ void CopyObjects(ObjectKind mode, SelectionChain selection, bool withThings, Obj
   int16_t* sideMark = NumberBlock(SideDefCount);
   int16_t* vertexMark = NumberBlock(VertexCount);
   int16_t* sectorMark = NumberBlock(SectorCount);
-  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                  ObjectKind::Sector});
-  if (mode == ObjectKind::Thing) {
-    for (SelectionEntry* e = selection; e != nullptr; e = e->next)
-      if (e->number >= 0 && e->number < ThingCount) thingMark[e->number] = 1;
-  } else {
-    MarkCopiedLineDefs(mode, selection, lineMark, vertexMark, sectorMark);
-    if (mode != ObjectKind::Sector) MarkBoundedSectors(lineMark, sectorMark);
-    if (withThings)
-      for (int16_t t = 0; t < ThingCount; t++) {
-        int16_t x = LevelThings[t].x, y = LevelThings[t].y;
-        int16_t s = FindObjectInBox(ObjectKind::Sector, x, y, x, y);
-        if (s >= 0 && sectorMark[s]) thingMark[t] = 1;
-      }
-  }
+  MarkCopiedObjects(mode, selection, withThings, thingMark, lineMark, vertexMark, sectorMark);
   // Numbers in the copy, in the level's order.
   int16_t things = 0, lines = 0, sides = 0, vertexes = 0, sectors = 0;
   for (int16_t i = 0; i < ThingCount; i++) thingMark[i] = thingMark[i] ? things++ : -1;
@@ -376,21 +383,7 @@ void RemoveCopiedObjects(ObjectKind mode, SelectionChain selection, bool withThi
   int16_t* lineMark = NumberBlock(LineDefCount);
   int16_t* vertexMark = NumberBlock(VertexCount);
   int16_t* sectorMark = NumberBlock(SectorCount);
-  RequireObjects({ObjectKind::Thing, ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex,
-                  ObjectKind::Sector});
-  if (mode == ObjectKind::Thing) {
-    for (SelectionEntry* e = selection; e != nullptr; e = e->next)
-      if (e->number >= 0 && e->number < ThingCount) thingMark[e->number] = 1;
-  } else {
-    MarkCopiedLineDefs(mode, selection, lineMark, vertexMark, sectorMark);
-    if (mode != ObjectKind::Sector) MarkBoundedSectors(lineMark, sectorMark);
-    if (withThings)
-      for (int16_t t = 0; t < ThingCount; t++) {
-        int16_t x = LevelThings[t].x, y = LevelThings[t].y;
-        int16_t s = FindObjectInBox(ObjectKind::Sector, x, y, x, y);
-        if (s >= 0 && sectorMark[s]) thingMark[t] = 1;
-      }
-  }
+  MarkCopiedObjects(mode, selection, withThings, thingMark, lineMark, vertexMark, sectorMark);
   // The lists are made from the highest number down, so that each removal leaves the numbers
   // still to come as they are.
   SelectionChain things = nullptr, sectors = nullptr;

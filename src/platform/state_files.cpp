@@ -1,7 +1,6 @@
 #include "platform/state_files.h"
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
@@ -13,38 +12,16 @@
 #include <string>
 #include "platform/files.h"
 #include "platform/pending_files.h"
+#include "platform/user_directories.h"
 
 namespace {
-
-// Makes the directory and those above it that are missing, owner-only.
-bool MakeDirectories(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
 
 std::string ReplacementName(const char* path) { return std::string(path) + ".new"; }
 
 }  // namespace
 
 bool ProgramStateDirectory(const char* name, char* out, size_t outSize) {
-  std::string base;
-  const char* state = getenv("XDG_STATE_HOME");
-  // Only an absolute path counts, as the convention demands.
-  if (state != nullptr && state[0] == '/') {
-    base = state;
-  } else {
-    const char* home = getenv("HOME");
-    if (home == nullptr || home[0] != '/') return false;
-    base = std::string(home) + "/.local/state";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string dir = base + "/" + name;
-  if (dir.size() + 1 > outSize) return false;
-  memcpy(out, dir.c_str(), dir.size() + 1);
-  return MakeDirectories(dir) && access(dir.c_str(), W_OK | X_OK) == 0;
+  return ProgramDirectoryUnder("XDG_STATE_HOME", ".local/state", name, out, outSize);
 }
 
 FILE* OpenReplacement(const char* path) {

@@ -25,15 +25,6 @@ namespace {
 
 using namespace commandtest;
 
-std::vector<uint8_t> Bytes(const FixtureLevel& l) {
-  std::vector<uint8_t> b;
-  for (const std::vector<uint8_t>& part : {EncodeThings(l.things), EncodeLineDefs(l.lineDefs),
-                                           EncodeSideDefs(l.sideDefs), EncodeVertexes(l.vertexes),
-                                           EncodeSectors(l.sectors)})
-    b.insert(b.end(), part.begin(), part.end());
-  return b;
-}
-
 class Clipboard : public EditorCommands {
  protected:
   std::string state;
@@ -70,7 +61,7 @@ TEST_F(Clipboard, CopiedSectorPastedAtThePointerIsOneUndoStep) {
   Step(KeyCopy);
   EXPECT_FALSE(ReadBytes(state + "/quarv/clipboard.wad").empty());
   EXPECT_FALSE(LevelModified);
-  std::vector<uint8_t> before = Bytes(CurrentLevel());
+  std::vector<uint8_t> before = EncodeLevelRecords(CurrentLevel());
   ActiveMode = ObjectKind::Thing;
   PointAt(2000, 500);
   Step(KeyPaste);
@@ -84,9 +75,9 @@ TEST_F(Clipboard, CopiedSectorPastedAtThePointerIsOneUndoStep) {
   EXPECT_EQ(std::string(UndoStepName()), "Paste 1 Sector, 4 LineDefs, 4 Vertices");
   EXPECT_EQ(Beeps(), 0);
   ASSERT_TRUE(UndoStep());
-  EXPECT_EQ(Bytes(CurrentLevel()), before);
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), before);
   ASSERT_TRUE(RedoStep());
-  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(pasted));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(pasted));
 }
 
 // Ctrl+X takes the sector out; Ctrl+V with the pointer where its centre was puts it back against
@@ -114,9 +105,9 @@ TEST_F(Clipboard, CutAndPasteInPlaceJoinsTheRoomsAgain) {
   EXPECT_EQ(twoSided, 1);
   // Two steps: the cut and the paste.
   ASSERT_TRUE(UndoStep());
-  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(cut));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(cut));
   ASSERT_TRUE(UndoStep());
-  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(TwoSquares()));
 }
 
 // What each command changes, as the info bar's "*" (the level) and "#" (its geometry) show it: a
@@ -165,7 +156,7 @@ TEST_F(Clipboard, EmptyOrDamagedClipboardChangesNothing) {
   Step(KeyPaste);
   EXPECT_EQ(Beeps(), 3);
   EXPECT_FALSE(CanUndo());
-  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(TwoSquares()));
 }
 
 // The Edit menu's entries stand for the keys: T cuts, Y copies, S pastes, in every mode.
@@ -206,7 +197,7 @@ TEST_F(Clipboard, APasteBeyondTheMapsEdgeIsRefusedWithANotice) {
   EXPECT_TRUE(NoticeShows("Error: cannot paste the objects", "The objects would lie beyond the edge of the map"));
   EXPECT_FALSE(CanUndo());
   EXPECT_FALSE(LevelModified);
-  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(TwoSquares()));
   EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{1});
 }
 
@@ -236,7 +227,7 @@ TEST_F(Clipboard, ThePrefabChooserDrawsTheChosenPrefab) {
     StartUndoHistory();
     InsertPrefabCommand();
     EXPECT_FALSE(TakePrefabInserted()) << keys;
-    EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares())) << keys;
+    EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(TwoSquares())) << keys;
     return Shown{dialogtest::CountColour(0, 0, 639, 479, 15), dialogtest::CountColour(0, 0, 639, 479, 10)};
   };
   Shown dots = shownAfter("key Esc\n"), room = shownAfter("key Down\nkey Esc\n");
@@ -257,7 +248,7 @@ TEST_F(Clipboard, ThePrefabChooserDrawsTheChosenPrefab) {
   EXPECT_EQ(SelectionNumbers(EditorSelection), std::vector<int>{2});
   EXPECT_EQ(std::string(UndoStepName()), "Insert prefab ROOM: 1 Sector, 4 LineDefs, 4 Vertices");
   ASSERT_TRUE(UndoStep());
-  EXPECT_EQ(Bytes(CurrentLevel()), Bytes(TwoSquares()));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(TwoSquares()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 namespace {
 
 using editortest::EditorRun;
+using editortest::ReportedFailures;
 using editortest::SavedLevel;
 
 // A patch WAD of the level as E1M1 with the textures of FreedoomPatchTextures (none when
@@ -81,12 +82,6 @@ std::vector<int> SavedSector(const SavedLevel& l, int n) {
 
 using Names = std::vector<std::string>;
 using Fields = std::vector<int>;
-
-// The run ended normally, having read its whole script.
-void ExpectRanThrough(const EditorRun& r) {
-  EXPECT_EQ(r.run.status, 0) << r.dir << "\n" << r.run.out << r.run.err;
-  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.dir << "\n" << r.run.out;
-}
 
 TEST(DoorsLiftsRun, ADoorOfTwoSides) {
   if (!HaveFreedoom()) GTEST_SKIP();
@@ -218,18 +213,6 @@ TEST(DoorsLiftsRun, XAlignmentStopsAtAGap) {
   ASSERT_TRUE(l.found) << r.run.out;
   EXPECT_EQ(SavedLevel::Field(l.sideDefs, 30, 0, 0), 0);
   EXPECT_EQ(SavedLevel::Field(l.sideDefs, 30, 2, 0), 7);
-}
-
-// The tab-indented lines of a log: the failures the level checks reported.
-std::string ReportedFailures(const std::string& log) {
-  std::string lines;
-  for (size_t at = 0; at < log.size();) {
-    size_t end = log.find('\n', at);
-    if (end == std::string::npos) end = log.size();
-    if (log[at] == '\t') lines += log.substr(at, end - at + 1);
-    at = end + 1;
-  }
-  return lines;
 }
 
 TEST(DoorsLiftsRun, ADoorAndALiftOnFreedoomE1M1SaveLoadAndPassTheChecks) {

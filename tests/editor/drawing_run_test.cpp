@@ -13,8 +13,6 @@
 #include "demo_lump.h"
 #include "editor_support.h"
 #include "fixture_wad.h"
-#include "platform/font8x8.h"
-#include "platform/png_snapshot.h"
 #include "support/engine_play.h"
 #include "support/fixture_levels.h"
 #include "support/program.h"
@@ -22,7 +20,9 @@
 namespace {
 
 using editortest::EditorRun;
+using editortest::ReportedFailures;
 using editortest::SavedLevel;
+using editortest::SnapshotShowsText;
 
 // The tics of walking forward that bring the player from the start into the drawn square.
 constexpr int WalkTics = 12;
@@ -74,43 +74,6 @@ EditorRun RunKept(const std::string& tag, const std::string& script, std::vector
   return r;
 }
 
-void ExpectRanThrough(const EditorRun& r) {
-  EXPECT_EQ(r.run.status, 0) << r.dir << "\n" << r.run.out << r.run.err;
-  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.dir << "\n" << r.run.out;
-}
-
-// Whether a snapshot shows the text at (x, y): the ink of every character in one colour, the
-// rest of its cells in another.
-bool SnapshotShowsText(const std::string& png, int x, int y, const std::string& text) {
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
-  auto at = [&](int px, int py) {
-    size_t i = ((size_t)py * w + px) * 3;
-    return (uint32_t)(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  };
-  bool haveInk = false, havePaper = false;
-  uint32_t ink = 0, paper = 0;
-  for (size_t c = 0; c < text.size(); c++) {
-    const uint8_t* glyph = FontGlyph((uint8_t)text[c]);
-    for (int row = 0; row < 8; row++)
-      for (int col = 0; col < 8; col++) {
-        int px = x + 8 * (int)c + col, py = y + row;
-        if (px >= w || py >= h) return false;
-        bool isInk = (glyph[row] >> (7 - col)) & 1;
-        uint32_t& want = isInk ? ink : paper;
-        bool& have = isInk ? haveInk : havePaper;
-        if (!have) {
-          want = at(px, py);
-          have = true;
-        } else if (at(px, py) != want) {
-          return false;
-        }
-      }
-  }
-  return haveInk && havePaper && ink != paper;
-}
-
 // A linedef of a saved level found by its ends, in either direction.
 struct FoundLine {
   int number = -1;
@@ -142,18 +105,6 @@ FoundLine FindLine(const SavedLevel& l, int x0, int y0, int x1, int y1) {
 
 std::vector<uint8_t> SectorRecord(const SavedLevel& l, int n) {
   return std::vector<uint8_t>(l.sectors.begin() + 26 * n, l.sectors.begin() + 26 * (n + 1));
-}
-
-// The tab-indented lines of a log: the failures the level checks reported.
-std::string ReportedFailures(const std::string& log) {
-  std::string lines;
-  for (size_t at = 0; at < log.size();) {
-    size_t end = log.find('\n', at);
-    if (end == std::string::npos) end = log.size();
-    if (log[at] == '\t') lines += log.substr(at, end - at + 1);
-    at = end + 1;
-  }
-  return lines;
 }
 
 const char* const Checks =

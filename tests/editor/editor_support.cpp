@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "platform/bytes.h"
+#include "platform/font8x8.h"
+#include "platform/png_snapshot.h"
 
 namespace editortest {
 
@@ -64,6 +66,52 @@ SavedLevel ReadSavedLevel(const std::string& path, const std::string& marker) {
     if (name == "SECTORS") level.sectors = bytes;
   }
   return level;
+}
+
+void ExpectRanThrough(const EditorRun& r) {
+  EXPECT_EQ(r.run.status, 0) << r.dir << "\n" << r.run.out << r.run.err;
+  EXPECT_EQ(r.run.out.find("input script ended"), std::string::npos) << r.dir << "\n" << r.run.out;
+}
+
+bool SnapshotShowsText(const std::string& png, int x, int y, const std::string& text) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
+  auto at = [&](int px, int py) {
+    size_t i = ((size_t)py * w + px) * 3;
+    return (uint32_t)(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  };
+  bool haveInk = false, havePaper = false;
+  uint32_t ink = 0, paper = 0;
+  for (size_t c = 0; c < text.size(); c++) {
+    const uint8_t* glyph = FontGlyph((uint8_t)text[c]);
+    for (int row = 0; row < 8; row++)
+      for (int col = 0; col < 8; col++) {
+        int px = x + 8 * (int)c + col, py = y + row;
+        if (px >= w || py >= h) return false;
+        bool isInk = (glyph[row] >> (7 - col)) & 1;
+        uint32_t& want = isInk ? ink : paper;
+        bool& have = isInk ? haveInk : havePaper;
+        if (!have) {
+          want = at(px, py);
+          have = true;
+        } else if (at(px, py) != want) {
+          return false;
+        }
+      }
+  }
+  return haveInk && havePaper && ink != paper;
+}
+
+std::string ReportedFailures(const std::string& log) {
+  std::string lines;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    if (log[at] == '\t') lines += log.substr(at, end - at + 1);
+    at = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace editortest

@@ -39,4 +39,12 @@ struct SavedLevel {
 // Reads the level entries of a patch WAD (or of level marker of an IWAD).
 SavedLevel ReadSavedLevel(const std::string& path, const std::string& marker = "E1M1");
 
+// The run ended normally, having read its whole script.
+void ExpectRanThrough(const EditorRun& r);
+// Whether a snapshot shows the text at (x, y): the ink of every character in one colour, the
+// rest of its cells in another.
+bool SnapshotShowsText(const std::string& png, int x, int y, const std::string& text);
+// The tab-indented lines of a log: the failures the level checks reported.
+std::string ReportedFailures(const std::string& log);
+
 }  // namespace editortest

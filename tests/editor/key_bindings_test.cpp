@@ -136,7 +136,9 @@ TEST_F(KeyBindings, LinesReplaceTheDefaultsOfTheirCommands) {
     uint16_t code, flags;
     bool bound = Through(c.place, c.typed, &code, &flags);
     EXPECT_EQ(bound, c.code != 0) << c.typed;
-    if (bound) EXPECT_EQ(code, c.code) << c.typed;
+    if (bound) {
+      EXPECT_EQ(code, c.code) << c.typed;
+    }
   }
   char keys[64];
   EXPECT_TRUE(BoundKeyText("redo", keys, sizeof keys));
@@ -182,8 +184,12 @@ TEST_F(KeyBindings, HelpShowsTheKeysAsBoundAndF1AgainListsEveryKey) {
     int x = row < 42 ? 12 : 324, y = 32 + 10 * (row % 42);
     EXPECT_TRUE(TextShownAt(x, y, FirstBoundKey(KeyCommands[c].name), 0)) << KeyCommands[c].name;
     EXPECT_TRUE(TextShownAt(x + 15 * 8, y, KeyCommands[c].help, 0)) << KeyCommands[c].name;
-    if (strcmp(KeyCommands[c].name, "previous") == 0) EXPECT_TRUE(TextShownAt(x, y, "P, <  ", 0));
-    if (strcmp(KeyCommands[c].name, "redo") == 0) EXPECT_TRUE(TextShownAt(x, y, "Ctrl+Y         ", 0));
+    if (strcmp(KeyCommands[c].name, "previous") == 0) {
+      EXPECT_TRUE(TextShownAt(x, y, "P, <  ", 0));
+    }
+    if (strcmp(KeyCommands[c].name, "redo") == 0) {
+      EXPECT_TRUE(TextShownAt(x, y, "Ctrl+Y         ", 0));
+    }
     row++;
   }
 }

@@ -12,12 +12,12 @@
 #include "demo_lump.h"
 #include "editor_support.h"
 #include "fixture_wad.h"
-#include "platform/font8x8.h"
-#include "platform/png_snapshot.h"
 #include "support/engine_play.h"
 #include "support/program.h"
 
 namespace {
+
+using editortest::SnapshotShowsText;
 
 // A script standing in for the engine: its arguments go to args.txt, one a line, its name
 // to engine.txt; it ends with the given status.
@@ -175,38 +175,6 @@ TEST(TestInGame, TheGamesEnginePlaysTheSavedLevel) {
     EXPECT_NE(r.out.find(" adding E1M1.WAD\n"), std::string::npos) << c.engine << "\n" << r.out;
     EXPECT_NE(r.out.find("Goodbye...\n"), std::string::npos) << c.engine << "\n" << r.out;
   }
-}
-
-// Whether a snapshot shows the text at (x, y): the ink of every character in one colour, the
-// rest of its cells in another.
-bool SnapshotShowsText(const std::string& png, int x, int y, const std::string& text) {
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  if (!ReadPngFile(png.c_str(), &rgb, &w, &h)) return false;
-  auto at = [&](int px, int py) {
-    size_t i = ((size_t)py * w + px) * 3;
-    return (uint32_t)(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  };
-  bool haveInk = false, havePaper = false;
-  uint32_t ink = 0, paper = 0;
-  for (size_t c = 0; c < text.size(); c++) {
-    const uint8_t* glyph = FontGlyph((uint8_t)text[c]);
-    for (int row = 0; row < 8; row++)
-      for (int col = 0; col < 8; col++) {
-        int px = x + 8 * (int)c + col, py = y + row;
-        if (px >= w || py >= h) return false;
-        bool isInk = (glyph[row] >> (7 - col)) & 1;
-        uint32_t& want = isInk ? ink : paper;
-        bool& have = isInk ? haveInk : havePaper;
-        if (!have) {
-          want = at(px, py);
-          have = true;
-        } else if (at(px, py) != want) {
-          return false;
-        }
-      }
-  }
-  return haveInk && havePaper && ink != paper;
 }
 
 // The two lines of a notice box as it is centred on the 640x480 screen.

@@ -21,16 +21,6 @@ using dialogtest::TextShownAt;
 
 constexpr uint16_t CtrlZ = 0x2C1A, CtrlY = 0x1519;
 
-// A level's records, for comparisons.
-std::vector<uint8_t> Bytes(const FixtureLevel& l) {
-  std::vector<uint8_t> b;
-  for (const std::vector<uint8_t>& part : {EncodeThings(l.things), EncodeLineDefs(l.lineDefs),
-                                           EncodeSideDefs(l.sideDefs), EncodeVertexes(l.vertexes),
-                                           EncodeSectors(l.sectors)})
-    b.insert(b.end(), part.begin(), part.end());
-  return b;
-}
-
 // The editor's commands with a history started as the editor starts it.
 class UndoCommands : public EditorCommands {
  protected:
@@ -210,7 +200,7 @@ TEST_F(UndoCommands, CommandsNameTheirSteps) {
     ActiveMode = c.mode;
     CurrentObject = c.current;
     for (int n : c.selection) SelectObject(&EditorSelection, (int16_t)n);
-    std::vector<uint8_t> before = Bytes(CurrentLevel());
+    std::vector<uint8_t> before = EncodeLevelRecords(CurrentLevel());
     Step(c.key);
     ForgetUndoInfoText();
     int beeps = Beeps();
@@ -221,7 +211,7 @@ TEST_F(UndoCommands, CommandsNameTheirSteps) {
     } else {
       EXPECT_EQ(Beeps(), beeps + 1);
     }
-    EXPECT_EQ(Bytes(CurrentLevel()), before) << (c.info ? c.info : "nothing");
+    EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), before) << (c.info ? c.info : "nothing");
     EXPECT_FALSE(LevelModified);
     EndUndoHistory();
   }

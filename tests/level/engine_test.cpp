@@ -74,7 +74,7 @@ class EngineTest : public LevelTest {
   // A play of the level in a fresh directory of its own, with the walking demo written there.
   EnginePlay NewPlay(int episode, int mission, const std::string& tag, bool heretic = false) {
     EnginePlay play;
-    char name[8];
+    char name[24];
     snprintf(name, sizeof name, "E%dM%d", episode, mission);
     play.name = name;
     play.dir = MakeTestDir("engine-" + tag + "-" + name);
@@ -110,6 +110,29 @@ class EngineTest : public LevelTest {
     splitfactor = 8;
   }
 
+  // The three plays of a level added to plays: the original (in the main WAD iwad), the level
+  // saved with a rebuild, and that level with the main WAD's BLOCKMAP; the saved level's entries
+  // go to levels.
+  void AddThreePlays(const std::vector<SavedEntry>& iwad, int episode, int mission, const std::string& tagPrefix,
+                     bool heretic, std::vector<EnginePlay>* plays, std::vector<std::vector<SavedEntry>>* levels) {
+    EnginePlay original = NewPlay(episode, mission, tagPrefix + "original", heretic);
+    EnginePlay saved = NewPlay(episode, mission, tagPrefix + "saved", heretic);
+    saved.wad = saved.dir + "/" + saved.name + ".WAD";
+    SaveRebuilt(episode, mission, saved.wad);
+    std::vector<SavedEntry> level = LevelIn(ReadSavedWad(saved.wad), saved.name);
+    std::vector<SavedEntry> iwadLevel = LevelIn(iwad, saved.name);
+    ASSERT_EQ(level.size(), 11u) << saved.name;
+    ASSERT_EQ(iwadLevel.size(), 11u) << saved.name;
+    EnginePlay mixed = NewPlay(episode, mission, tagPrefix + "mixed", heretic);
+    mixed.wad = mixed.dir + "/" + mixed.name + ".WAD";
+    level[10].data = iwadLevel[10].data;
+    WriteLevelWad(mixed.wad, level);
+    levels->push_back(level);
+    plays->push_back(original);
+    plays->push_back(saved);
+    plays->push_back(mixed);
+  }
+
   void TearDown() override {
     expert = 0;
     LevelTest::TearDown();
@@ -128,24 +151,8 @@ TEST_F(EngineTest, SavedLevelsPlayLikeTheOriginals) {
   std::vector<EnginePlay> plays;  // original, saved, saved with the original BLOCKMAP
   std::vector<std::vector<SavedEntry>> levels;
   for (int episode = 1; episode <= 4; episode++)
-    for (int mission = 1; mission <= 9; mission++) {
-      EnginePlay original = NewPlay(episode, mission, "original");
-      EnginePlay saved = NewPlay(episode, mission, "saved");
-      saved.wad = saved.dir + "/" + saved.name + ".WAD";
-      SaveRebuilt(episode, mission, saved.wad);
-      std::vector<SavedEntry> level = LevelIn(ReadSavedWad(saved.wad), saved.name);
-      std::vector<SavedEntry> iwadLevel = LevelIn(iwad, saved.name);
-      ASSERT_EQ(level.size(), 11u) << saved.name;
-      ASSERT_EQ(iwadLevel.size(), 11u) << saved.name;
-      EnginePlay mixed = NewPlay(episode, mission, "mixed");
-      mixed.wad = mixed.dir + "/" + mixed.name + ".WAD";
-      level[10].data = iwadLevel[10].data;
-      WriteLevelWad(mixed.wad, level);
-      levels.push_back(level);
-      plays.push_back(original);
-      plays.push_back(saved);
-      plays.push_back(mixed);
-    }
+    for (int mission = 1; mission <= 9; mission++)
+      ASSERT_NO_FATAL_FAILURE(AddThreePlays(iwad, episode, mission, "", false, &plays, &levels));
   ASSERT_EQ(plays.size(), 3u * 36);
   PlayAll(engine, plays);
   for (size_t i = 0; i < plays.size(); i += 3) {
@@ -175,24 +182,8 @@ TEST_F(EngineTest, SavedLevelsPlayInChocolateHeretic) {
   std::vector<SavedEntry> iwad = ReadSavedWad(mainWad);
   std::vector<EnginePlay> plays;  // original, saved, saved with the original BLOCKMAP
   std::vector<std::vector<SavedEntry>> levels;
-  for (int mission = 1; mission <= 9; mission++) {
-    EnginePlay original = NewPlay(1, mission, "heretic-original", true);
-    EnginePlay saved = NewPlay(1, mission, "heretic-saved", true);
-    saved.wad = saved.dir + "/" + saved.name + ".WAD";
-    SaveRebuilt(1, mission, saved.wad);
-    std::vector<SavedEntry> level = LevelIn(ReadSavedWad(saved.wad), saved.name);
-    std::vector<SavedEntry> iwadLevel = LevelIn(iwad, saved.name);
-    ASSERT_EQ(level.size(), 11u) << saved.name;
-    ASSERT_EQ(iwadLevel.size(), 11u) << saved.name;
-    EnginePlay mixed = NewPlay(1, mission, "heretic-mixed", true);
-    mixed.wad = mixed.dir + "/" + mixed.name + ".WAD";
-    level[10].data = iwadLevel[10].data;
-    WriteLevelWad(mixed.wad, level);
-    levels.push_back(level);
-    plays.push_back(original);
-    plays.push_back(saved);
-    plays.push_back(mixed);
-  }
+  for (int mission = 1; mission <= 9; mission++)
+    ASSERT_NO_FATAL_FAILURE(AddThreePlays(iwad, 1, mission, "heretic-", true, &plays, &levels));
   PlayAll(heretic, plays);
   for (size_t i = 0; i < plays.size(); i += 3) {
     const EnginePlay &original = plays[i], &saved = plays[i + 1], &mixed = plays[i + 2];
@@ -375,7 +366,7 @@ void EngineTest::RaiseHiddenStairs(bool heretic) {
     firstStep = sectors;
     episode = e;
     mission = m;
-    char name[8];
+    char name[24];
     snprintf(name, sizeof name, "E%dM%d", e, m);
     EnginePlay probe = NewPlay(e, m, "stairs-level", heretic);
     wad = probe.dir + "/" + name + ".WAD";

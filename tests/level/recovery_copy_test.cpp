@@ -15,14 +15,6 @@
 
 namespace {
 
-std::vector<uint8_t> Records(const FixtureLevel& l) {
-  std::vector<uint8_t> all;
-  for (const auto& part : {EncodeThings(l.things), EncodeLineDefs(l.lineDefs), EncodeSideDefs(l.sideDefs),
-                           EncodeVertexes(l.vertexes), EncodeSectors(l.sectors)})
-    all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
   std::string dir = MakeTestDir("recovery-copy");
   RemoveTestDirIfAllPass(dir);
@@ -45,7 +37,7 @@ TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
   LevelVertexesRenumbered = false;
   RecoveryFacts back;
   ASSERT_EQ(LoadRecoveryCopy(path.c_str(), &back), RecoveryLoad::Loaded);
-  EXPECT_EQ(Records(CurrentLevel()), Records(room));
+  EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(room));
   EXPECT_EQ(LevelMinX, 64);
   EXPECT_EQ(LevelMaxY, 384);
   EXPECT_TRUE(LevelVertexesRenumbered);
@@ -90,7 +82,7 @@ TEST(RecoveryCopy, AWholeCopyGivesTheLevelBackAndADamagedOneIsRefused) {
     WriteBytes(path, bytes);
     EXPECT_FALSE(ReadRecoveryFacts(path.c_str(), &back)) << c.what;
     EXPECT_EQ(LoadRecoveryCopy(path.c_str(), &back), RecoveryLoad::NoCopy) << c.what;
-    EXPECT_EQ(Records(CurrentLevel()), Records(room)) << c.what;  // the level stays
+    EXPECT_EQ(EncodeLevelRecords(CurrentLevel()), EncodeLevelRecords(room)) << c.what;  // the level stays
   }
   EXPECT_FALSE(ReadRecoveryFacts((dir + "/none.rec").c_str(), &back));
   FreeLevel();

@@ -347,7 +347,9 @@ TEST(BlockMap, RealLevelsListTheTouchingLineDefs) {
                !std::includes(near[b].begin(), near[b].end(), lists[b].begin(), lists[b].end());
     }
     EXPECT_EQ(wrong, 0) << name;
-    if (!data.shared) EXPECT_EQ(differing, 0) << name;
+    if (!data.shared) {
+      EXPECT_EQ(differing, 0) << name;
+    }
     EXPECT_LE(differing, 3) << name;
     // Every map point of the level lies in a block; the compact form stores each distinct
     // list once and is smaller than the plain one.

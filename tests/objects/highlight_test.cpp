@@ -156,7 +156,9 @@ TEST_F(Highlight, MarkSelectionLeavesWhatMarkingEachObjectLeaves) {
     for (int16_t n : c.objects) SelectObject(&list, n);
     MarkSelection(c.kind, list);
     EXPECT_TRUE(Screen() == oneByOne) << int(c.kind) << " " << c.objects.size();
-    if (c.objects != std::vector<int16_t>{2, 2}) EXPECT_GT(InkCount(), 0);
+    if (c.objects != std::vector<int16_t>{2, 2}) {
+      EXPECT_GT(InkCount(), 0);
+    }
     ClearSelection(&list);
   }
 }
@@ -173,7 +175,9 @@ TEST_F(Highlight, MarksStayInTheirArea) {
   EXPECT_GT(InkCount(), 0);
   for (int y = 0; y <= 479; y++)
     for (int x = 0; x <= 639; x++)
-      if (y < 17 || y > 466) ASSERT_EQ(At(x, y), 0) << x << "," << y;
+      if (y < 17 || y > 466) {
+        ASSERT_EQ(At(x, y), 0) << x << "," << y;
+      }
   MarkSelection(ObjectKind::Sector, list);
   MarkObject(ObjectKind::LineDef, 12, 156);
   EXPECT_EQ(InkCount(), 0);

@@ -55,8 +55,9 @@ TEST(Install, PutsEverythingUnderThePrefixAndTheProgramRunsFromThere) {
   for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=quarv\n", "\nIcon=quarv\n",
                            "\nTerminal=true\n", "\nName=QUARV\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
-  if (OnPath("xmllint"))
+  if (OnPath("xmllint")) {
     EXPECT_EQ(Shell("xmllint --noout '" + prefix + "/share/icons/hicolor/scalable/apps/quarv.svg' 2>&1", &out), 0) << out;
+  }
 }
 
 }  // namespace

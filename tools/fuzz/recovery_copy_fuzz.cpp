@@ -27,20 +27,6 @@ namespace {
 
 std::string CopyPath, SavedPath;
 
-// The copy's checksum, as the program takes it (eight bytes at a time, then byte by byte).
-uint64_t CopyChecksum(const uint8_t* p, size_t size) {
-  uint64_t h = 14695981039346656037ull;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word = 0;
-    for (int k = 7; k >= 0; k--) word = (word << 8) | p[i + k];
-    h = (h ^ word) * 1099511628211ull;
-    h ^= h >> 29;
-  }
-  for (; i < size; i++) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
 std::vector<uint8_t> MendedCopy(uint8_t mode, const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data, data + size);
   constexpr int RecordSizes[5] = {10, 14, 30, 4, 26};
@@ -55,7 +41,7 @@ std::vector<uint8_t> MendedCopy(uint8_t mode, const uint8_t* data, size_t size) 
     copy.resize(expected);
   }
   if ((mode & 2) && copy.size() >= 8) {
-    uint64_t h = CopyChecksum(copy.data(), copy.size() - 8);
+    uint64_t h = RecoveryChecksum(copy.data(), copy.size() - 8);
     for (int i = 0; i < 8; i++) copy[copy.size() - 8 + i] = (uint8_t)(h >> (8 * i));
   }
   return copy;
@@ -73,7 +59,9 @@ void Body(void*) {
   RecoveryFacts facts;
   bool whole = ReadRecoveryFacts(CopyPath.c_str(), &facts);
   RecoveryFacts loadedFacts;
-  bool loaded = LoadRecoveryCopy(CopyPath.c_str(), &loadedFacts);
+  RecoveryLoad load = LoadRecoveryCopy(CopyPath.c_str(), &loadedFacts);
+  if (load == RecoveryLoad::NoMemory) return;  // a whole copy whose arrays find no room
+  bool loaded = load == RecoveryLoad::Loaded;
   if (whole != loaded) {
     fprintf(stderr, "the copy's facts and its level disagree on whether it is whole\n");
     abort();
