@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "base/log.h"
 #include "base/tones.h"
+#include "gamedata/game_definition.h"
 
 // The room a check's lists of faults get before it starts.
 constexpr size_t CheckListRoom = 65536;
@@ -108,8 +109,11 @@ void ShowCheckingObjects() {
 // The failure box; its last two lines (yellow) say what the keys do. The key pressed.
 static uint16_t RunFailureBox(const char* line1, const char* line2, bool fatal, const char* keys1,
                               const char* keys2) {
-  // A fatal box is at least as wide as its "HERETIC will crash..." line (47 characters).
-  int characters = fatal ? 47 : 27;
+  // A fatal box is at least as wide as its "HERETIC will crash..." line, which names the game.
+  char crash[80], game[24];
+  GameTitleInCapitals(game, sizeof game);
+  snprintf(crash, sizeof crash, "%s will crash if you play with this level.", game);
+  int characters = fatal ? (int)strlen(crash) : 27;
   if ((int)strlen(line1) > characters) characters = (int)strlen(line1);
   if (line2 != nullptr && (int)strlen(line2) > characters) characters = (int)strlen(line2);
   int16_t width = (int16_t)(characters * 8 + 22), height = (int16_t)(line2 != nullptr ? 73 : 63);
@@ -129,7 +133,7 @@ static uint16_t RunFailureBox(const char* line1, const char* line2, bool fatal, 
     WriteLog("\t%s\n", line2);
   }
   if (fatal) {
-    PaintText((int16_t)(x + 10), (int16_t)(y + 38 - shift), "HERETIC will crash if you play with this level.");
+    PaintText((int16_t)(x + 10), (int16_t)(y + 38 - shift), "%s", crash);
     PickColour(14);
     PaintText((int16_t)(x + 10), (int16_t)(y + 58 - shift), "Press any key to see the object");
     WriteLog("\n");

@@ -211,6 +211,9 @@ void PaintInfoBar(ObjectKind mode, int16_t grid) {
     PickColour(192);
   char text[32];
   snprintf(text, sizeof text, "Free mem: %lu", (unsigned long)free);
+  // A figure that would come closer than one blank to the scale even there is given in K.
+  if (after + 8 * (int)strlen(text) > scaleX - 8)
+    snprintf(text, sizeof text, "Free mem: %luK", (unsigned long)(free / 1024));
   int16_t fits = (int16_t)(scaleX - 16 - 8 * (int)strlen(text));
   if (x > fits) x = fits;
   if (x < after) x = after;

@@ -5,6 +5,7 @@
 #include "level/swap.h"
 #include "base/options.h"
 #include "base/tones.h"
+#include "gamedata/game_definition.h"
 
 bool CheckPlayerStarts() {
   RequireObjects({ObjectKind::Thing});
@@ -17,8 +18,10 @@ bool CheckPlayerStarts() {
   }
   if (!player[1]) {
     ErrorTone();
-    return AskYesNo(-1, -1, "Warning: there is no player 1 starting point!  HERETIC will crash if",
-                    "you play with this level.  Do you really want to save it?");
+    char game[24], warning[100];
+    GameTitleInCapitals(game, sizeof game);
+    snprintf(warning, sizeof warning, "Warning: there is no player 1 starting point!  %s will crash if", game);
+    return AskYesNo(-1, -1, warning, "you play with this level.  Do you really want to save it?");
   }
   if (expert) return true;
   char line[100];

@@ -509,3 +509,11 @@ const char* GameSkyTexture(int16_t episodeOrMap) {
 }
 
 bool GameUsesMapNumbers() { return CurrentGame().naming == LevelNaming::MapNumber; }
+
+void GameTitleInCapitals(char* out, size_t size) {
+  if (size == 0) return;
+  const std::string& title = CurrentGame().title;
+  size_t n = 0;
+  for (; n + 1 < size && n < title.size(); n++) out[n] = (char)toupper((unsigned char)title[n]);
+  out[n] = 0;
+}

@@ -5,6 +5,7 @@
 // read after them and replace one of the same key. The definition of the
 // game being edited is the current one; until one is chosen it is Heretic.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,3 +125,6 @@ const char* GameDefaultText(GameDefault which);
 const char* GameSkyTexture(int16_t episodeOrMap);
 // Whether the current game names its levels MAPxx.
 bool GameUsesMapNumbers();
+// The current game's title in capitals ("HERETIC", "DOOM II"), as the warnings name the game
+// that would crash; cut to fit size.
+void GameTitleInCapitals(char* out, size_t size);

@@ -610,38 +610,22 @@ static void MakeNearGroups(int32_t n) {
 // The values of one field of a group's segs, or of NearGroup boxes, one lane each.
 typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))));
 
-// The box bounds that give the least and the greatest of dy * x and of dx * y over a box's
-// corners, for a line along (dx, dy).
-struct BoxCorners {
-  const int32_t* lowX;
-  const int32_t* highX;
-  const int32_t* lowY;
-  const int32_t* highY;
-};
-
-static BoxCorners CornersFor(int32_t dx, int32_t dy) {
-  BoxCorners c;
-  c.lowX = dy >= 0 ? TreeMinX : TreeMaxX;
-  c.highX = dy >= 0 ? TreeMaxX : TreeMinX;
-  c.lowY = dx >= 0 ? TreeMinY : TreeMaxY;
-  c.highY = dx >= 0 ? TreeMaxY : TreeMinY;
-  return c;
-}
-
 // Which side of the line through (x0, y0) along (dx, dy) each of the NearGroup boxes from `at`
-// lies on wholly: 1 right, -1 left, 0 neither; corners as CornersFor(dx, dy) gives them. The
-// side values of a box's corners lie between lowX - highY and highX - lowY (the products are
-// exact in 32 bits: no difference passes 32,767).
-[[gnu::always_inline]] static inline SegLanes SidesOfBoxes(const BoxCorners& corners, int32_t at, int32_t x0,
-                                                           int32_t y0, int32_t dx, int32_t dy) {
-  SegLanes ax, bx, ay, by;
-  memcpy(&ax, &corners.lowX[at], sizeof ax);
-  memcpy(&bx, &corners.highX[at], sizeof bx);
-  memcpy(&ay, &corners.lowY[at], sizeof ay);
-  memcpy(&by, &corners.highY[at], sizeof by);
-  const SegLanes lowX = dy * (ax - x0), highX = dy * (bx - x0);
-  const SegLanes lowY = dx * (ay - y0), highY = dx * (by - y0);
+// lies on wholly: 1 right, -1 left, 0 neither. The side values of a box's corners lie between
+// lowX - highY and highX - lowY (the products are exact in 32 bits: no difference passes 32,767).
+[[gnu::always_inline]] static inline SegLanes SidesOfBoxes(int32_t at, int32_t x0, int32_t y0, int32_t dx,
+                                                           int32_t dy) {
+  SegLanes minX, maxX, minY, maxY;
+  memcpy(&minX, &TreeMinX[at], sizeof minX);
+  memcpy(&maxX, &TreeMaxX[at], sizeof maxX);
+  memcpy(&minY, &TreeMinY[at], sizeof minY);
+  memcpy(&maxY, &TreeMaxY[at], sizeof maxY);
+  SegLanes ax = dy * (minX - x0), bx = dy * (maxX - x0);
+  SegLanes ay = dx * (minY - y0), by = dx * (maxY - y0);
   // Comparisons give -1 in the lanes where they hold.
+  SegLanes xLess = ax < bx, yLess = ay < by;
+  SegLanes lowX = (ax & xLess) | (bx & ~xLess), highX = (bx & xLess) | (ax & ~xLess);
+  SegLanes lowY = (ay & yLess) | (by & ~yLess), highY = (by & yLess) | (ay & ~yLess);
   return (highX < lowY) - (lowX > highY);
 }
 
@@ -711,14 +695,13 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   // Until the crossings are tested the cost is the larger side plus the diagonal's split: it is
   // sure to exceed the best once a side passes this.
   int32_t sideLimit = BestCost(bestPlace) - factor * splits;
-  const BoxCorners corners = CornersFor(dx, dy);
   for (int32_t level = BoxTop; level > 0; level--) {
     // The boxes below the open ones: placed on a side, or open in their turn.
     const int32_t childAt = BoxLevelAt[level - 1];
     int32_t openedCount = 0;
     for (int32_t i = 0; i < openCount; i++) {
       const int32_t first = open[i] * NearGroup;
-      SegLanes sides = SidesOfBoxes(corners, childAt + first, x0, y0, dx, dy);
+      SegLanes sides = SidesOfBoxes(childAt + first, x0, y0, dx, dy);
       SegLanes segs;
       memcpy(&segs, &TreeSegs[childAt + first], sizeof segs);
       // The segs of the boxes on the right in the low 16 bits, on the left in the high ones (a

@@ -16,6 +16,7 @@
 #include "editor/editor_state.h"
 #include "screen/graphics.h"
 #include "editor/level_checks.h"
+#include "gamedata/game_definition.h"
 #include "level/level.h"
 #include "level/swap.h"
 #include "objects/lookup.h"
@@ -50,9 +51,10 @@ FixtureLevel InsideOut() {
   return l;
 }
 
-// The failure box on the screen: its red heading and white lines, centred as the check draws it.
-bool FailureShows(const std::string& line1, const std::string& line2, bool fatal) {
-  int characters = std::max({int(line1.size()), int(line2.size()), fatal ? 47 : 27});
+// The failure box on the screen: its red heading and white lines, centred as the check draws it
+// (a fatal one at least as wide as its line that the game will crash, crashLength characters).
+bool FailureShows(const std::string& line1, const std::string& line2, bool fatal, int crashLength = 47) {
+  int characters = std::max({int(line1.size()), int(line2.size()), fatal ? crashLength : 27});
   int height = line2.empty() ? 63 : 73;
   int x = (639 - (characters * 8 + 22)) / 2, y = (479 - height) / 2;
   bool shown = TextShownAt(x + 10, y + 8, "Verification failed:", 4) && TextShownAt(x + 10, y + 18, line1.c_str(), 15);
@@ -109,29 +111,34 @@ TEST_F(LevelChecks, FailureBoxGeometryAndAnswers) {
     bool fatal;
     const char* key;
     bool escape;
+    const char* game = "heretic";  // the game the fatal line names
+    const char* crash = "HERETIC will crash if you play with this level.";
   } cases[] = {
       {"short", nullptr, false, "Esc", true},
       {"short", "second", false, "Enter", false},
       {"short", nullptr, true, "x", false},
       {"A first line that is longer than forty-four characters", "and a second", true, "Esc", true},
       {"one", "A second line longer than the first, and than 47 characters, too", false, "Esc", true},
+      {"short", nullptr, true, "Esc", true, "doom", "DOOM will crash if you play with this level."},
+      {"short", "second", true, "Esc", true, "doom2", "DOOM II will crash if you play with this level."},
   };
   for (const Case& c : cases) {
+    SetCurrentGame(FindGameDefinition(c.game));
     Use(TwoSquares(), std::string("key ") + c.key + "\nkey Esc\n");
     int before = Beeps();
     EXPECT_EQ(ReportVerificationFailure(c.line1, c.line2, c.fatal), c.escape) << c.line1;
     EXPECT_EQ(Beeps() - before, 1) << c.line1;
     std::string line2 = c.line2 ? c.line2 : "";
-    int characters = std::max({int(strlen(c.line1)), int(line2.size()), c.fatal ? 47 : 27});
+    int characters = std::max({int(strlen(c.line1)), int(line2.size()), c.fatal ? int(strlen(c.crash)) : 27});
     int width = characters * 8 + 22, height = c.line2 ? 73 : 63;
     int x = (639 - width) / 2, y = (479 - height) / 2, up = c.line2 ? 0 : 10;
     EXPECT_TRUE(dialogtest::PixelIs(x, y, 15)) << c.line1;
     EXPECT_TRUE(dialogtest::PixelIs(x + width, y + height, 8)) << c.line1;
     EXPECT_FALSE(dialogtest::PixelIs(x + width + 1, y + height, 8)) << c.line1;
     if (c.escape) {
-      EXPECT_TRUE(FailureShows(c.line1, line2, c.fatal)) << c.line1;
+      EXPECT_TRUE(FailureShows(c.line1, line2, c.fatal, int(strlen(c.crash)))) << c.line1;
       if (c.fatal) {
-        EXPECT_TRUE(TextShownAt(x + 10, y + 38 - up, "HERETIC will crash if you play with this level.", 15));
+        EXPECT_TRUE(TextShownAt(x + 10, y + 38 - up, c.crash, 15)) << c.game;
         EXPECT_TRUE(TextShownAt(x + 10, y + 58 - up, "Press any key to see the object", 14));
       } else {
         EXPECT_TRUE(TextShownAt(x + 10, y + 48 - up, "Press Esc to see the object,", 14)) << c.line1;
@@ -143,6 +150,7 @@ TEST_F(LevelChecks, FailureBoxGeometryAndAnswers) {
       EXPECT_FALSE(TextShownAt(x + 10, y + 8, "Verification failed:", 4)) << c.line1;
     }
   }
+  SetCurrentGame(nullptr);
 }
 
 TEST_F(LevelChecks, SectorsClosed) {

@@ -9,6 +9,7 @@
 #include "commands_support.h"
 #include "support/dialogs_support.h"
 #include "editor/player_starts.h"
+#include "gamedata/game_definition.h"
 #include "platform/script.h"
 #include "base/options.h"
 
@@ -50,6 +51,7 @@ TEST_F(EditorCommands, PlayerStartsBeforeSaving) {
     const char* line1;
     const char* line2;
     int beeps;
+    const char* game = "heretic";  // the player 1 warning names the game
   } cases[] = {
       {"no player 1: Y saves", {2, 3, 4}, 0, "key y\n", true,
        "Warning: there is no player 1 starting point!  HERETIC will crash if",
@@ -76,8 +78,15 @@ TEST_F(EditorCommands, PlayerStartsBeforeSaving) {
        "Warning: there is no player 3 starting point.  You will not be able to", NoPlayer, 0},
       {"player 4 missing", {1, 2, 3}, 0, "key y\n", false,
        "Warning: there is no player 4 starting point.  You will not be able to", NoPlayer, 0},
+      {"no player 1 in Doom", {2, 3, 4}, 0, "key y\n", true,
+       "Warning: there is no player 1 starting point!  DOOM will crash if",
+       "you play with this level.  Do you really want to save it?", 1, "doom"},
+      {"no player 1 in Doom II", {2, 3, 4}, 0, "key n\n", false,
+       "Warning: there is no player 1 starting point!  DOOM II will crash if",
+       "you play with this level.  Do you really want to save it?", 1, "doom2"},
   };
   for (const Case& c : cases) {
+    SetCurrentGame(FindGameDefinition(c.game));
     int16_t saved = expert;
     expert = c.expert;
     // A spare key shows whether a question took one.
@@ -90,6 +99,7 @@ TEST_F(EditorCommands, PlayerStartsBeforeSaving) {
     EXPECT_EQ(Beeps(), c.beeps) << c.what;
     expert = saved;
   }
+  SetCurrentGame(nullptr);
 }
 
 }  // namespace

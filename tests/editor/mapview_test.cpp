@@ -374,18 +374,34 @@ TEST_F(MapViewTest, FreeMemoryFigureAndItsColour) {
 }
 
 // A figure of nine digits (the heap's default budget) in LineDefs mode after a change of the
-// geometry: it moves left, but stays one blank after the level's name and its marks.
+// geometry: it moves left, but stays one blank after the level's name and its marks; where it
+// would then come closer than one blank to the scale (on E1M1, and more so on MAP01), it is given
+// in K. A figure of eight digits fits as it is.
 TEST_F(MapViewTest, ALongFreeMemoryFigureKeepsClearOfTheLevelsName) {
-  InstallFixture(FixtureLevel());
-  LevelModified = GeometryModified = true;
-  SetHeapBudget(HeapUsedBytes() + 268000000);
-  PaintMapView(ObjectKind::LineDef, 0, false);
-  uint32_t shown = HeapFreeBytes();
-  SetHeapBudget(uint64_t(1) << 30);
-  const char* name = "Editing LineDefs & SideDefs on E1M1*#";
-  EXPECT_TRUE(TextShownAt(5, ScreenBottom - 8, name, 0));
-  std::string text = "Free mem: " + std::to_string(shown);
-  EXPECT_TRUE(TextShownAt(5 + 8 * (int)strlen(name) + 8, ScreenBottom - 8, text.c_str(), 0)) << text;
+  const struct {
+    const char* level;
+    uint32_t free;
+    bool inK;
+  } cases[] = {{"E1M1", 268000000, true}, {"MAP01", 268000000, true}, {"E1M1", 26800000, false}};
+  for (const auto& c : cases) {
+    InstallFixture(FixtureLevel(), c.level);
+    ViewScale = 1.0f;
+    LevelModified = GeometryModified = true;
+    std::string name = std::string("Editing LineDefs & SideDefs on ") + c.level + "*#";
+    SetHeapBudget(HeapUsedBytes() + c.free);
+    PaintMapView(ObjectKind::LineDef, 0, false);
+    uint32_t shown = HeapFreeBytes();
+    SetHeapBudget(uint64_t(1) << 30);
+    std::string text = "Free mem: " + (c.inK ? std::to_string(shown / 1024) + "K" : std::to_string(shown));
+    int at = 5 + 8 * (int)name.size() + 8;
+    EXPECT_LE(at + 8 * (int)text.size(), ScreenRight - 176 - 8) << text;
+    // Each look paints over the screen's corner: the screen is painted afresh for the next.
+    EXPECT_TRUE(TextShownAt(at, ScreenBottom - 8, text.c_str(), 0)) << text;
+    PaintMapView(ObjectKind::LineDef, 0, false);
+    EXPECT_TRUE(TextShownAt(5, ScreenBottom - 8, name.c_str(), 0)) << name;
+    PaintMapView(ObjectKind::LineDef, 0, false);
+    EXPECT_TRUE(TextShownAt(ScreenRight - 176, ScreenBottom - 8, "Scale: 1/1  Grid: 0", 0)) << name;
+  }
   LevelModified = GeometryModified = false;
 }
 
