@@ -1,4 +1,4 @@
-// A thing type's sprite and whether it hangs, from the current game's definition.
+// A thing type's sprite, whether it hangs and whether it is a start, from the current game's definition.
 #include "gamedata/thing_sprites.h"
 
 #include "gamedata/game_definition.h"
@@ -11,4 +11,9 @@ const char* ThingTypeSprite(int16_t type) {
 bool ThingTypeHangs(int16_t type) {
   const GameThingType* t = FindGameThingType(type);
   return t != nullptr && (t->attributes & TypeHangs) != 0;
+}
+
+bool ThingTypeIsStart(int16_t type) {
+  const GameThingType* t = FindGameThingType(type);
+  return t != nullptr && (t->playerStart != 0 || (t->attributes & TypeDeathmatch) != 0);
 }

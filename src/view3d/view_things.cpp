@@ -29,6 +29,7 @@ struct ViewThing {
   float floor, ceiling;
   int16_t light;
   bool inSector;
+  bool start;  // a player start: the game shows nothing there, so neither does the view
 };
 
 // A thing drawn in the last frame: its columns, its top and its scale.
@@ -110,6 +111,7 @@ bool ReadViewThings() {
     v.angle = t.angle;
     v.type = t.type;
     v.number = (int16_t)i;
+    v.start = ThingTypeIsStart(t.type);
     int16_t s = FindObjectInBox(ObjectKind::Sector, t.x, t.y, t.x, t.y);
     RequireObjects({ObjectKind::Sector});
     v.inSector = s >= 0 && s < SectorCount;
@@ -137,7 +139,7 @@ void DrawViewThings() {
   memset(Owner, 0xFF, sizeof(int16_t) * (size_t)pixels);
   for (int32_t i = 0; i < ThingsInView; i++) {
     const ViewThing& t = Things[i];
-    if (!t.inSector) continue;
+    if (!t.inSector || t.start) continue;
     float dx = t.x - p.eyeX, dy = t.y - p.eyeY;
     float depth = dx * p.forwardX + dy * p.forwardY;
     if (depth < NearestThing) continue;

@@ -118,6 +118,22 @@ TEST_F(ThingsAndTargets, HiddenThingsMarkerBoxesAndFullBright) {
   EXPECT_EQ(At(310, 255), WallColour + 22);  // inside the box, off its lines, the wall shows
 }
 
+// The player starts and the deathmatch start show nothing in the game: the view neither draws
+// them (where their marker box would be the wall shows) nor names them as the target.
+TEST_F(ThingsAndTargets, PlayerStartsAreNotDrawn) {
+  View(Room(-512, -512, 512, 512), 0, 0, 90);
+  std::vector<uint8_t> empty(PreviewFrame(), PreviewFrame() + 640 * 468);
+  for (int16_t type : {1, 2, 3, 4, 11}) {
+    View(RoomWithThing(type, 270), 0, 0, 90);
+    EXPECT_EQ(memcmp(PreviewFrame(), empty.data(), empty.size()), 0) << type;
+    EXPECT_NE(PreviewTargetAt(300, 283).part, TargetPart::Thing) << type;
+  }
+  // The Waterfall Sound at the same spot is a box, and the target.
+  View(RoomWithThing(41, 270), 0, 0, 90);
+  EXPECT_EQ(At(300, 283), GameColourOf(ThingTypeColour(41)));
+  EXPECT_EQ(PreviewTargetAt(300, 283).part, TargetPart::Thing);
+}
+
 // A thing behind a step higher than the eye: the step's lower wall hides its feet. The thing
 // stands on the step's floor (80) 388 ahead: its rows 136..195, of which the wall of the step
 // (from row 176 on, at depth 256) covers the lower ones.
