@@ -154,6 +154,11 @@ void EditLevel(char* const* tokens, int count, bool newLevel) {
   int episode = 0, mission = 0;
   // Where levels are numbered MAPxx, one number names the map.
   if (LevelsNamedByMap()) {
+    // An episode and a level given out of habit name no map here: refused, not half read.
+    if (count >= 3) {
+      printf("[Levels are numbered MAP01 to MAP%02d here: give one map number.]\n", CurrentGame().maps);
+      return;
+    }
     if (count >= 2) {
       episode = 1;
       mission = TokenNumber(tokens[1]);

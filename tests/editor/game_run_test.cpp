@@ -236,7 +236,8 @@ TEST(GameRun, ARoomAndStairsWithTheGamesDefaultsPlayInItsEngine) {
 }
 
 // Freedoom Phase 2 numbers its maps: "E 1" edits MAP01, which saves as MAP01.WAD holding MAP01
-// and plays as MAP01; F3 saves it as MAP02; an E with a number beyond the game's maps is refused.
+// and plays as MAP01; F3 saves it as MAP02; an E with a number beyond the game's maps, or with an
+// episode and a level, is refused.
 TEST(GameRun, FreedoomTwosMapsAreNumbered) {
   if (access(QUARV_FREEDOOM2_WAD, R_OK) != 0) GTEST_SKIP() << "no Freedoom Phase 2";
   // N makes thing 0 current; Enter, 3 and 8 toggle its deaf bit: a change to save.
@@ -252,6 +253,7 @@ TEST(GameRun, FreedoomTwosMapsAreNumbered) {
       {"F3 as MAP02", "E 1\nQ\n", change + "key F3\nkey Enter\ntype MAP02\nkey Enter\nkey q\n", "MAP01.WAD",
        "MAP02", nullptr},
       {"E 33", "E 33\nQ\n", "", nullptr, nullptr, "[Invalid map number (33).]"},
+      {"E 1 1", "E 1 1\nQ\n", "", nullptr, nullptr, "[Levels are numbered MAP01 to MAP32 here: give one map number.]"},
   };
   for (const Case& c : cases) {
     std::string dir = MakeTestDir("doom2-maps");
