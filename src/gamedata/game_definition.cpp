@@ -162,6 +162,8 @@ void ReadThing(Reader& r) {
       t.attributes |= TypeTeleport;
     } else if (EqualIgnoringCase(w.c_str(), "hangs")) {
       t.attributes |= TypeHangs;
+    } else if (EqualIgnoringCase(w.c_str(), "bright")) {
+      t.attributes |= TypeBright;
     } else {
       char text[120];
       snprintf(text, sizeof text, "unknown thing attribute \"%.60s\"", w.c_str());

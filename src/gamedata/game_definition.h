@@ -19,6 +19,7 @@ enum : uint16_t {
   TypeTeleport = 2,     // a teleporting linedef type, or the teleport destination thing
   TypeDeathmatch = 4,   // the deathmatch start thing
   TypeHangs = 8,        // a thing that hangs from the ceiling (the 3D view draws it there)
+  TypeBright = 16,      // a thing whose first picture the game draws at full light
 };
 
 struct GameThingType {

@@ -1,6 +1,6 @@
 // The sprites the 3D view draws things with, as the current game's
 // definition gives them: the four letters of each thing type's sprite, and
-// which types hang from the ceiling or are player starts (which the game shows nothing at in single play).
+// which types hang from the ceiling, glow or are player starts (which the game shows nothing at in single play).
 #pragma once
 #include <cstdint>
 
@@ -9,5 +9,7 @@
 const char* ThingTypeSprite(int16_t type);
 // Whether a thing of the type hangs from the ceiling rather than standing on the floor.
 bool ThingTypeHangs(int16_t type);
+// Whether the game draws a thing of the type at full light, whatever its sector's light.
+bool ThingTypeBright(int16_t type);
 // Whether the type is a player start or the deathmatch start: the view draws nothing there.
 bool ThingTypeIsStart(int16_t type);

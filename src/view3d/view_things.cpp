@@ -21,6 +21,7 @@
 namespace {
 
 constexpr float NearestThing = 4.0f;  // the game draws no sprite nearer than this
+constexpr int16_t MaxThingLight = 255;  // a glowing thing's light: the first light map at any distance
 constexpr double Pi = 3.141592653589793;
 
 struct ViewThing {
@@ -30,6 +31,7 @@ struct ViewThing {
   int16_t light;
   bool inSector;
   bool start;  // a player start: the game shows nothing there, so neither does the view
+  bool bright;  // drawn at full light
 };
 
 // A thing drawn in the last frame: its columns, its top and its scale.
@@ -112,6 +114,7 @@ bool ReadViewThings() {
     v.type = t.type;
     v.number = (int16_t)i;
     v.start = ThingTypeIsStart(t.type);
+    v.bright = ThingTypeBright(t.type);
     int16_t s = FindObjectInBox(ObjectKind::Sector, t.x, t.y, t.x, t.y);
     RequireObjects({ObjectKind::Sector});
     v.inSector = s >= 0 && s < SectorCount;
@@ -185,7 +188,7 @@ void DrawViewThings() {
   for (int32_t i = 0; i < DrawnCount; i++) {
     const DrawnThing& d = Drawn[i];
     const ViewThing& t = Things[d.thing];
-    const uint8_t* map = ThingLightMap(t.light, d.depth);
+    const uint8_t* map = ThingLightMap(t.bright ? MaxThingLight : t.light, d.depth);
     int height = d.frame != nullptr ? d.frame->canvas.height : d.boxHeight;
     float bottomY = d.top + height * d.scaleY;
     for (int c = d.first; c <= d.last; c++) {

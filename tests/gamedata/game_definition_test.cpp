@@ -200,6 +200,12 @@ TEST(GameDefinition, AttributesForTheChecks) {
   EXPECT_TRUE(Thing(doom, 49)->attributes & TypeHangs);
   EXPECT_FALSE(Thing(doom, 3001)->attributes & TypeHangs);
   EXPECT_TRUE(Thing(Game("doom2"), 72)->attributes & TypeHangs);
+  // What the game draws glowing: torches, lamps, the burning barrel, glowing powerups.
+  for (int16_t type : {33, 50, 76, 75, 73}) EXPECT_TRUE(Thing(h, type)->attributes & TypeBright) << type;
+  for (int16_t type : {66, 28, 44, 81}) EXPECT_FALSE(Thing(h, type)->attributes & TypeBright) << type;
+  for (int16_t type : {34, 35, 2028, 2013, 3006}) EXPECT_TRUE(Thing(doom, type)->attributes & TypeBright) << type;
+  for (int16_t type : {3001, 2035, 5, 2018}) EXPECT_FALSE(Thing(doom, type)->attributes & TypeBright) << type;
+  for (int16_t type : {70, 83, 85}) EXPECT_TRUE(Thing(Game("doom2"), type)->attributes & TypeBright) << type;
   // A key thing and the door it opens name the same colour.
   EXPECT_EQ(h.keyColours[Thing(h, 79)->key - 1], "blue");
   EXPECT_EQ(Thing(h, 79)->key, Names(h.lineDefs, 26)->key);

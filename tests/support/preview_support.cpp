@@ -66,6 +66,7 @@ std::vector<FixtureEntry> PreviewSpriteEntries() {
   entries.push_back({"S_START", {}});
   entries.push_back({"IMPXA1", SpritePicture(SpriteColour, SpriteColour + 1)});
   entries.push_back({"IMPXA2A8", SpritePicture(SpriteColour + 10, SpriteColour + 11)});
+  entries.push_back({"WTRHA0", SpritePicture(SpriteColour, SpriteColour + 1)});
   entries.push_back({"S_END", {}});
   return entries;
 }

@@ -134,6 +134,24 @@ TEST_F(ThingsAndTargets, PlayerStartsAreNotDrawn) {
   EXPECT_EQ(PreviewTargetAt(300, 283).part, TargetPart::Thing);
 }
 
+// A thing the game shows glowing (the Mounted Torch, with the Gargoyle's picture here) is drawn
+// with the first light map in a dark room, where the Gargoyle is dimmed.
+TEST_F(ThingsAndTargets, GlowingThingsAreDrawnAtFullLight) {
+  struct Case {
+    int16_t type, light;
+    int map;
+  } cases[] = {
+      {66, 160, 15}, {50, 160, 0}, {66, 64, 31}, {50, 64, 0}, {50, 255, 0},
+  };
+  for (const Case& c : cases) {
+    FixtureLevel level = RoomWithThing(c.type, 270);
+    level.sectors[0].lightLevel = c.light;
+    View(level, 0, 0, 90);
+    EXPECT_EQ(At(300, 205), SpriteColour + c.map) << c.type << " " << c.light;
+    EXPECT_EQ(At(339, 300), SpriteColour + 1 + c.map) << c.type << " " << c.light;
+  }
+}
+
 // A thing behind a step higher than the eye: the step's lower wall hides its feet. The thing
 // stands on the step's floor (80) 388 ahead: its rows 136..195, of which the wall of the step
 // (from row 176 on, at depth 256) covers the lower ones.
