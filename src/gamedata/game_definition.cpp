@@ -162,6 +162,10 @@ void ReadThing(Reader& r) {
       t.attributes |= TypeTeleport;
     } else if (EqualIgnoringCase(w.c_str(), "hangs")) {
       t.attributes |= TypeHangs;
+    } else if (Attribute(w, "height", &v)) {
+      int h = atoi(v.c_str());
+      if (h < 1 || h > 32767) r.Fail("a height is from 1 to 32767");
+      t.height = (int16_t)h;
     } else if (EqualIgnoringCase(w.c_str(), "bright")) {
       t.attributes |= TypeBright;
     } else {

@@ -31,6 +31,7 @@ struct GameThingType {
   int16_t playerStart;      // 1 to 4 for a player start, else 0
   int16_t key;              // index into the key colours + 1, or 0
   uint16_t attributes;
+  int16_t height;           // a hanging thing's height below the ceiling, 0 when not given
   char sprite[5];           // "" for none
   std::string name;
 };

@@ -13,6 +13,11 @@ bool ThingTypeHangs(int16_t type) {
   return t != nullptr && (t->attributes & TypeHangs) != 0;
 }
 
+int16_t ThingTypeHeight(int16_t type) {
+  const GameThingType* t = FindGameThingType(type);
+  return t != nullptr ? t->height : 0;
+}
+
 bool ThingTypeBright(int16_t type) {
   const GameThingType* t = FindGameThingType(type);
   return t != nullptr && (t->attributes & TypeBright) != 0;

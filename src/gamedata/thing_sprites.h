@@ -9,6 +9,9 @@
 const char* ThingTypeSprite(int16_t type);
 // Whether a thing of the type hangs from the ceiling rather than standing on the floor.
 bool ThingTypeHangs(int16_t type);
+// The height of a thing of the type (a hanging thing is placed that far below the ceiling),
+// 0 when the definition gives none.
+int16_t ThingTypeHeight(int16_t type);
 // Whether the game draws a thing of the type at full light, whatever its sector's light.
 bool ThingTypeBright(int16_t type);
 // Whether the type is a player start or the deathmatch start: the view draws nothing there.

@@ -159,7 +159,7 @@ void DrawViewThings() {
       width = d.frame->canvas.width;
       height = d.frame->canvas.height;
       leftOffset = d.frame->leftOffset;
-      topOffset = hangs ? 0 : d.frame->topOffset;
+      topOffset = d.frame->topOffset;
       d.boxWidth = d.boxHeight = 0;
     } else {
       int radius = ThingTypeRadius(t.type);
@@ -167,10 +167,12 @@ void DrawViewThings() {
       d.boxWidth = d.boxHeight = (int16_t)(2 * radius);
       width = height = (float)(2 * radius);
       leftOffset = (float)radius;
-      topOffset = hangs ? 0 : height;
+      topOffset = height;
     }
-    // The picture's top: its top offset above the floor, or at the ceiling for a thing that hangs.
-    float topZ = hangs ? t.ceiling : t.floor + topOffset;
+    // The picture's top: its top offset above the thing's foot, which is on the floor or, for a
+    // thing that hangs, its height below the ceiling (with no height known, the top at the ceiling).
+    int16_t hangHeight = hangs ? ThingTypeHeight(t.type) : 0;
+    float topZ = !hangs ? t.floor + topOffset : hangHeight > 0 ? t.ceiling - hangHeight + topOffset : t.ceiling;
     d.left = p.centreX + (side - leftOffset) * d.scaleX;
     d.top = p.centreY - (topZ - p.eyeZ) * d.scaleY;
     float right = d.left + width * d.scaleX;

@@ -200,6 +200,12 @@ TEST(GameDefinition, AttributesForTheChecks) {
   EXPECT_TRUE(Thing(doom, 49)->attributes & TypeHangs);
   EXPECT_FALSE(Thing(doom, 3001)->attributes & TypeHangs);
   EXPECT_TRUE(Thing(Game("doom2"), 72)->attributes & TypeHangs);
+  // The heights the game hangs things by below the ceiling.
+  EXPECT_EQ(Thing(h, 28)->height, 60);
+  EXPECT_EQ(Thing(h, 51)->height, 104);
+  EXPECT_EQ(Thing(doom, 50)->height, 84);
+  EXPECT_EQ(Thing(Game("doom2"), 72)->height, 72);
+  EXPECT_EQ(Thing(doom, 3001)->height, 0);
   // What the game draws glowing: torches, lamps, the burning barrel, glowing powerups.
   for (int16_t type : {33, 50, 76, 75, 73}) EXPECT_TRUE(Thing(h, type)->attributes & TypeBright) << type;
   for (int16_t type : {66, 28, 44, 81}) EXPECT_FALSE(Thing(h, type)->attributes & TypeBright) << type;
@@ -250,6 +256,7 @@ TEST(GameDefinition, FaultsInADefinitionAreFatal) {
       {"game g \"G\"\nwobble 3\n", "line 2: unknown statement \"wobble\""},
       {"game g \"G\n", "line 1: a quoted text is not ended"},
       {"game g \"G\"\nkind k 1\nthing 1 k 16 PLAY \"A\"\nthing 1 k 16 PLAY \"B\"\n", "line 4: thing type defined twice"},
+      {"game g \"G\"\nkind k 1\nthing 1 k 16 PLAY \"A\" hangs height=0\n", "line 3: a height is from 1 to 32767"},
       {"game g \"G\"\nlevels ExMy 1 99\n", "line 2: \"99\" is not a number from 1 to 9"},
       {"game g \"G\"\ndefault walltexture LONGERTHAN8\n",
        "line 2: \"LONGERTHAN8\" is not a name of 1 to 8 characters"},

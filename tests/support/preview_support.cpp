@@ -67,6 +67,7 @@ std::vector<FixtureEntry> PreviewSpriteEntries() {
   entries.push_back({"IMPXA1", SpritePicture(SpriteColour, SpriteColour + 1)});
   entries.push_back({"IMPXA2A8", SpritePicture(SpriteColour + 10, SpriteColour + 11)});
   entries.push_back({"WTRHA0", SpritePicture(SpriteColour, SpriteColour + 1)});
+  entries.push_back({"SKH4A0", SpritePicture(SpriteColour, SpriteColour + 1)});
   entries.push_back({"S_END", {}});
   return entries;
 }

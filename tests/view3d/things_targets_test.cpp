@@ -152,6 +152,28 @@ TEST_F(ThingsAndTargets, GlowingThingsAreDrawnAtFullLight) {
   }
 }
 
+// A hanging thing's foot is its height below the ceiling, its picture's top its top offset above
+// that, as the game places it: Hanging Skull 4 (height 35, the Gargoyle's picture here) under
+// the ceiling at 128 has its foot at 93 (row 161.5 at depth 256) and its top at 153 (row 65.5).
+TEST_F(ThingsAndTargets, AHangingThingIsItsHeightBelowTheCeiling) {
+  View(RoomWithThing(26, 270), 0, 0, 90);
+  EXPECT_EQ(At(300, 67), SpriteColour + 15);
+  EXPECT_EQ(At(339, 160), SpriteColour + 1 + 15);
+  for (int y : {64, 163}) {
+    EXPECT_NE(At(300, y), SpriteColour + 15) << y;
+    EXPECT_NE(At(339, y), SpriteColour + 1 + 15) << y;
+  }
+  EXPECT_EQ(PreviewTargetAt(320, 100).part, TargetPart::Thing);
+  // Lower the ceiling by 32: the skull comes down with it.
+  FixtureLevel low = RoomWithThing(26, 270);
+  low.sectors[0].ceilingHeight = 96;
+  View(low, 0, 0, 90);
+  EXPECT_EQ(At(300, 67 + 48), SpriteColour + 15);
+  EXPECT_NE(At(300, 64 + 48), SpriteColour + 15);
+  EXPECT_EQ(At(339, 160 + 48), SpriteColour + 1 + 15);
+  EXPECT_NE(At(339, 163 + 48), SpriteColour + 1 + 15);
+}
+
 // A thing behind a step higher than the eye: the step's lower wall hides its feet. The thing
 // stands on the step's floor (80) 388 ahead: its rows 136..195, of which the wall of the step
 // (from row 176 on, at depth 256) covers the lower ones.
