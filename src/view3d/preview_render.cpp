@@ -498,30 +498,57 @@ double TextureColumn(const Hit& hit, const ViewLine& l, const ViewSide& side) {
   return side.xOffset + along;
 }
 
-// A masked middle texture over its window: only the covered pixels of one texture height.
-void DrawMasked(int c, const Masked& m) {
+// The light level of a line's walls seen in a sector: the game's fake contrast applied.
+int WallLightLevel(const ViewSector& sector, const ViewLine& l) {
+  int light = sector.light + l.contrast;
+  return light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light;
+}
+
+// Where a line's masked middle texture lies at a hit: its picture (null: none), the height of its
+// row 0 above the eye and its column.
+const PictureCanvas* MaskedPlace(const Hit& hit, const ViewLine& l, const ViewSide& side, const ViewSector& front,
+                                 const ViewSector* back, double* texMid, int* column) {
+  const PictureCanvas* t = TextureOf(side.middle);
+  if (t == nullptr) return nullptr;
+  double top = l.lowerUnpegged ? std::fmax(front.floor, back->floor) + t->height : std::fmin(front.ceiling, back->ceiling);
+  *texMid = top - EyeZ + side.yOffset;
+  *column = (int)std::floor(TextureColumn(hit, l, side)) % t->width;
+  if (*column < 0) *column += t->width;
+  return t;
+}
+
+// Whether column `column` of a masked texture placed at texMid, seen at a depth, covers screen row y.
+bool MaskedRowCovered(const PictureCanvas* t, double texMid, int column, float depth, int y) {
+  int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * depth / FocalY);
+  if (row < 0 || row >= t->height) return false;
+  return t->covered[(size_t)column * t->height + row] != 0;
+}
+
+// The place of a masked middle texture waiting over its column; null where it has no texture.
+const PictureCanvas* MaskedPlaceOf(const Masked& m, const ViewLine** line, const ViewSector** front, double* texMid,
+                                   int* column) {
   const Hit& hit = *m.hit;
   const ViewLine& l = Lines[hit.line >> 1];
   int facing = hit.line & 1;
   const ViewSide& side = Sides[l.side[facing]];
-  const ViewSector& front = Sectors[side.sector];
-  const ViewSector& back = Sectors[Sides[l.side[facing ^ 1]].sector];
-  const PictureCanvas* t = TextureOf(side.middle);
+  *line = &l;
+  *front = &Sectors[side.sector];
+  return MaskedPlace(hit, l, side, **front, &Sectors[Sides[l.side[facing ^ 1]].sector], texMid, column);
+}
+
+// A masked middle texture over its window: only the covered pixels of one texture height.
+void DrawMasked(int c, const Masked& m) {
+  const Hit& hit = *m.hit;
+  const ViewLine* l;
+  const ViewSector* front;
+  double texMid;
+  int column;
+  const PictureCanvas* t = MaskedPlaceOf(m, &l, &front, &texMid, &column);
   if (t == nullptr) return;
-  double top;
-  if (l.lowerUnpegged)
-    top = std::fmax(front.floor, back.floor) + t->height;
-  else
-    top = std::fmin(front.ceiling, back.ceiling);
-  double texMid = top - EyeZ + side.yOffset;
-  int w = t->width, h = t->height;
-  int column = (int)std::floor(TextureColumn(hit, l, side)) % w;
-  if (column < 0) column += w;
+  int h = t->height;
   const uint8_t* source = t->pixels + (size_t)column * h;
   const uint8_t* covered = t->covered + (size_t)column * h;
-  int light = front.light + l.contrast;
-  light = light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light;
-  const uint8_t* map = WallMap(light, hit.depth);
+  const uint8_t* map = WallMap(WallLightLevel(*front, *l), hit.depth);
   double step = hit.depth / FocalY;
   // The rows where the texture's rows 0 .. h-1 are.
   float scale = FocalY / hit.depth;
@@ -535,13 +562,6 @@ void DrawMasked(int c, const Masked& m) {
     if (row >= h) row = h - 1;
     if (covered[row]) *out = map[source[row]];
   }
-}
-
-
-// The light level of a line's walls seen in a sector: the game's fake contrast applied.
-int WallLightLevel(const ViewSector& sector, const ViewLine& l) {
-  int light = sector.light + l.contrast;
-  return light < 0 ? 0 : light >= LightLevels ? LightLevels - 1 : light;
 }
 
 // Orders a column's hits by depth (few of them: insertion sort).
@@ -698,35 +718,21 @@ void DrawColumn(int c, Hit* hits, int32_t count, int32_t firstIndex) {
 // Whether a masked middle texture of the last frame covers row y of its column.
 bool MaskedShows(const Masked& m, int y) {
   if (y < m.top || y > m.bottom) return false;
-  const Hit& hit = *m.hit;
-  const ViewLine& l = Lines[hit.line >> 1];
-  int facing = hit.line & 1;
-  const ViewSide& side = Sides[l.side[facing]];
-  const ViewSector& front = Sectors[side.sector];
-  const ViewSector& back = Sectors[Sides[l.side[facing ^ 1]].sector];
-  const PictureCanvas* t = TextureOf(side.middle);
-  if (t == nullptr) return false;
-  double top = l.lowerUnpegged ? std::fmax(front.floor, back.floor) + t->height : std::fmin(front.ceiling, back.ceiling);
-  double texMid = top - EyeZ + side.yOffset;
-  int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * hit.depth / FocalY);
-  if (row < 0 || row >= t->height) return false;
-  int column = (int)std::floor(TextureColumn(hit, l, side)) % t->width;
-  if (column < 0) column += t->width;
-  return t->covered[(size_t)column * t->height + row] != 0;
+  const ViewLine* l;
+  const ViewSector* front;
+  double texMid;
+  int column;
+  const PictureCanvas* t = MaskedPlaceOf(m, &l, &front, &texMid, &column);
+  return t != nullptr && MaskedRowCovered(t, texMid, column, m.hit->depth, y);
 }
 
 // Whether the masked middle texture of a hit covers row y of its column.
 bool MaskedCovers(const Hit& hit, const HitRows& r, int y) {
-  const PictureCanvas* t = TextureOf(r.side->middle);
-  if (t == nullptr || y < r.openTop || y > r.openBottom) return false;
-  double top = r.line->lowerUnpegged ? std::fmax(r.front->floor, r.back->floor) + t->height
-                                     : std::fmin(r.front->ceiling, r.back->ceiling);
-  double texMid = TextureMiddle(top, *r.side);
-  int row = (int)std::floor(texMid + (y + 0.5 - CentreY) * hit.depth / FocalY);
-  if (row < 0 || row >= t->height) return false;
-  int column = (int)std::floor(TextureColumn(hit, *r.line, *r.side)) % t->width;
-  if (column < 0) column += t->width;
-  return t->covered[(size_t)column * t->height + row] != 0;
+  if (y < r.openTop || y > r.openBottom) return false;
+  double texMid;
+  int column;
+  const PictureCanvas* t = MaskedPlace(hit, *r.line, *r.side, *r.front, r.back, &texMid, &column);
+  return t != nullptr && MaskedRowCovered(t, texMid, column, hit.depth, y);
 }
 
 // The wall part, floor or ceiling that column c of the last frame shows at row y.

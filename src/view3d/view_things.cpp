@@ -75,12 +75,6 @@ bool PicturePixel(const DrawnThing& d, int u, int v, uint8_t* colour) {
   return true;
 }
 
-// The picture column and row under screen pixel (x, y) of a drawn thing.
-void PictureSpot(const DrawnThing& d, int x, int y, int* u, int* v) {
-  *u = (int)std::floor((x + 0.5f - d.left) / d.scaleX);
-  *v = (int)std::floor((y + 0.5f - d.top) / d.scaleY);
-}
-
 // The rotation 1..8 of a thing seen from the eye: 1 when it faces the eye.
 int RotationSeen(const ViewThing& t, const FrameProjection& p) {
   double towards = std::atan2(t.y - p.eyeY, t.x - p.eyeX) * 180 / Pi;
