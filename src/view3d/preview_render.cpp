@@ -70,15 +70,19 @@ struct ViewSector {
 
 enum SlotState : int8_t { NotComposed, Ready, Missing };
 
+// A composed picture is dropped again (NotComposed) when memory is short and it has not been
+// used for a while; used is the frame that used it last.
 struct TextureSlot {
   char name[9];
   SlotState state;
+  uint32_t used;
   PictureCanvas canvas;
 };
 
 struct FlatSlot {
   char name[9];
   SlotState state;
+  uint32_t used;
   uint8_t* pixels;
 };
 
@@ -151,10 +155,14 @@ int32_t MaskedCount = 0;
 int32_t* ColumnMasked = nullptr;
 // Memory could not be found for something the view needed since it was opened.
 bool RanShort = false;
+// The frame being drawn, counted from the view's opening: pictures it uses are kept.
+uint32_t FrameNumber = 0;
 
-// A block for the view's tables; null, with RanShort set, when memory is short.
+// A block for the view's tables; null, with RanShort set, when memory is short even after the
+// pictures not used lately were dropped.
 void* ViewBlock(size_t size) {
   void* block = AllocHugeBlockOrNull(size);
+  while (block == nullptr && DropOldestPreviewPicture()) block = AllocHugeBlockOrNull(size);
   if (block == nullptr) RanShort = true;
   return block;
 }
@@ -163,6 +171,7 @@ void* ViewBlock(size_t size) {
 template <typename T>
 bool GrowView(T*& table, size_t size) {
   T* grown = (T*)ReallocHugeBlockOrNull(table, size);
+  while (grown == nullptr && DropOldestPreviewPicture()) grown = (T*)ReallocHugeBlockOrNull(table, size);
   if (grown == nullptr) {
     RanShort = true;
     return false;
@@ -223,6 +232,13 @@ int16_t FlatSlotOf(const char* name) {
   return SlotOf(Flats, FlatSlots, name, false);
 }
 
+// Makes room for size bytes, dropping the pictures not used lately while there is none.
+bool MakePictureRoom(size_t size) {
+  while (!MakeRoomFor(size))
+    if (!DropOldestPreviewPicture()) return false;
+  return true;
+}
+
 // The composed texture of a slot, or null when it has none.
 const PictureCanvas* TextureOf(int16_t slot) {
   if (slot < 0) return nullptr;
@@ -233,7 +249,7 @@ const PictureCanvas* TextureOf(int16_t slot) {
     int16_t width, height;
     MeasureWallTexture(t.name, &width, &height);
     size_t planes = width > 0 && height > 0 ? RoundedBlockSize((size_t)width * height) : 0;
-    if (!MakeRoomFor(2 * planes + PictureReadingRoom)) {
+    if (!MakePictureRoom(2 * planes + PictureReadingRoom)) {
       RanShort = true;
       Textures[slot].state = Missing;
       return nullptr;
@@ -245,6 +261,7 @@ const PictureCanvas* TextureOf(int16_t slot) {
     again.canvas = canvas;
     again.state = made ? Ready : Missing;
   }
+  Textures[slot].used = FrameNumber;
   return Textures[slot].state == Ready ? &Textures[slot].canvas : nullptr;
 }
 
@@ -255,6 +272,7 @@ const uint8_t* FlatOf(int16_t slot) {
   FlatSlot& f = Flats[slot];
   if (f.state == NotComposed) {
     uint8_t* pixels = (uint8_t*)AllocBlockOrNull(FlatSide * FlatSide);
+    while (pixels == nullptr && DropOldestPreviewPicture()) pixels = (uint8_t*)AllocBlockOrNull(FlatSide * FlatSide);
     if (pixels == nullptr) {
       RanShort = true;
       Flats[slot].state = Missing;
@@ -276,6 +294,7 @@ const uint8_t* FlatOf(int16_t slot) {
       again.state = Missing;
     }
   }
+  Flats[slot].used = FrameNumber;
   return Flats[slot].state == Ready ? Flats[slot].pixels : nullptr;
 }
 
@@ -1040,6 +1059,9 @@ bool OpenPreviewRenderer(int16_t width, int16_t height, int16_t episode) {
 void RenderPreview(const PreviewEye& eye) {
   // A view that ran short of its tables keeps its last frame (it is being closed).
   if (Frame == nullptr || Projected == nullptr || Lines == nullptr) return;
+  // The things of the last frame may lose their pictures from here on.
+  FrameNumber++;
+  ForgetDrawnThings();
   EyeX = (float)eye.x;
   EyeY = (float)eye.y;
   EyeZ = (float)eye.z;
@@ -1149,6 +1171,37 @@ bool MaskedCoversNearer(int c, int y, float depth) {
 }
 
 const uint8_t* PreviewFrame() { return Frame; }
+
+uint32_t PreviewFrameNumber() { return FrameNumber; }
+
+bool DropOldestPreviewPicture() {
+  // The least recently used of the composed textures, flats and sprite frames.
+  int32_t texture = -1, flat = -1;
+  uint32_t oldest = FrameNumber;
+  for (int32_t i = 0; i < TextureSlots; i++)
+    if (Textures[i].state == Ready && Textures[i].used < oldest) {
+      oldest = Textures[i].used;
+      texture = i;
+    }
+  for (int32_t i = 0; i < FlatSlots; i++)
+    if (Flats[i].state == Ready && Flats[i].used < oldest) {
+      oldest = Flats[i].used;
+      flat = i;
+      texture = -1;
+    }
+  uint32_t sprite;
+  if (OldestViewSprite(&sprite) && sprite < oldest) return DropOldestViewSprite();
+  if (flat >= 0) {
+    ReleaseBlock(Flats[flat].pixels);
+    Flats[flat].pixels = nullptr;
+    Flats[flat].state = NotComposed;
+    return true;
+  }
+  if (texture < 0) return false;
+  FreeComposedTexture(&Textures[texture].canvas);
+  Textures[texture].state = NotComposed;
+  return true;
+}
 
 bool PreviewRanShort() { return RanShort || ViewSpritesRanShort(); }
 

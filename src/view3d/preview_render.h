@@ -23,6 +23,11 @@ void RenderPreview(const PreviewEye& eye);
 const uint8_t* PreviewFrame();
 // How many crossings of column rays with linedefs the last frame was drawn from (its work).
 int32_t PreviewFrameHits();
+// The number of the frame being drawn (or drawn last), counted from the view's opening.
+uint32_t PreviewFrameNumber();
+// Drops the least recently used composed picture (a wall texture, flat or sprite frame) that the
+// frame being drawn has not used, to be composed again when needed; false when there is none.
+bool DropOldestPreviewPicture();
 // Whether memory ran short since the view was opened (a texture, a flat or room for the hits
 // could not be had): the frames then lack them.
 bool PreviewRanShort();

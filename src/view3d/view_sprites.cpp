@@ -8,6 +8,7 @@
 
 #include "base/memory.h"
 #include "platform/bytes.h"
+#include "view3d/preview_render.h"
 #include "wad/wadfile.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct SpriteSlot {
   bool flipped[Rotations];
   SpriteFrame* frame[Rotations];  // composed, null until needed (or when it cannot be)
   bool tried[Rotations];
+  uint32_t used[Rotations];  // the frame that used a composed one last
 };
 
 MasterEntry** Entries = nullptr;  // the sprite entries, in directory order
@@ -80,6 +82,14 @@ SpriteSlot* SlotOf(const char* sprite) {
   return &s;
 }
 
+// Frees a composed frame (null is ignored).
+void FreeFrame(SpriteFrame* f) {
+  if (f == nullptr) return;
+  ReleaseHugeBlock(f->canvas.pixels);
+  ReleaseHugeBlock(f->canvas.covered);
+  ReleaseBlock(f);
+}
+
 // Composes a picture entry with its offsets; null when its header cannot be sound.
 SpriteFrame* Compose(MasterEntry* e, bool flipped) {
   if (e->entry.size < 8) return nullptr;
@@ -90,7 +100,11 @@ SpriteFrame* Compose(MasterEntry* e, bool flipped) {
   if (width <= 0 || height <= 0 || width * height > MaxPixels) return nullptr;
   // The frame's two planes and the drawing's scratch space are made room for first: without
   // it the sprite is not shown, and the view has run short.
-  if (!MakeRoomFor(2 * RoundedBlockSize((size_t)width * height) + sizeof(SpriteFrame) + PictureReadingRoom)) {
+  // Frames and textures not used lately are dropped for it.
+  size_t room = 2 * RoundedBlockSize((size_t)width * height) + sizeof(SpriteFrame) + PictureReadingRoom;
+  bool made = MakeRoomFor(room);
+  while (!made && DropOldestPreviewPicture()) made = MakeRoomFor(room);
+  if (!made) {
     RanShort = true;
     return nullptr;
   }
@@ -105,12 +119,23 @@ SpriteFrame* Compose(MasterEntry* e, bool flipped) {
   char name[9];
   EntryNameText(e->entry.name, name);
   if (!DrawPictureInto(&f->canvas, 0, 0, name)) {
-    ReleaseHugeBlock(f->canvas.pixels);
-    ReleaseHugeBlock(f->canvas.covered);
-    ReleaseBlock(f);
+    FreeFrame(f);
     return nullptr;
   }
   return f;
+}
+
+// The slot and rotation of the least recently used composed frame; false when none is composed.
+bool FindOldest(int32_t* slot, int* rotation) {
+  bool found = false;
+  for (int32_t i = 0; i < SlotCount; i++)
+    for (int k = 0; k < Rotations; k++)
+      if (Slots[i].frame[k] != nullptr && (!found || Slots[i].used[k] < Slots[*slot].used[*rotation])) {
+        *slot = i;
+        *rotation = k;
+        found = true;
+      }
+  return found;
 }
 
 }  // namespace
@@ -144,20 +169,34 @@ const SpriteFrame* ViewSpriteFrame(const char* sprite, int rotation) {
     if (s->entry[i] != nullptr) k = i;
   if (!s->tried[k]) {
     s->tried[k] = true;
+    // Composing may drop other frames but grows no table: the slot stays where it is.
     s->frame[k] = s->entry[k] != nullptr ? Compose(s->entry[k], s->flipped[k]) : nullptr;
   }
+  s->used[k] = PreviewFrameNumber();
   return s->frame[k];
+}
+
+bool OldestViewSprite(uint32_t* used) {
+  int32_t slot;
+  int k;
+  if (!FindOldest(&slot, &k)) return false;
+  *used = Slots[slot].used[k];
+  return true;
+}
+
+bool DropOldestViewSprite() {
+  int32_t slot;
+  int k;
+  if (!FindOldest(&slot, &k)) return false;
+  FreeFrame(Slots[slot].frame[k]);
+  Slots[slot].frame[k] = nullptr;
+  Slots[slot].tried[k] = false;
+  return true;
 }
 
 void CloseViewSprites() {
   for (int32_t i = 0; i < SlotCount; i++)
-    for (int k = 0; k < Rotations; k++) {
-      SpriteFrame* f = Slots[i].frame[k];
-      if (f == nullptr) continue;
-      ReleaseHugeBlock(f->canvas.pixels);
-      ReleaseHugeBlock(f->canvas.covered);
-      ReleaseBlock(f);
-    }
+    for (int k = 0; k < Rotations; k++) FreeFrame(Slots[i].frame[k]);
   ReleaseHugeBlock(Slots);
   ReleaseHugeBlock(Entries);
   Slots = nullptr;

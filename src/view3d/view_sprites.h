@@ -19,6 +19,11 @@ bool OpenViewSprites();
 // The frame of the four-letter sprite seen from rotation 1..8 (1: the thing faces the viewer,
 // counting counter-clockwise round the thing), or null when the sprite has none.
 const SpriteFrame* ViewSpriteFrame(const char* sprite, int rotation);
+// The frame (PreviewFrameNumber) that last used the least recently used composed frame; false
+// when none is composed.
+bool OldestViewSprite(uint32_t* used);
+// Drops that least recently used frame, to be composed again when needed; false when there is none.
+bool DropOldestViewSprite();
 // Frees every frame composed and the list of entries.
 void CloseViewSprites();
 // Whether a frame was left out since OpenViewSprites because memory for it could not be found.

@@ -235,6 +235,8 @@ int16_t ViewThingAt(int x, int y, float* depth) {
   return Things[Drawn[i].thing].number;
 }
 
+void ForgetDrawnThings() { DrawnCount = 0; }
+
 const int16_t* ViewThingOwners() { return DrawnCount > 0 ? Owner : nullptr; }
 
 void FreeViewThings() {

@@ -12,6 +12,8 @@ bool ReadViewThings();
 void DrawViewThings();
 // The thing drawn at pixel (x, y) of the last frame, -1 none; its depth in *depth.
 int16_t ViewThingAt(int x, int y, float* depth);
+// Forgets the things drawn in the last frame (their sprite frames may be dropped from now on).
+void ForgetDrawnThings();
 // Per pixel of the last frame, row by row, which drawn thing shows there (-1 none); null when
 // no thing was drawn.
 const int16_t* ViewThingOwners();

@@ -138,3 +138,24 @@ TEST(ShortMemory, TheThreeDPreviewWithoutRoomIsANoticeAndTheMapComesBack) {
     EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty()) << c.budget;
   }
 }
+
+TEST(ShortMemory, TheThreeDPreviewDropsPicturesItNoLongerShowsAndGoesOn) {
+  if (!HaveFreedoom()) GTEST_SKIP();
+  // Budgets where keeping every picture composed once left no room for the next one: the view
+  // now lets the pictures of earlier frames go, opens and turns without a notice.
+  struct Case {
+    const char* level;
+    const char* budget;
+  } cases[] = {{"E 1 1\nQ\n", "2800000"}, {"E 1 5\nQ\n", "3300000"}};
+  const std::string script =
+      "wait 3\nkey W\nwait 3\nkey Up\nkey Up\nkey Up\nkey Left\nkey Left\nkey Left\nkey Left\nkey Right\nwait 3\n"
+      "snap preview.png\nkey Esc\nwait 2\nkey Esc\n";
+  for (const Case& c : cases) {
+    EditorRun r = RunEditorScript("preview-drops", script, c.level, Budget(c.budget), {"-e", "-debug"});
+    std::string log = ReadText(r.dir + "/QUARV.LOG");
+    RemoveTestDirIfAllPass(r.dir);
+    EXPECT_EQ(r.run.status, 0) << c.budget << r.run.out;
+    EXPECT_EQ(log.find(": Notice: "), std::string::npos) << c.budget << log;
+    EXPECT_TRUE(FilesStartingWith(r.dir, "{QUARV}").empty()) << c.budget;
+  }
+}
