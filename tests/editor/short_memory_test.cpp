@@ -146,7 +146,7 @@ TEST(ShortMemory, TheThreeDPreviewDropsPicturesItNoLongerShowsAndGoesOn) {
   struct Case {
     const char* level;
     const char* budget;
-  } cases[] = {{"E 1 1\nQ\n", "2800000"}, {"E 1 5\nQ\n", "3300000"}};
+  } cases[] = {{"E 1 1\nQ\n", "3000000"}, {"E 1 5\nQ\n", "2500000"}, {"E 1 5\nQ\n", "3400000"}};
   const std::string script =
       "wait 3\nkey W\nwait 3\nkey Up\nkey Up\nkey Up\nkey Left\nkey Left\nkey Left\nkey Left\nkey Right\nwait 3\n"
       "snap preview.png\nkey Esc\nwait 2\nkey Esc\n";
