@@ -631,9 +631,10 @@ typedef int32_t SegLanes __attribute__((vector_size(NearGroup * sizeof(int32_t))
 
 // The sum of the lanes.
 [[gnu::always_inline]] static inline int32_t LaneSum(SegLanes v) {
-  v += __builtin_shuffle(v, SegLanes{4, 5, 6, 7, 0, 1, 2, 3});
-  v += __builtin_shuffle(v, SegLanes{2, 3, 0, 1, 6, 7, 4, 5});
-  v += __builtin_shuffle(v, SegLanes{1, 0, 3, 2, 5, 4, 7, 6});
+  // (__builtin_shufflevector, which both GCC and clang know.)
+  v += __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+  v += __builtin_shufflevector(v, v, 2, 3, 0, 1, 6, 7, 4, 5);
+  v += __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
   return v[0];
 }
 
