@@ -675,6 +675,42 @@ static inline int32_t BestCost(const std::atomic<int64_t>* best) {
   return allFar ? 1 : -1;
 }
 
+// The cost of the candidate from (x0, y0) to (xe, ye) once its sides are counted and the segs
+// that cross its line are known: a crossing seg that is split adds a piece to the other side;
+// -1 as soon as it is sure to cost more than the best.
+[[gnu::always_inline]] static inline int32_t CostWithCrossings(const int32_t* crossing, int32_t crossCount, int32_t x0,
+                                                               int32_t y0, int32_t xe, int32_t ye, int32_t right,
+                                                               int32_t left, int32_t splits, int32_t sideTotal,
+                                                               int32_t factor, int32_t best, int32_t* rightOut,
+                                                               int32_t* leftOut) {
+  const int32_t dx = xe - x0, dy = ye - y0;
+  const int32_t* sx = NearStartX;
+  const int32_t* sy = NearStartY;
+  const int32_t* ex = NearEndX;
+  const int32_t* ey = NearEndY;
+  for (int32_t i = 0; i < crossCount; i++) {
+    const int32_t k = crossing[i];
+    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
+    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
+    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
+    if (split < 0) {
+      int16_t cx, cy;
+      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
+                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
+    }
+    if (!split) continue;
+    splits++;
+    if (p > 0)
+      left++;
+    else
+      right++;
+    if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
+  }
+  *rightOut = right;
+  *leftOut = left;
+  return (right > left ? right : left) + factor * splits;
+}
+
 // CandidateCost over the tree of boxes, for a list that spans at most 32,767 units on each
 // axis (so no difference wraps and the side of a point is linear in it); the best so far is
 // read again after each level, work is the calling thread's part of NearWork.
@@ -762,28 +798,8 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostNe
   }
   int32_t best = BestCost(bestPlace);
   if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
-  // A crossing seg that is split adds a piece to the other side.
-  for (int32_t i = 0; i < crossCount; i++) {
-    const int32_t k = crossing[i];
-    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
-    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
-    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
-    if (split < 0) {
-      int16_t cx, cy;
-      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
-                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
-    }
-    if (!split) continue;
-    splits++;
-    if (p > 0)
-      left++;
-    else
-      right++;
-    if (SureToCostMore(right, left, splits, sideTotal, factor, best)) return -1;
-  }
-  *rightOut = right;
-  *leftOut = left;
-  return (right > left ? right : left) + factor * splits;
+  return CostWithCrossings(crossing, crossCount, x0, y0, xe, ye, right, left, splits, sideTotal, factor, best,
+                           rightOut, leftOut);
 }
 
 // The cost of candidate a parallel to an axis, whose segs right of it by the side rule
@@ -795,8 +811,7 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostAx
     int32_t* rightOut, int32_t* leftOut) {
   const int32_t x0 = ScratchStartX[a], y0 = ScratchStartY[a];
   const int32_t xe = ScratchEndX[a], ye = ScratchEndY[a];
-  const int32_t dx = xe - x0, dy = ye - y0;
-  const bool vertical = dx == 0;
+  const bool vertical = xe == x0;
   // The coordinate of the line across it, and the boxes and segs along that axis.
   const int32_t at = vertical ? x0 : y0;
   const int32_t* boxLow = vertical ? TreeMinX : TreeMinY;
@@ -842,32 +857,8 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostAx
       }
     }
   }
-  const int32_t* sx = NearStartX;
-  const int32_t* sy = NearStartY;
-  const int32_t* ex = NearEndX;
-  const int32_t* ey = NearEndY;
-  best = BestCost(bestPlace);
-  for (int32_t i = 0; i < crossCount; i++) {
-    const int32_t k = crossing[i];
-    const int32_t p = dy * (sx[k] - x0) - dx * (sy[k] - y0);
-    const int32_t q = dy * (ex[k] - x0) - dx * (ey[k] - y0);
-    int32_t split = SplitDecided(p, q, sx[k], sy[k], ex[k] - sx[k], ey[k] - sy[k], x0, y0, dx, dy);
-    if (split < 0) {
-      int16_t cx, cy;
-      split = CrossingOfLines((int16_t)x0, (int16_t)y0, (int16_t)xe, (int16_t)ye, (int16_t)sx[k], (int16_t)sy[k],
-                              (int16_t)ex[k], (int16_t)ey[k], &cx, &cy);
-    }
-    if (!split) continue;
-    splits++;
-    if (p > 0)
-      left++;
-    else
-      right++;
-    if (SureToCostMore(right, left, splits, n, factor, best)) return -1;
-  }
-  *rightOut = right;
-  *leftOut = left;
-  return (right > left ? right : left) + factor * splits;
+  return CostWithCrossings(crossing, crossCount, x0, y0, xe, ye, right, left, splits, n, factor,
+                           BestCost(bestPlace), rightOut, leftOut);
 }
 
 // Lists at least this long have their candidates examined on several threads.
