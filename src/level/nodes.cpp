@@ -38,14 +38,39 @@ static void* BuilderBlock(size_t size) {
   return block;
 }
 
+// Segs are carved in the order they are made from blocks of SegsPerBlock, so that walking a
+// list reads memory mostly in order; a freed seg waits for reuse, and when none is left in use
+// the blocks are given back.
+constexpr int32_t SegsPerBlock = (4096 - sizeof(void*)) / sizeof(Segment);
+struct SegBlock {
+  SegBlock* next;
+  Segment segs[SegsPerBlock];
+};
+static SegBlock* SegBlocks;     // the newest first
+static int32_t SegBlockUsed;    // segs carved from the newest
+static Segment* FreeSegs;       // freed segs, linked through next
+static int32_t SegsInUse;
+
 Segment* NewSegment() {
-  Segment* seg = (Segment*)BuilderBlock(sizeof(Segment));
-  if (seg == nullptr) {
-    NodeBuilderShortOfMemory = true;
-    return nullptr;
+  Segment* seg = FreeSegs;
+  if (seg != nullptr) {
+    FreeSegs = seg->next;
+  } else {
+    if (SegBlocks == nullptr || SegBlockUsed == SegsPerBlock) {
+      SegBlock* block = (SegBlock*)BuilderBlock(sizeof(SegBlock));
+      if (block == nullptr) {
+        NodeBuilderShortOfMemory = true;
+        return nullptr;
+      }
+      block->next = SegBlocks;
+      SegBlocks = block;
+      SegBlockUsed = 0;
+    }
+    seg = &SegBlocks->segs[SegBlockUsed++];
   }
   *seg = Segment{};
   SegsMade++;
+  SegsInUse++;
   return seg;
 }
 
@@ -343,9 +368,19 @@ int16_t CreateNodes(Node** nodePlace, int16_t* childPlace, Segment* list) {
 void FreeSegList(Segment* list) {
   while (list != nullptr) {
     Segment* next = list->next;
-    ReleaseBlock(list);
+    list->next = FreeSegs;
+    FreeSegs = list;
     SegsMade--;
+    SegsInUse--;
     list = next;
+  }
+  if (SegsInUse == 0) {
+    while (SegBlocks != nullptr) {
+      SegBlock* next = SegBlocks->next;
+      ReleaseBlock(SegBlocks);
+      SegBlocks = next;
+    }
+    FreeSegs = nullptr;
   }
 }
 
