@@ -177,6 +177,7 @@ static bool MakeScratchRoom(int32_t count) {
 }
 
 static void ReleaseNearGroups();
+static void ReleaseGrid();
 
 void ReleaseNodeChoiceScratch() {
   ReleaseHugeBlock(ScratchStartX);
@@ -480,6 +481,7 @@ static void ReleaseNearGroups() {
   ReleaseHugeBlock(NearTemp);
   NearKeys = NearTemp = nullptr;
   NearRoom = 0;
+  ReleaseGrid();
 }
 
 // The bits of v spread to the even bit places.
@@ -861,6 +863,160 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostAx
                            BestCost(bestPlace), rightOut, leftOut);
 }
 
+
+// Grids of counts over the list's box, for a first look at each diagonal
+// candidate. Every seg whose start lies strictly right of a candidate's line
+// goes right (and is perhaps split, which only adds to the other side), every
+// one whose start lies strictly left goes left; so the starts in the cells a
+// line leaves wholly on one side are a lower bound of that side. Walking a
+// grid a row at a time (a column at a time for a line nearer the horizontal),
+// with the starts of each row summed from its first cell on, takes a few
+// operations a row. The grids go from GridFirst cells a side to twice as many
+// each time, as long as the cells hold a few starts on the whole: a line is
+// looked at in the finer grid only when the coarser one did not drop it and
+// could still have, and a line far from an even cut is dropped without a look
+// at any seg. The lines that pass are counted as before.
+// Lists shorter than this have no grids.
+constexpr int32_t GridMinimum = 512;
+constexpr int32_t GridFirst = 8;    // cells along each side of the coarsest grid
+constexpr int32_t GridLimit = 128;   // and of the finest at most
+constexpr int32_t GridStarts = 1;   // starts a cell of the finest grid holds on the whole at least
+constexpr int32_t GridLevelLimit = 5;
+// Lists with fewer than one diagonal line in this many have no grids.
+constexpr int32_t GridDiagonalShare = 8;
+static size_t GridRoom;               // entries of GridSums
+static int32_t GridLevels;            // grids made
+static int32_t GridX, GridY;          // the lowest corner of every grid
+// For each grid: cells along each side, their width and height, and for each row, then for
+// each column, the starts in its cells before each cell (side + 1 entries a row, the last one
+// all the row's starts).
+static int32_t GridSide[GridLevelLimit];
+static int32_t GridCellWidth[GridLevelLimit], GridCellHeight[GridLevelLimit];
+static int32_t* GridRowSums[GridLevelLimit];
+static int32_t* GridColumnSums[GridLevelLimit];
+static int32_t* GridSums;  // room for all of them
+
+static void ReleaseGrid() {
+  ReleaseHugeBlock(GridSums);
+  GridSums = nullptr;
+  GridRoom = 0;
+}
+
+// Fills the grids for the n segs of the scratch arrays; false when memory is short (the
+// candidates are then counted without them: the choice is the same).
+static bool MakeGrids(int32_t n) {
+  int32_t finest = GridFirst, levels = 1;
+  while (finest < GridLimit && finest * finest * 4 * GridStarts <= n) {
+    finest *= 2;
+    levels++;
+  }
+  int32_t minX = 32767, maxX = -32768, minY = 32767, maxY = -32768, diagonals = 0;
+  for (int32_t k = 0; k < n; k++) {
+    minX = std::min(minX, ScratchStartX[k]);
+    maxX = std::max(maxX, ScratchStartX[k]);
+    minY = std::min(minY, ScratchStartY[k]);
+    maxY = std::max(maxY, ScratchStartY[k]);
+    diagonals += ScratchStartX[k] != ScratchEndX[k] && ScratchStartY[k] != ScratchEndY[k];
+  }
+  // Lines parallel to an axis have their own counts: with few diagonal lines a grid costs more
+  // than it saves.
+  if (diagonals * GridDiagonalShare < n) return false;
+  size_t room = 0;
+  for (int32_t side = finest; side >= GridFirst; side /= 2) room += 2 * (size_t)side * (side + 1);
+  if (room > GridRoom) {
+    if (!GrowScratch(GridSums, room)) return false;
+    GridRoom = room;
+  }
+  GridX = minX;
+  GridY = minY;
+  GridLevels = levels;
+  // The finest grid last; each coarser one has cells twice as wide and high.
+  int32_t* at = GridSums;
+  for (int32_t l = levels - 1, side = finest; l >= 0; l--, side /= 2) {
+    GridSide[l] = side;
+    GridRowSums[l] = at;
+    GridColumnSums[l] = at + side * (side + 1);
+    at += 2 * side * (side + 1);
+  }
+  const int32_t side = finest;
+  GridCellWidth[levels - 1] = (maxX - minX + side) / side;
+  GridCellHeight[levels - 1] = (maxY - minY + side) / side;
+  for (int32_t l = levels - 2; l >= 0; l--) {
+    GridCellWidth[l] = 2 * GridCellWidth[l + 1];
+    GridCellHeight[l] = 2 * GridCellHeight[l + 1];
+  }
+  memset(GridSums, 0, (size_t)(at - GridSums) * sizeof(int32_t));
+  // Counts first, one entry past each cell, then summed along each row and column.
+  for (int32_t l = 0; l < levels; l++) {
+    const int32_t w = GridCellWidth[l], h = GridCellHeight[l], sd = GridSide[l];
+    int32_t* rows = GridRowSums[l];
+    int32_t* columns = GridColumnSums[l];
+    for (int32_t k = 0; k < n; k++) {
+      const int32_t i = (ScratchStartX[k] - minX) / w, j = (ScratchStartY[k] - minY) / h;
+      rows[j * (sd + 1) + i + 1]++;
+      columns[i * (sd + 1) + j + 1]++;
+    }
+    for (int32_t r = 0; r < sd; r++) {
+      int32_t* row = rows + r * (sd + 1);
+      int32_t* column = columns + r * (sd + 1);
+      for (int32_t i = 1; i <= sd; i++) {
+        row[i] += row[i - 1];
+        column[i] += column[i - 1];
+      }
+    }
+  }
+  return true;
+}
+
+// Whether the diagonal candidate a is sure to cost more than best by the starts in the cells
+// its line leaves wholly on one side (a side so counted passes best less its own split).
+static bool GridDropsCandidate(int32_t a, int32_t n, int32_t best, int32_t factor) {
+  const int32_t limit = best - factor;
+  const double x0 = ScratchStartX[a], y0 = ScratchStartY[a];
+  const double dx = ScratchEndX[a] - x0, dy = ScratchEndY[a] - y0;
+  // Along rows when the line is steep, along columns otherwise: u is the coordinate along a
+  // row, v the one across; the line's u at v is u0 + (v - v0) * slope. p = dy (x - x0) -
+  // dx (y - y0) is positive on the right: for rows that is above the line's u when dy > 0,
+  // for columns below the line's u when dx > 0.
+  const bool rows = std::fabs(dy) >= std::fabs(dx);
+  const double u0 = rows ? x0 : y0, v0 = rows ? y0 : x0;
+  const double slope = rows ? dx / dy : dy / dx;
+  const bool highIsRight = rows ? dy > 0 : dx < 0;
+  const int32_t uAt = rows ? GridX : GridY, vAt = rows ? GridY : GridX;
+  for (int32_t l = 0; l < GridLevels; l++) {
+    const int32_t side = GridSide[l];
+    const int32_t uSize = rows ? GridCellWidth[l] : GridCellHeight[l];
+    const int32_t vSize = rows ? GridCellHeight[l] : GridCellWidth[l];
+    const int32_t* sums = rows ? GridRowSums[l] : GridColumnSums[l];
+    // In cells of the row, with 32 bits of fraction: the line's u on the first points of row
+    // r is start + r * step, on its last ones `along` more; a hundred-thousandth of a cell
+    // more than the rounding can move them is allowed for on both sides.
+    const double scale = 4294967296.0 / uSize;
+    const double along = (vSize - 1) * slope * scale, margin = 1e-5 * 4294967296.0;
+    const int64_t start = (int64_t)((u0 + (vAt - v0) * slope - uAt) * scale);
+    const int64_t step = (int64_t)(vSize * slope * scale);
+    // Cells wholly above the line's greatest u from floor(greatest) + 1 on; the cells wholly
+    // below its least u, ceil(least + 1 / uSize) - 1 of them.
+    const int64_t toHigh = (int64_t)(std::max(along, 0.0) + margin) + 2;
+    const int64_t toLow = (int64_t)(std::min(along, 0.0) - margin + 4294967296.0 / uSize) - 2;
+    int32_t right = 0, left = 0;
+    int64_t t = start;
+    for (int32_t r = 0; r < side; r++, t += step) {
+      const int32_t* row = sums + r * (side + 1);
+      const int64_t firstAbove = std::clamp<int64_t>(((t + toHigh) >> 32) + 1, 0, side);
+      const int64_t belowCount = std::clamp<int64_t>(-((-(t + toLow)) >> 32) - 1, 0, side);
+      const int32_t highSum = row[side] - row[firstAbove], lowSum = row[belowCount];
+      right += highIsRight ? highSum : lowSum;
+      left += highIsRight ? lowSum : highSum;
+    }
+    if (right > limit || left > limit) return true;
+    // Even the starts still unknown all on one side would not make a side pass the limit:
+    // no finer grid can drop the line.
+    if (std::max(right, left) + (n - right - left) <= limit) return false;
+  }
+  return false;
+}
+
 // Lists at least this long have their candidates examined on several threads.
 constexpr int32_t ParallelMinimum = 1024;
 // Candidates a thread takes at a time.
@@ -877,6 +1033,7 @@ struct BlockwiseChoice {
   int32_t factor;
   bool near;    // counted over the near groups
   bool sorted;  // with the even-cut counts of the candidates parallel to an axis
+  bool grid;    // with the grid of starts for a first look at the diagonal ones
   const Segment* excluded;
   std::atomic<int32_t> next;
   std::atomic<int64_t> best;
@@ -889,6 +1046,7 @@ static void ExamineCandidate(BlockwiseChoice* c, int32_t a, int32_t worker) {
   const int32_t n = c->n;
   const int32_t best = BestCost(&c->best);
   if (c->sorted && AxisRight[a] >= 0 && std::max(AxisRight[a], n - AxisRight[a]) > best) return;
+  if (c->grid && AxisRight[a] < 0 && GridDropsCandidate(a, n, best, c->factor)) return;
   int32_t right, left;
   int32_t* work = NearWork + (size_t)worker * NearWorkStride;
   int32_t cost = c->sorted && AxisRight[a] >= 0
@@ -968,6 +1126,7 @@ static Segment* ChooseBlockwise(Segment* list, const Segment* excluded) {
   c.sorted = c.near && n >= SortedCountMinimum && MakeSortedRoom(n);
   if (c.near) MakeNearGroups(n);
   if (c.sorted) SortStarts(n);
+  c.grid = c.sorted && n >= GridMinimum && MakeGrids(n);
   c.excluded = excluded;
   c.next.store(0);
   c.best.store(NoChoice);
@@ -997,6 +1156,7 @@ bool NodeChoiceStepwise = false;
 Segment* ChooseNodeLine(Segment* list) {
   if (splitfactor < 0 || NodeChoiceStepwise) return ChooseNodeLineStepwise(list);
   Segment* chosen = ChooseBlockwise(list, nullptr);
+
   if (chosen != nullptr && chosen == LastNodeLine) chosen = ChooseBlockwise(list, LastNodeLine);
   PickedTwiceCheck(chosen);
   return chosen;

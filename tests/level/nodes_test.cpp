@@ -303,14 +303,16 @@ TEST(NodeBuilder, RealLevelsComeOutTheSameWithBothWaysOfCounting) {
 namespace {
 
 // The same on generated levels that put the faster counting to the test: star-shaped pillars
-// (diagonal lines, many crossings near the ends of segs), lines scrambled across each other and
-// a grid of rooms (long runs of lines on one axis), at several splitfactors.
+// (diagonal lines, many crossings near the ends of segs; the larger level has lists long
+// enough for the grids of starts), lines scrambled across each other and a grid of rooms (long
+// runs of lines on one axis), at several splitfactors.
 TEST(NodeBuilder, GeneratedLevelsComeOutTheSameWithBothWaysOfCounting) {
   struct Generated {
     const char* name;
     FixtureLevel level;
   };
   const Generated levels[] = {{"star pillars", StarPillarLevel(404, 3)},
+                              {"many star pillars", StarPillarLevel(1600, 11)},
                               {"scrambled", ScrambledLevel(120, 2048, 5)},
                               {"grid of rooms", RoomGridLevel(180)}};
   for (const Generated& g : levels) {
