@@ -946,16 +946,33 @@ static bool MakeGrids(int32_t n) {
     GridCellHeight[l] = 2 * GridCellHeight[l + 1];
   }
   memset(GridSums, 0, (size_t)(at - GridSums) * sizeof(int32_t));
-  // Counts first, one entry past each cell, then summed along each row and column.
-  for (int32_t l = 0; l < levels; l++) {
-    const int32_t w = GridCellWidth[l], h = GridCellHeight[l], sd = GridSide[l];
-    int32_t* rows = GridRowSums[l];
-    int32_t* columns = GridColumnSums[l];
+  // Counts first, one entry past each cell: the finest grid's from the starts, each coarser
+  // one's from the four cells below each of its own, every grid's columns from its rows; then
+  // summed along each row and column.
+  {
+    const int32_t w = GridCellWidth[levels - 1], h = GridCellHeight[levels - 1];
+    int32_t* rows = GridRowSums[levels - 1];
     for (int32_t k = 0; k < n; k++) {
       const int32_t i = (ScratchStartX[k] - minX) / w, j = (ScratchStartY[k] - minY) / h;
-      rows[j * (sd + 1) + i + 1]++;
-      columns[i * (sd + 1) + j + 1]++;
+      rows[j * (side + 1) + i + 1]++;
     }
+  }
+  for (int32_t l = levels - 2; l >= 0; l--) {
+    const int32_t sd = GridSide[l], below = GridSide[l + 1];
+    const int32_t* fine = GridRowSums[l + 1];
+    int32_t* rows = GridRowSums[l];
+    for (int32_t r = 0; r < sd; r++)
+      for (int32_t i = 0; i < sd; i++)
+        rows[r * (sd + 1) + i + 1] = fine[2 * r * (below + 1) + 2 * i + 1] + fine[2 * r * (below + 1) + 2 * i + 2] +
+                                     fine[(2 * r + 1) * (below + 1) + 2 * i + 1] +
+                                     fine[(2 * r + 1) * (below + 1) + 2 * i + 2];
+  }
+  for (int32_t l = 0; l < levels; l++) {
+    const int32_t sd = GridSide[l];
+    int32_t* rows = GridRowSums[l];
+    int32_t* columns = GridColumnSums[l];
+    for (int32_t r = 0; r < sd; r++)
+      for (int32_t i = 0; i < sd; i++) columns[i * (sd + 1) + r + 1] = rows[r * (sd + 1) + i + 1];
     for (int32_t r = 0; r < sd; r++) {
       int32_t* row = rows + r * (sd + 1);
       int32_t* column = columns + r * (sd + 1);
