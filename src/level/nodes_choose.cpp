@@ -17,7 +17,9 @@
 // In long lists the candidates are examined on several threads, and each is
 // counted over the segs gathered in groups of neighbours: a group whose
 // bounding box lies wholly on one side of the candidate's line is counted in
-// one step. Neither changes the choice: of the candidates of least cost the
+// one step. A diagonal candidate is first held against grids of the segs'
+// starts, which bound its sides from below in a few operations a row of
+// cells. None of this changes the choice: of the candidates of least cost the
 // earliest in the list still wins.
 //
 // A seg split at a crossing point that was truncated to whole units can keep
