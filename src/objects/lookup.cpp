@@ -40,7 +40,35 @@ int16_t HighestObjectNumber(ObjectKind kind) {
   }
 }
 
+// Whether linedef a bounds the corner the ray comes into before linedef b, when both leave
+// the point (x, ty) upward: the one turned farther toward the west does.
+static bool TurnedFartherWest(int16_t a, int16_t b, int16_t x, int16_t ty) {
+  int16_t ends[2][4];
+  if (!LineDefEnds(a, &ends[0][0], &ends[0][1], &ends[0][2], &ends[0][3]) ||
+      !LineDefEnds(b, &ends[1][0], &ends[1][1], &ends[1][2], &ends[1][3]))
+    return false;
+  int32_t way[2][2];
+  for (int i = 0; i < 2; i++) {
+    const int16_t* e = ends[i];
+    // Only a line with an end at the point itself leaves it; the other end lies above.
+    if (e[0] == x && e[1] == ty) {
+      way[i][0] = e[2] - x;
+      way[i][1] = e[3] - ty;
+    } else if (e[2] == x && e[3] == ty) {
+      way[i][0] = e[0] - x;
+      way[i][1] = e[1] - ty;
+    } else {
+      return false;
+    }
+  }
+  // a lies counterclockwise of b (both point into the upper half): a is nearer the west.
+  return (int64_t)way[1][0] * way[0][1] - (int64_t)way[1][1] * way[0][0] > 0;
+}
+
 // The sector east of the point (tx, ty): the nearest linedef crossed by the ray going east decides.
+// Where the nearest lines meet at a vertex on the ray, the point lies in the corner between the
+// ray's way back west and the first of them turning from there: that one decides. Other lines
+// crossed at the same place (lines lying on each other) leave it to the lower-numbered one.
 static int16_t SectorEastOf(int16_t tx, int16_t ty) {
   RequireObjects({ObjectKind::LineDef, ObjectKind::SideDef, ObjectKind::Vertex});
   int32_t best = (int32_t)LevelMaxX + 1;
@@ -51,7 +79,7 @@ static int16_t SectorEastOf(int16_t tx, int16_t ty) {
     if (!LineDefEnds(ld, &xs, &ys, &xe, &ye)) continue;
     if ((ys > ty) == (ye > ty)) continue;
     int16_t x = CrossingAt(xs, ys, xe, ye, ty);
-    if (x >= tx && x < best) {
+    if (x >= tx && (x < best || (x == best && found >= 0 && TurnedFartherWest(ld, found, x, ty)))) {
       best = x;
       found = ld;
       southward = ys > ye;
