@@ -93,26 +93,16 @@ TEST_F(Lookup, FindSectorPrefersTheLowerLineOnEqualCrossings) {
 // A point level with a vertex that two lines leave upward: the line turned farther toward the
 // point decides, whichever has the lower number.
 TEST_F(Lookup, FindSectorAtACornerOnTheRay) {
-  // A room (sector 0) around a triangle (sector 1) standing on its corner at (64, 0); the
-  // triangle's east side is the lower-numbered of the two lines that leave that corner.
-  FixtureLevel l;
-  l.vertexes = {{-64, -64}, {192, -64}, {192, 128}, {-64, 128}, {64, 0}, {0, 64}, {128, 64}};
-  l.lineDefs = {MakeLineDef(0, 3, 1, 0, 0, 0, -1), MakeLineDef(3, 2, 1, 0, 0, 1, -1),
-                MakeLineDef(2, 1, 1, 0, 0, 2, -1), MakeLineDef(1, 0, 1, 0, 0, 3, -1),
-                MakeLineDef(6, 4, 4, 0, 0, 4, 7),  MakeLineDef(4, 5, 4, 0, 0, 5, 8),
-                MakeLineDef(5, 6, 4, 0, 0, 6, 9)};
-  for (int16_t sector : {0, 0, 0, 0, 1, 1, 1, 0, 0, 0}) l.sideDefs.push_back(MakeSideDef(0, 0, "-", "-", "W", sector));
-  l.sectors = {MakeSector(0, 128, "F", "F", 1, 0, 0), MakeSector(8, 128, "F", "F", 1, 0, 0)};
-  InstallLevel(l);
+  InstallLevel(TriangleOnItsCorner());
   struct Case {
     int16_t x, y;
     int16_t sector;
     const char* why;
   } cases[] = {
-      {32, 0, 0, "west of the corner: in the room"},
-      {-32, 0, 0, "farther west, the same"},
-      {64, 32, 1, "inside the triangle"},
-      {160, 0, 0, "east of the corner"},
+      {0, 0, 0, "west of the corner: in the room"},
+      {200, 0, 0, "nearer the corner, the same"},
+      {256, 24, 1, "inside the triangle"},
+      {320, 0, 0, "east of the corner"},
   };
   for (const Case& c : cases) EXPECT_EQ(FindObjectInBox(ObjectKind::Sector, c.x, c.y, c.x, c.y), c.sector) << c.why;
 }

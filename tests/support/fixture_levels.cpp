@@ -190,6 +190,21 @@ FixtureLevel LiftRooms() {
   return l;
 }
 
+FixtureLevel TriangleOnItsCorner() {
+  FixtureLevel l;
+  l.vertexes = {{-384, -128}, {384, -128}, {384, 128}, {-384, 128}, {256, 0}, {224, 48}, {288, 48}};
+  l.lineDefs = {MakeLineDef(0, 3, 1, 0, 0, 0, -1), MakeLineDef(3, 2, 1, 0, 0, 1, -1),
+                MakeLineDef(2, 1, 1, 0, 0, 2, -1), MakeLineDef(1, 0, 1, 0, 0, 3, -1),
+                MakeLineDef(6, 4, 4, 0, 0, 4, 7),  MakeLineDef(4, 5, 4, 0, 0, 5, 8),
+                MakeLineDef(5, 6, 4, 0, 0, 6, 9)};
+  for (int sector : {0, 0, 0, 0, 1, 1, 1, 0, 0, 0})
+    l.sideDefs.push_back(MakeSideDef(0, 0, sector == 1 ? "STARTAN3" : "-", "STARTAN3", sector == 1 ? "-" : "STARTAN3",
+                                     sector));
+  l.sectors = {MakeSector(0, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0), MakeSector(32, 128, "FLOOR4_8", "CEIL3_5", 160, 0, 0)};
+  l.things = {MakeThing(0, 0, 0, 2014)};
+  return l;
+}
+
 FixtureLevel WithDoomWalls(FixtureLevel level) {
   for (SideDef& sd : level.sideDefs)
     for (char* name : {sd.upperTexture, sd.lowerTexture, sd.normalTexture})

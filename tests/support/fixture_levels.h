@@ -64,6 +64,11 @@ FixtureLevel DoorRooms();
 // and room B's floor at 64, all other ceilings 192; sidedefs 3 and 10 have upper texture
 // GRSTNPB (the lift's ceiling stays below the rooms'), sidedef 4 lower texture GRSTNPB.
 FixtureLevel LiftRooms();
+// A room (sector 0, floor 0) from (-384, -128) to (384, 128) around a triangle (sector 1,
+// floor 32) standing on its corner at (256, 0), with its top side from (224, 48) to (288, 48);
+// of the triangle's two walls that leave that corner the east one (linedef 4) has the lower
+// number. A health bonus (thing 0) stands at (0, 0), level with the corner.
+FixtureLevel TriangleOnItsCorner();
 // The level with Freedoom's STARTAN3 on every wall that has GRSTNPB: with Doom's door and lift
 // textures it plays over Freedoom alone.
 FixtureLevel WithDoomWalls(FixtureLevel level);
