@@ -874,21 +874,21 @@ __attribute__((target_clones("avx2", "default"))) static int32_t CandidateCostAx
 // grid a row at a time (a column at a time for a line nearer the horizontal),
 // with the starts of each row summed from its first cell on, takes a few
 // operations a row. The grids go from GridFirst cells a side to twice as many
-// each time, as long as the cells hold a few starts on the whole: a line is
+// each time, as long as a cell holds a start on the whole: a line is
 // looked at in the finer grid only when the coarser one did not drop it and
 // could still have, and a line far from an even cut is dropped without a look
 // at any seg. The lines that pass are counted as before.
 // Lists shorter than this have no grids.
 constexpr int32_t GridMinimum = 512;
 constexpr int32_t GridFirst = 8;    // cells along each side of the coarsest grid
-constexpr int32_t GridLimit = 128;   // and of the finest at most
+constexpr int32_t GridLimit = 128;  // and of the finest at most
 constexpr int32_t GridStarts = 1;   // starts a cell of the finest grid holds on the whole at least
-constexpr int32_t GridLevelLimit = 5;
+constexpr int32_t GridLevelLimit = 5;  // grids at most, 8 to 128 cells a side
 // Lists with fewer than one diagonal line in this many have no grids.
 constexpr int32_t GridDiagonalShare = 8;
-static size_t GridRoom;               // entries of GridSums
-static int32_t GridLevels;            // grids made
-static int32_t GridX, GridY;          // the lowest corner of every grid
+static size_t GridRoom;       // entries of GridSums
+static int32_t GridLevels;    // grids made
+static int32_t GridX, GridY;  // the lowest corner of every grid
 // For each grid: cells along each side, their width and height, and for each row, then for
 // each column, the starts in its cells before each cell (side + 1 entries a row, the last one
 // all the row's starts).
