@@ -313,6 +313,14 @@ template <typename Key>
 static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int passes) {
   const int32_t buckets = 1 << bits;
   int32_t counts[1 << 11];
+  // Digits above the highest bit in which some keys differ leave the order as it is: the keys
+  // of a small part of the map share their high bits.
+  Key differ = 0;
+  for (int32_t i = 1; i < n; i++) differ |= keys[i] ^ keys[0];
+  differ >>= shift;
+  int needed = 0;
+  for (; differ != 0 && needed < passes; needed++) differ >>= bits;
+  passes = needed;
   Key* from = keys;
   Key* to = temp;
   for (int pass = 0; pass < passes; pass++, shift += bits) {
@@ -341,7 +349,10 @@ static void RadixSort(Key* keys, Key* temp, int32_t n, int shift, int bits, int 
 // Lists shorter than this are counted seg by seg only.
 constexpr int32_t SortedCountMinimum = 64;
 
-static uint32_t PackKey(int32_t coordinate, int32_t klass) { return (uint32_t)((coordinate + 32768) << 2) | (uint32_t)klass; }
+// A key of the sorted arrays: the coordinate, above the least one of the list, and the class.
+static uint32_t PackKey(int32_t coordinate, int32_t least, int32_t klass) {
+  return (uint32_t)((coordinate - least) << 2) | (uint32_t)klass;
+}
 
 // Whether the n segs of the scratch arrays span at most 32,767 units on each axis, so that
 // no 16-bit difference between their coordinates wraps.
@@ -398,12 +409,17 @@ static bool MakeSortedRoom(int32_t n) {
 }
 
 static void SortStarts(int32_t n) {
+  int32_t leastX = 32767, leastY = 32767;
+  for (int32_t k = 0; k < n; k++) {
+    leastX = std::min(leastX, ScratchStartX[k]);
+    leastY = std::min(leastY, ScratchStartY[k]);
+  }
   for (int32_t k = 0; k < n; k++) {
     int32_t dx = ScratchEndX[k] - ScratchStartX[k], dy = ScratchEndY[k] - ScratchStartY[k];
     int32_t classX = dx > 0 ? 0 : dx < 0 ? 1 : (ScratchCode[k] == 2 ? 2 : 3);
     int32_t classY = dy > 0 ? 0 : dy < 0 ? 1 : (ScratchCode[k] == 1 ? 2 : 3);
-    SortedStartX[k] = (uint64_t)PackKey(ScratchStartX[k], classX) << 32 | (uint32_t)k;
-    SortedStartY[k] = (uint64_t)PackKey(ScratchStartY[k], classY) << 32 | (uint32_t)k;
+    SortedStartX[k] = (uint64_t)PackKey(ScratchStartX[k], leastX, classX) << 32 | (uint32_t)k;
+    SortedStartY[k] = (uint64_t)PackKey(ScratchStartY[k], leastY, classY) << 32 | (uint32_t)k;
     AxisRight[k] = -1;
   }
   if (n >= RadixSortMinimum) {
@@ -561,9 +577,16 @@ static void MakeNearGroups(int32_t n) {
     memcpy(NearEndY, ScratchEndY, (size_t)n * sizeof(int32_t));
     memcpy(NearCode, ScratchCode, (size_t)n * sizeof(int32_t));
   } else {
+    // The middles measured from the least ones: the codes of a small part of the map share
+    // their high bits, and the sort looks only at the others.
+    int32_t leastX = 65535, leastY = 65535;
     for (int32_t k = 0; k < n; k++) {
-      uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
-      uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
+      leastX = std::min(leastX, (ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768);
+      leastY = std::min(leastY, (ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768);
+    }
+    for (int32_t k = 0; k < n; k++) {
+      uint32_t mx = (uint32_t)((ScratchStartX[k] + ScratchEndX[k]) / 2 + 32768 - leastX);
+      uint32_t my = (uint32_t)((ScratchStartY[k] + ScratchEndY[k]) / 2 + 32768 - leastY);
       NearKeys[k] = (SpreadBits(mx) << 1 | SpreadBits(my)) << 32 | (uint32_t)k;
     }
     if (n >= RadixSortMinimum)
