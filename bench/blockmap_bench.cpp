@@ -116,3 +116,19 @@ void BM_BlockMapSizes(benchmark::State& state) {
 BENCHMARK(BM_BlockMapSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The BLOCKMAP of a level whose blocks reach past the 16-bit corners (460 lines scrambled over
+// the whole map, as in fuzzed levels): every block is tested against every linedef.
+void BM_BlockMapWholeMap(benchmark::State& state) {
+  std::vector<uint8_t> wad = BuildWadImage("PWAD", LevelEntries("E1M1", ScrambledLevel(460, 32000, 7)));
+  UseRealLevel(wad, "E1M1");
+  int32_t size = 0;
+  for (auto _ : state) size = BuildSize("normal");
+  state.counters["bytes"] = size;
+  FreeLevel();
+}
+BENCHMARK(BM_BlockMapWholeMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -106,7 +106,7 @@ static bool FindTouchesByBox(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t 
     for (int32_t i = i0; i <= i1; i++) {
       for (int32_t j = j0; j <= j1; j++) {
         int16_t x0 = (int16_t)(ox + 128 * j), y0 = (int16_t)(oy + 128 * i);
-        if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127)) &&
+        if (LineDefTouchesBoxInMemory(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127)) &&
             !AddPair(pairs, i * columns + j, k))
           return false;
       }
@@ -115,13 +115,15 @@ static bool FindTouchesByBox(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t 
   return true;
 }
 
-// Tests every block against every linedef; false when memory is short.
+// Tests every block against every linedef; false when memory is short. (The arrays required
+// stay in memory while the pairs grow.)
 static bool FindTouchesEverywhere(TouchPairs* pairs, int32_t ox, int32_t oy, int32_t columns, int32_t rows) {
+  RequireObjects({ObjectKind::LineDef, ObjectKind::Vertex});
   for (int32_t i = 0; i < rows; i++) {
     for (int32_t j = 0; j < columns; j++) {
       int16_t x0 = (int16_t)(ox + 128 * j), y0 = (int16_t)(oy + 128 * i);
       for (int16_t k = 0; k < LineDefCount; k++)
-        if (LineDefTouchesBox(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127)) &&
+        if (LineDefTouchesBoxInMemory(k, x0, y0, (int16_t)(x0 + 127), (int16_t)(y0 + 127)) &&
             !AddPair(pairs, i * columns + j, k))
           return false;
     }
