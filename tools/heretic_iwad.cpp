@@ -8,6 +8,7 @@
 #include <set>
 #include "fixture_wad.h"
 #include "platform/bytes.h"
+#include "screen/graphics.h"
 
 const char* const HereticTextureCopies[][2] = {
     {"GRSTNPB", "STARTAN3"}, {"WOODWL", "STEP6"},  {"CTYSTCI1", "STARTAN2"},
@@ -340,16 +341,7 @@ std::vector<uint8_t> BuildHereticIwad(const std::vector<uint8_t>& freedoom) {
     for (int y = 0; y < 256; y++) {
       int r = (palette[3 * x] + palette[3 * y]) / 2, g = (palette[3 * x + 1] + palette[3 * y + 1]) / 2,
           bl = (palette[3 * x + 2] + palette[3 * y + 2]) / 2;
-      int best = 0, bestDistance = 1 << 30;
-      for (int i = 0; i < 256; i++) {
-        int dr = palette[3 * i] - r, dg = palette[3 * i + 1] - g, db = palette[3 * i + 2] - bl;
-        int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-          bestDistance = d;
-          best = i;
-        }
-      }
-      tint[(size_t)x * 256 + y] = (uint8_t)best;
+      tint[(size_t)x * 256 + y] = NearestPaletteIndex(palette.data(), r, g, bl);
     }
   b.Add("TINTTAB", tint);
   Bytes curve(1600);

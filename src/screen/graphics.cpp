@@ -50,20 +50,9 @@ uint8_t DrawnIndex[256];
 bool DrawnIndexReady = false;
 
 void MatchMeantColours(const uint8_t* palette) {
-  for (int i = 0; i < 256; i++) {
-    DrawnIndex[i] = (uint8_t)i;
-    if (!ColourIsMeant[i]) continue;
-    int32_t best = INT32_MAX;
-    for (int j = 0; j < 256; j++) {
-      int32_t dr = palette[3 * j] - MeantColour[i][0], dg = palette[3 * j + 1] - MeantColour[i][1],
-              db = palette[3 * j + 2] - MeantColour[i][2];
-      int32_t d = dr * dr + dg * dg + db * db;
-      if (d < best) {
-        best = d;
-        DrawnIndex[i] = (uint8_t)j;
-      }
-    }
-  }
+  for (int i = 0; i < 256; i++)
+    DrawnIndex[i] = ColourIsMeant[i] ? NearestPaletteIndex(palette, MeantColour[i][0], MeantColour[i][1], MeantColour[i][2])
+                                     : (uint8_t)i;
   DrawnIndexReady = true;
 }
 
@@ -144,6 +133,20 @@ void DrawArrow(int sx1, int sy1, int sx2, int sy2) {
 }
 
 }  // namespace
+
+uint8_t NearestPaletteIndex(const uint8_t* palette, int red, int green, int blue) {
+  int32_t best = INT32_MAX;
+  uint8_t nearest = 0;
+  for (int j = 0; j < 256; j++) {
+    int32_t dr = palette[3 * j] - red, dg = palette[3 * j + 1] - green, db = palette[3 * j + 2] - blue;
+    int32_t d = dr * dr + dg * dg + db * db;
+    if (d < best) {
+      best = d;
+      nearest = (uint8_t)j;
+    }
+  }
+  return nearest;
+}
 
 // No screen could be opened: the display's reason, and how to run without one.
 [[noreturn]] static void FailGraphics() {

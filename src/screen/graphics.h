@@ -37,6 +37,9 @@ void PickColour(int16_t n);
 int16_t GameColourOf(int16_t n);
 // Loads palette n (0..13) of PLAYPAL into the display.
 void ApplyGamePalette(int16_t n);
+// The index of the colour of a 768-byte palette nearest to (red, green, blue), the first of
+// equally near ones.
+uint8_t NearestPaletteIndex(const uint8_t* palette, int red, int green, int blue);
 // The colour (8-bit red, green, blue) the game means by a palette index: once a palette is
 // loaded, drawing in that index draws the palette's nearest colour instead.
 void SetMeantColour(int16_t index, uint8_t red, uint8_t green, uint8_t blue);

@@ -857,18 +857,7 @@ void LoadHighlightColours() {
   } else {
     for (int i = 0; i < 768; i++) palette[i] = (uint8_t)(i / 3);
   }
-  auto nearest = [&](int r, int g, int b) {
-    int best = 0, bestDistance = 1 << 30;
-    for (int i = 0; i < 256; i++) {
-      int dr = palette[3 * i] - r, dg = palette[3 * i + 1] - g, db = palette[3 * i + 2] - b;
-      int d = dr * dr + dg * dg + db * db;
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = i;
-      }
-    }
-    return (uint8_t)best;
-  };
+  auto nearest = [&](int r, int g, int b) { return NearestPaletteIndex(palette, r, g, b); };
   for (int i = 0; i < 256; i++)
     HighlightTint[i] = nearest(palette[3 * i] / 2, (palette[3 * i + 1] + 255) / 2, palette[3 * i + 2] / 2);
   MissingColours[0] = nearest(255, 0, 255);
